@@ -102,8 +102,9 @@ TEST_F(SetupSave, AnalyzerSaveReplacesAnExistingFileWholly) {
     Write(path, "[PerfID Table]\r\nVersion=1\r\n[Agt16700]\r\nName=old\r\nLegacy=1\r\n");
     cAgt16700IF analyzer(nullptr);
     analyzer.Reset();
-    m_Dialogs.ChooseFile(path);
+    m_Dialogs.ChooseFile(SetupPath("old"));  // the default extension is added
     EXPECT_TRUE(SaveAgt16700IFSetup(analyzer, nullptr, m_Desktop));
+    EXPECT_EQ(analyzer.SetupFilename(), path);
     const std::string bytes = Read(path);
     EXPECT_EQ(bytes.find("PerfID Table"), std::string::npos);
     EXPECT_EQ(bytes.find("Legacy"), std::string::npos);
