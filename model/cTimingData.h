@@ -1,12 +1,12 @@
 #pragma once
 
 #include "model/cErrorLog.h"
+#include "platform/LargeArray.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 class Desktop;
 class cPerfIDData;
@@ -153,16 +153,16 @@ private:
     Desktop* m_Desktop;
     cErrorLog m_ErrorLog;
 
-    std::vector<std::int32_t> m_Data;
-    std::vector<double> m_Time;
+    LargeArray<std::int32_t> m_Data;
+    LargeArray<double> m_Time;
     double m_RunningTime = 0;
     bool m_IsDirty = false;
 
-    std::vector<StateLinks> m_Links;  // one per state at the last Refresh
+    LargeArray<StateLinks> m_Links;  // one per state at the last Refresh
 
     // Valid state indexes grouped by PerfID, ascending within each group:
     // group p is m_Groups[m_GroupStart[p] .. m_GroupStart[p + 1]).
-    std::vector<std::int32_t> m_Groups;
+    LargeArray<std::int32_t> m_Groups;
     std::array<std::int32_t, PerfIDSlots + 1> m_GroupStart{};
 
     std::int32_t m_FirstStateByValid = 0;
