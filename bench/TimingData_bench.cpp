@@ -72,7 +72,7 @@ void BM_TimingData_AddRefresh(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_TimingData_AddRefresh)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimingData_AddRefresh)->Arg(10'000'000)->MinTime(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same with the count reserved first, as loaders that know it do.
 void BM_TimingData_ReserveAddRefresh(benchmark::State& state) {
@@ -90,7 +90,7 @@ void BM_TimingData_ReserveAddRefresh(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_TimingData_ReserveAddRefresh)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimingData_ReserveAddRefresh)->Arg(10'000'000)->MinTime(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Refresh alone, again on a filled store.
 void BM_TimingData_Refresh(benchmark::State& state) {

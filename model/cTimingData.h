@@ -147,6 +147,8 @@ private:
     const StateLinks& Links(std::int32_t Index) const;
     std::int32_t SearchStart(double Time) const;
     std::int32_t FirstInGroupFrom(std::int32_t PerfID, std::int32_t From) const;
+    using PerfIDSet = std::array<bool, 65>;
+    std::int32_t FirstValidFrom(std::int32_t Start, const PerfIDSet& Accept) const;
     void BuildGroups();
 
     cPerfIDData* m_PerfIDData;
