@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 class Desktop;
@@ -58,6 +59,10 @@ public:
 
     bool IsDirty() const { return m_IsDirty; }
     std::int32_t NumberOfStates() const { return static_cast<std::int32_t>(m_Data.size()); }
+
+    // The raw values and times of all states, for writers of whole traces.
+    std::span<const std::int32_t> AllData() const { return {m_Data.data(), m_Data.size()}; }
+    std::span<const double> AllTimes() const { return {m_Time.data(), m_Time.size()}; }
 
     // Fields of a state.
     std::int32_t data(std::int32_t Index) const;
