@@ -11,6 +11,7 @@
 
 class Desktop;
 class cPerfIDData;
+class cStack;
 
 // The edge kinds of a state; AnyEdge only as a search argument.
 struct EdgeType {
@@ -154,6 +155,8 @@ private:
     std::int32_t FirstInGroupFrom(std::int32_t PerfID, std::int32_t From) const;
     using PerfIDSet = std::array<bool, 65>;
     std::int32_t FirstValidFrom(std::int32_t Start, const PerfIDSet& Accept) const;
+    void Validate(cStack& stack);
+    void ShowSummary();
     void BuildGroups();
 
     cPerfIDData* m_PerfIDData;
