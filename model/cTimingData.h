@@ -50,7 +50,7 @@ public:
     // Empties the trace. The error log and the first and last indexes of the
     // chains keep their values until the next Refresh.
     void Clear();
-    // Makes room for Count states (loaders that know the count).
+    // Makes room for Count states; for loaders that know the count, after Clear.
     void Reserve(std::int32_t Count);
     // Appends a state. TimeFormat 0: TimeInUs is absolute; any other value:
     // TimeInUs is the difference to the previous state.
