@@ -7,7 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${ZVR_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-charts-dev libgl1-mesa-dev
-          libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev fonts-dejavu-core)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
