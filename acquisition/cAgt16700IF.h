@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/Agt16700Server.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Desktop;
+
+enum CollectionModeType : std::int16_t {
+    SingleStatePerID = 0,
+    MultipleStatesPerID = 1,
+};
+
+// The program's interface to the logic analyzer: its settings, their setup
+// file, and the instrument object of the analyzer's automation server.
+//
+// Every setter stores a value only when it differs from the stored one and
+// then marks the settings dirty; no setter checks a range. The settings are
+// empty (texts empty, numbers 0) until Reset or CopyFrom.
+class cAgt16700IF {
+public:
+    // Creates the instrument through Agt16700ServerFactory; DriverInstalled
+    // tells whether there is one.
+    cAgt16700IF();
+    // Uses the given instrument; none means no server.
+    explicit cAgt16700IF(std::shared_ptr<AgtInstrument> Instrument);
+    ~cAgt16700IF();
+    // Copies are made with CopyFrom: each object keeps its own instrument.
+    cAgt16700IF(const cAgt16700IF&) = delete;
+    cAgt16700IF& operator=(const cAgt16700IF&) = delete;
+
+    // Takes every setting, SetupFilename, IsDirty and DriverInstalled of
+    // ClassCopy as they are; the instrument and the stop flag stay.
+    void CopyFrom(const cAgt16700IF& ClassCopy);
+    // Every setting to its default, not dirty.
+    void Reset();
+
+    const std::string& SetupFilename() const { return m_SetupFilename; }
+    bool IsDirty() const { return m_IsDirty; }
+
+    std::int16_t CollectionMode() const { return m_CollectionMode; }
+    void SetCollectionMode(std::int16_t Value);
+    const std::string& Name() const { return m_Name; }
+    void SetName(const std::string& Value);
+    const std::string& Module() const { return m_Module; }
+    void SetModule(const std::string& Value);
+    const std::string& DataLabel() const { return m_DataLabel; }
+    void SetDataLabel(const std::string& Value);
+    const std::string& TimeLabel() const { return m_TimeLabel; }
+    void SetTimeLabel(const std::string& Value);
+    const std::string& Configuration() const { return m_Configuration; }
+    void SetConfiguration(const std::string& Value);
+    const std::string& SyncLabel() const { return m_SyncLabel; }
+    void SetSyncLabel(const std::string& Value);
+    std::int16_t StatesPerID() const { return m_StatesPerID; }
+    void SetStatesPerID(std::int16_t Value);
+    std::int16_t BitsPerState() const { return m_BitsPerState; }
+    void SetBitsPerState(std::int16_t Value);
+
+    bool DriverInstalled() const { return m_DriverInstalled; }
+
+    // In the multiple-states mode an ID of more than 32 bits is refused with
+    // the "Validation Error" box. Without an analyzer server nothing can be
+    // collected and the settings cannot be edited, so they are accepted.
+    bool ValidateCollectionMode(Desktop& desktop) const;
+
+    // Writes the settings as the whole file (section "Agt16700") through a
+    // temporary file. On success the file becomes SetupFilename and the
+    // settings are clean; on failure the old file, SetupFilename and IsDirty
+    // stay, and *error tells why.
+    bool SaveSetup(const std::string& Filename, std::string* error = nullptr);
+    // Reads the settings from an existing file, which becomes SetupFilename;
+    // false, and nothing changed, when there is no such file.
+    bool LoadSetup(const std::string& Filename);
+
+private:
+    void SetText(std::string& field, const std::string& value);
+    void SetNumber(std::int16_t& field, std::int16_t value);
+
+    std::string m_Name;
+    std::string m_Module;
+    std::string m_DataLabel;
+    std::string m_TimeLabel;
+    std::string m_Configuration;
+    std::string m_SyncLabel;
+    std::int16_t m_StatesPerID = 0;
+    std::int16_t m_BitsPerState = 0;
+    std::string m_SetupFilename;
+    bool m_IsDirty = false;
+    std::int16_t m_CollectionMode = SingleStatePerID;
+    bool m_DriverInstalled = false;
+
+    // Used by the collection and the download.
+    bool m_StopRequested = false;
+    std::shared_ptr<AgtInstrument> m_Instrument;
+    std::shared_ptr<AgtAnalyzerModule> m_AnalyzerModule;  // bound while connected
+};
