@@ -1,0 +1,124 @@
+#include "services/QtCommonDialogHost.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace {
+
+QString ToQt(const std::string& text) { return QString::fromStdString(text); }
+
+QColor ToQColor(std::int32_t rgb) {
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+std::int32_t FromQColor(const QColor& color) {
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+// Refuses, as the flags ask, a file in a folder that does not exist or a file
+// that cannot be written, and stays open.
+class CheckedFileDialog : public QFileDialog {
+public:
+    CheckedFileDialog(QWidget* owner, std::int32_t flags) : QFileDialog(owner), m_Flags(flags) {}
+
+    void accept() override {
+        for (const QString& file : selectedFiles()) {
+            const QFileInfo info(file);
+            if (info.isDir()) break;  // the dialog opens the folder
+            QString problem;
+            if ((m_Flags & FileDialogFlag::PathMustExist) && !info.absoluteDir().exists())
+                problem = tr("The folder of %1 does not exist.");
+            else if ((m_Flags & FileDialogFlag::NoReadOnlyReturn) && info.exists() &&
+                     !info.isWritable())
+                problem = tr("%1 is read-only.");
+            if (!problem.isEmpty()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     problem.arg(QDir::toNativeSeparators(file)));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    std::int32_t m_Flags;
+};
+
+}  // namespace
+
+std::optional<FileDialogAnswer> QtCommonDialogHost::ShowFileDialog(
+    const FileDialogRequest& request) {
+    CheckedFileDialog dialog(request.Owner, request.Flags);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (!request.Title.empty()) dialog.setWindowTitle(ToQt(request.Title));
+    if (request.Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite,
+                         !(request.Flags & FileDialogFlag::OverwritePrompt));
+    } else if (request.Flags & FileDialogFlag::AllowMultiSelect) {
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+    } else {
+        dialog.setFileMode((request.Flags & FileDialogFlag::FileMustExist)
+                               ? QFileDialog::ExistingFile
+                               : QFileDialog::AnyFile);
+    }
+    QStringList filters;
+    for (const auto& filter : request.NameFilters) filters << ToQt(filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(request.SelectedFilter, filters.first()));
+    }
+    if (!request.DefaultExt.empty()) dialog.setDefaultSuffix(ToQt(request.DefaultExt));
+    if (!request.InitDir.empty()) dialog.setDirectory(ToQt(request.InitDir));
+    if (!request.Filename.empty()) dialog.selectFile(ToQt(request.Filename));
+
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    FileDialogAnswer answer;
+    for (const QString& file : dialog.selectedFiles())
+        answer.Files.push_back(QDir::toNativeSeparators(file).toStdString());
+    answer.SelectedFilter = std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+    return answer;
+}
+
+std::optional<ColorDialogAnswer> QtCommonDialogHost::ShowColorDialog(
+    const ColorDialogRequest& request) {
+    for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, ToQColor(request.CustomColors[static_cast<std::size_t>(i)]));
+    QColorDialog dialog(ToQColor(request.Color), request.Owner);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    ColorDialogAnswer answer;
+    answer.Color = FromQColor(dialog.selectedColor());
+    answer.CustomColors = request.CustomColors;
+    for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
+        answer.CustomColors[static_cast<std::size_t>(i)] = FromQColor(QColorDialog::customColor(i));
+    return answer;
+}
+
+bool QtCommonDialogHost::ShowPrintDialog(const PrintDialogRequest& request, QPrinter& printer) {
+    QPrintDialog dialog(&printer, request.Owner);
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile |
+                                                       QAbstractPrintDialog::PrintShowPageSize |
+                                                       QAbstractPrintDialog::PrintCollateCopies;
+    if (!(request.Flags & PrintDialogFlag::NoPageNums)) options |= QAbstractPrintDialog::PrintPageRange;
+    if (!(request.Flags & PrintDialogFlag::NoSelection)) options |= QAbstractPrintDialog::PrintSelection;
+    dialog.setOptions(options);
+    dialog.setMinMax(request.MinPage, request.MaxPage);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::int32_t QtCommonDialogHost::SystemColor(int index) {
+    if (index < 0 || index >= QPalette::NColorRoles) return 0;
+    return FromQColor(QApplication::palette().color(static_cast<QPalette::ColorRole>(index)));
+}
