@@ -30,7 +30,7 @@ public:
     bool ReadFile(const std::filesystem::path& path, std::string* error = nullptr);
 
     // Writes the whole document through a temporary file that replaces the
-    // target only when every write succeeded.
+    // target only when every write succeeded; *error gets the system's reason.
     bool WriteFile(const std::filesystem::path& path, std::string* error = nullptr) const;
 
     // The file's bytes: Windows-1252, every line ended by CR LF.
