@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -173,4 +176,168 @@ TEST(cAgt16700IF, ValidateAcceptsAnyLayoutWithoutServer) {
     RecordingDesktop desktop;
     EXPECT_TRUE(analyzer.ValidateCollectionMode(desktop));
     EXPECT_TRUE(desktop.Boxes.empty());
+}
+
+// --- setup file ----------------------------------------------------------
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Agt16700Setup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Dir = fs::temp_directory_path() /
+                ("zvr_agt_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+    }
+    void TearDown() override { fs::remove_all(m_Dir); }
+
+    std::string PathOf(const std::string& name) const { return (m_Dir / name).string(); }
+
+    static void Write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path m_Dir;
+};
+
+void Configure(cAgt16700IF& analyzer) {
+    analyzer.Reset();
+    analyzer.SetName("lab-16700.example");
+    analyzer.SetModule("Analyzer<A>");
+    analyzer.SetDataLabel("DATA");
+    analyzer.SetTimeLabel("Time Tag");
+    analyzer.SetConfiguration("/hplogic/configs/perf");
+    analyzer.SetSyncLabel("SYNC");
+    analyzer.SetStatesPerID(4);
+    analyzer.SetBitsPerState(8);
+    analyzer.SetCollectionMode(MultipleStatesPerID);
+}
+
+}  // namespace
+
+TEST_F(Agt16700Setup, SavesTheSectionInItsOrder) {
+    cAgt16700IF analyzer(nullptr);
+    Configure(analyzer);
+    const std::string path = PathOf("lab.Agt16700Setup");
+    ASSERT_TRUE(analyzer.SaveSetup(path));
+    EXPECT_EQ(Read(path),
+              "[Agt16700]\r\nVersion=1\r\nName=lab-16700.example\r\nModule=Analyzer<A>\r\n"
+              "DataLabel=DATA\r\nTimeLabel=Time Tag\r\nConfiguration=/hplogic/configs/perf\r\n"
+              "SyncLabel=SYNC\r\nStatesPerID=4\r\nBitsPerState=8\r\nCollectionMode=1\r\n");
+    EXPECT_EQ(analyzer.SetupFilename(), path);
+    EXPECT_FALSE(analyzer.IsDirty());
+}
+
+TEST_F(Agt16700Setup, RoundTripRestoresEverySetting) {
+    cAgt16700IF saved(nullptr);
+    Configure(saved);
+    saved.SetStatesPerID(-3);  // stored and read back without a range check
+    const std::string path = PathOf("lab.Agt16700Setup");
+    ASSERT_TRUE(saved.SaveSetup(path));
+
+    cAgt16700IF loaded(nullptr);
+    loaded.Reset();
+    loaded.SetName("edited");
+    ASSERT_TRUE(loaded.LoadSetup(path));
+    EXPECT_EQ(loaded.Name(), "lab-16700.example");
+    EXPECT_EQ(loaded.Module(), "Analyzer<A>");
+    EXPECT_EQ(loaded.DataLabel(), "DATA");
+    EXPECT_EQ(loaded.TimeLabel(), "Time Tag");
+    EXPECT_EQ(loaded.Configuration(), "/hplogic/configs/perf");
+    EXPECT_EQ(loaded.SyncLabel(), "SYNC");
+    EXPECT_EQ(loaded.StatesPerID(), -3);
+    EXPECT_EQ(loaded.BitsPerState(), 8);
+    EXPECT_EQ(loaded.CollectionMode(), MultipleStatesPerID);
+    EXPECT_EQ(loaded.SetupFilename(), path);
+    EXPECT_FALSE(loaded.IsDirty());
+}
+
+TEST_F(Agt16700Setup, MissingKeysReadTheirDefaults) {
+    // No TimeLabel: empty, not the "Time" of Reset; no Configuration: "/hplogic/".
+    const std::string path = PathOf("sparse.Agt16700Setup");
+    Write(path, "[agt16700]\nname=lab\n");
+    cAgt16700IF analyzer(nullptr);
+    Configure(analyzer);
+    ASSERT_TRUE(analyzer.LoadSetup(path));
+    EXPECT_EQ(analyzer.Name(), "lab");
+    EXPECT_EQ(analyzer.Module(), "");
+    EXPECT_EQ(analyzer.DataLabel(), "");
+    EXPECT_EQ(analyzer.TimeLabel(), "");
+    EXPECT_EQ(analyzer.Configuration(), "/hplogic/");
+    EXPECT_EQ(analyzer.SyncLabel(), "");
+    EXPECT_EQ(analyzer.StatesPerID(), 1);
+    EXPECT_EQ(analyzer.BitsPerState(), 32);
+    EXPECT_EQ(analyzer.CollectionMode(), SingleStatePerID);
+}
+
+TEST_F(Agt16700Setup, NumbersThatDoNotReadTakeTheirDefaults) {
+    struct Case {
+        const char* value;
+        std::int16_t states;
+    };
+    const Case cases[] = {
+        {"", 1}, {"four", 1}, {"40000", 1}, {"-32769", 1}, {" 7 ", 7}, {"-32768", -32768}, {"2.5", 2},
+    };
+    for (const Case& c : cases) {
+        const std::string path = PathOf("numbers.Agt16700Setup");
+        Write(path, std::string("[Agt16700]\r\nVersion=x\r\nStatesPerID=") + c.value +
+                        "\r\nBitsPerState=" + c.value + "\r\nCollectionMode=" + c.value + "\r\n");
+        cAgt16700IF analyzer(nullptr);
+        analyzer.Reset();
+        ASSERT_TRUE(analyzer.LoadSetup(path)) << c.value;
+        EXPECT_EQ(analyzer.StatesPerID(), c.states) << '"' << c.value << '"';
+        const bool fallback = c.states == 1;
+        EXPECT_EQ(analyzer.BitsPerState(), fallback ? 32 : c.states) << '"' << c.value << '"';
+        EXPECT_EQ(analyzer.CollectionMode(), fallback ? 0 : c.states) << '"' << c.value << '"';
+    }
+}
+
+TEST_F(Agt16700Setup, LoadOfNoFileChangesNothing) {
+    for (const std::string& path : {PathOf("missing.Agt16700Setup"), std::string(), m_Dir.string()}) {
+        cAgt16700IF analyzer(nullptr);
+        Configure(analyzer);
+        ASSERT_TRUE(analyzer.SaveSetup(PathOf("kept.Agt16700Setup")));
+        analyzer.SetName("edited");
+        EXPECT_FALSE(analyzer.LoadSetup(path)) << path;
+        EXPECT_EQ(analyzer.SetupFilename(), PathOf("kept.Agt16700Setup"));
+        EXPECT_TRUE(analyzer.IsDirty());
+        EXPECT_EQ(analyzer.Name(), "edited");
+    }
+}
+
+TEST_F(Agt16700Setup, SavingOverAFileLeavesNothingOfIt) {
+    const std::string path = PathOf("old.Agt16700Setup");
+    Write(path, "[Other]\r\nKey=1\r\n[Agt16700]\r\nExtra=2\r\nName=old\r\n");
+    cAgt16700IF analyzer(nullptr);
+    Configure(analyzer);
+    ASSERT_TRUE(analyzer.SaveSetup(path));
+    const std::string bytes = Read(path);
+    EXPECT_EQ(bytes.find("Other"), std::string::npos);
+    EXPECT_EQ(bytes.find("Extra"), std::string::npos);
+    EXPECT_EQ(bytes.rfind("[Agt16700]\r\nVersion=1\r\nName=lab-16700.example\r\n", 0), 0u);
+}
+
+TEST_F(Agt16700Setup, FailedSaveKeepsTheOldFileAndTheFlags) {
+    cAgt16700IF analyzer(nullptr);
+    Configure(analyzer);
+    const std::string kept = PathOf("kept.Agt16700Setup");
+    ASSERT_TRUE(analyzer.SaveSetup(kept));
+    analyzer.SetName("edited");
+
+    // A path below a regular file cannot be written, even by root.
+    std::string error;
+    EXPECT_FALSE(analyzer.SaveSetup(kept + "/below.Agt16700Setup", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(analyzer.SetupFilename(), kept);
+    EXPECT_TRUE(analyzer.IsDirty());
+    EXPECT_NE(Read(kept).find("Name=lab-16700.example"), std::string::npos);
 }
