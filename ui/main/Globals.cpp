@@ -4,3 +4,4 @@
 QtDesktop g_Desktop;
 cPerfIDData g_PerfIDData(g_Desktop);
 cTimingData g_TimingData(g_PerfIDData, g_Desktop);
+cNotes g_Notes(g_Desktop);

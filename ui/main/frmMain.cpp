@@ -5,6 +5,7 @@
 #include "acquisition/cAgt16700IF.h"
 #include "model/Module1.h"
 #include "model/cInifile.h"
+#include "model/cNotes.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
 #include "model/cViewPort.h"
@@ -57,12 +58,13 @@ const char* const Agt16700SetupKey = "Agt16700 Setup";
 
 }  // namespace
 
-frmMain::frmMain(Desktop& desktop, cPerfIDData& PerfIDData, cTimingData& TimingData, TwipScale Scale,
-                 QWidget* parent)
+frmMain::frmMain(Desktop& desktop, cPerfIDData& PerfIDData, cTimingData& TimingData, cNotes& Notes,
+                 TwipScale Scale, QWidget* parent)
     : QMainWindow(parent),
       m_Desktop(desktop),
       m_PerfIDData(PerfIDData),
       m_TimingData(TimingData),
+      m_Notes(Notes),
       m_Scale(Scale) {
     setWindowTitle("Quevra - Untitled");
     CreateControls();
@@ -152,6 +154,7 @@ void frmMain::Load() {
     }
 
     m_ViewPort->Reset();
+    m_Notes.Clear();
     SetTitle("Untitled");
     LoadSetup((ProgramFolder::Path() / SettingsFile).string());
 

@@ -22,6 +22,7 @@ class RulerWidget;
 class TimelineController;
 class ViewPortBinding;
 class cAgt16700IF;
+class cNotes;
 class cPerfIDData;
 class cTimingData;
 class cViewPort;
@@ -41,7 +42,7 @@ public:
     static constexpr int RulerHeightTwips = 300;
     static constexpr int ScrollBarTwips = 255;
 
-    frmMain(Desktop& desktop, cPerfIDData& PerfIDData, cTimingData& TimingData,
+    frmMain(Desktop& desktop, cPerfIDData& PerfIDData, cTimingData& TimingData, cNotes& Notes,
             TwipScale Scale = TwipScale::FromScreen(), QWidget* parent = nullptr);
     ~frmMain() override;
 
@@ -126,6 +127,7 @@ private:
     Desktop& m_Desktop;
     cPerfIDData& m_PerfIDData;
     cTimingData& m_TimingData;
+    cNotes& m_Notes;
     TwipScale m_Scale;
 
     RasterSurface m_Surface;

@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     if (separator.size() == 1 && separator[0].unicode() < 0x80)
         NumberFormat::SetDecimalSeparator(separator[0].toLatin1());
 
-    frmMain window(g_Desktop, g_PerfIDData, g_TimingData);
+    frmMain window(g_Desktop, g_PerfIDData, g_TimingData, g_Notes);
     g_Desktop.SetOwner(&window);
     window.Load();
     return app.exec();

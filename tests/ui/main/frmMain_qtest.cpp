@@ -1,100 +1,18 @@
 #include "ui/main/frmMain.h"
 
-#include "support/RecordingDesktop.h"
-#include "support/SimulatedAnalyzer.h"
-#include "acquisition/cAgt16700IF.h"
-#include "model/cInifile.h"
-#include "model/cPerfIDData.h"
-#include "model/cTimingData.h"
-#include "model/cViewPort.h"
+#include "MainWindowSession.h"
 #include "platform/Agt16700ServerFactory.h"
-#include "platform/ProgramFolder.h"
-#include "ui/main/TimelineController.h"
+#include "support/SimulatedAnalyzer.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
-
-namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// One program folder, model and window per test.
-struct Session {
-    QTemporaryDir Folder;
-    RecordingDesktop Desktop;
-    cPerfIDData PerfIDData{Desktop};
-    cTimingData TimingData{PerfIDData, Desktop};
-    std::unique_ptr<frmMain> Window;
-    int PerfIDSaves = 0;
-    int Agt16700Saves = 0;
-
-    Session() { ProgramFolder::SetPath(Folder.path().toStdString()); }
-    ~Session() {
-        if (Window) Window->SetSetupSavers(nullptr, nullptr);
-        Window.reset();
-        ProgramFolder::SetPath({});
-    }
-
-    std::filesystem::path Path(const std::string& name) const {
-        return std::filesystem::path(Folder.path().toStdString()) / name;
-    }
-
-    frmMain& Start() {
-        Window = std::make_unique<frmMain>(Desktop, PerfIDData, TimingData, TwipScale(15));
-        Window->SetSetupSavers([this](cPerfIDData&) { ++PerfIDSaves; return true; },
-                               [this](cAgt16700IF&) { ++Agt16700Saves; return true; });
-        Window->Load();
-        return *Window;
-    }
-
-    void WriteSettings(const std::string& perfIDSetup, const std::string& agt16700Setup) {
-        cInifile ini;
-        ini.SetPath(Path("ZVR.ini").string());
-        ini.SetSection("Quevra");
-        ini.SetKey("PerfID Setup");
-        ini.SetValue(perfIDSetup);
-        ini.SetKey("Agt16700 Setup");
-        ini.SetValue(agt16700Setup);
-    }
-
-    // A PerfID setup file with two PerfIDs.
-    std::string WritePerfIDSetup(const std::string& name) {
-        RecordingDesktop desktop;
-        cPerfIDData table(desktop);
-        table.Add(0);
-        table.SetName(0, "Task A");
-        table.SetEntryID(0, 0x10);
-        table.SetExitID(0, 0x11);
-        table.Add(1);
-        table.SetName(1, "Task B");
-        table.SetEntryID(1, 0x20);
-        table.SetExitID(1, 0x21);
-        const std::string file = Path(name).string();
-        table.SaveSetup(file, false);
-        return file;
-    }
-
-    QString Status(StatusField field) const { return Window->StatusLabel(field)->text(); }
-};
-
-}  // namespace
+using namespace test_support;
 
 class frmMainTest : public QObject {
     Q_OBJECT
@@ -117,7 +35,11 @@ private slots:
 
 void frmMainTest::StartsWithoutSettingsFile() {
     Session s;
+    s.Notes.SetData("left over");
+    s.TimingData.Add(0x10, 5, 0);
     frmMain& window = s.Start();
+    QVERIFY(s.Notes.data().empty());
+    QCOMPARE(s.TimingData.NumberOfStates(), 0);
     QCOMPARE(window.windowTitle(), QString("Quevra - Untitled"));
     QCOMPARE(s.PerfIDData.NumberOfPerfIDs(), 0);
     QVERIFY(!s.PerfIDData.IsDefaultSetup());
