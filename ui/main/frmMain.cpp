@@ -12,6 +12,7 @@
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "ui/main/CommandGuard.h"
+#include "ui/main/KeyPreview.h"
 #include "ui/main/RulerWidget.h"
 #include "ui/main/TimelineController.h"
 #include "ui/main/ViewPortBinding.h"
@@ -114,7 +115,7 @@ void frmMain::ConnectControls() {
     });
     connect(m_VScroll1, &QScrollBar::valueChanged, this, [this](int value) { VScroll1_Change(value); });
 
-    qApp->installEventFilter(this);
+    new KeyPreview(this, [this](int key) { OnKeyPreview(key); });
 }
 
 void frmMain::Toolbar1_ButtonClick(QAction* Button) {

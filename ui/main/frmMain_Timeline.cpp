@@ -7,7 +7,6 @@
 #include "ui/main/TimelineController.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -126,18 +125,6 @@ bool frmMain::OnTraceMouse(QEvent* event) {
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        // Every key reaches the window first, wherever the focus is; the
-        // key then goes on to the control that has the focus. A key climbs
-        // from the focus widget to its parents: act on its first stop only.
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this) {
-            QWidget* focus = QApplication::focusWidget();
-            const bool first = focus && focus->window() == this ? widget == focus : widget == this;
-            if (first) OnKeyPreview(static_cast<QKeyEvent*>(event)->key());
-        }
-        return false;
-    }
     case QEvent::Resize:
         if (watched == m_Client) {
             Form_Resize();
