@@ -39,14 +39,19 @@ constexpr int CaptionHeightTwips = 195;
 constexpr int ValueTopTwips = 480;
 constexpr int ValueWidthTwips = 1005;
 constexpr int ValueHeightTwips = 315;
+constexpr double StatusFontPoints = 8;
 
 }  // namespace
 
 void BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale) {
+    // The fields are laid out for a small dialog font.
+    QFont font = Tabs->font();
+    font.setPointSizeF(StatusFontPoints);
     QWidget* pages[3];
     const char* titles[3] = {"Markers", "Viewport", "Sample"};
     for (int i = 0; i < 3; ++i) {
         pages[i] = new QWidget;
+        pages[i]->setFont(font);
         Tabs->addTab(pages[i], titles[i]);
     }
     Tabs->setCurrentIndex(0);
@@ -56,15 +61,18 @@ void BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale) {
     const int strip = Tabs->tabBar()->sizeHint().height();
     const int valueTop = std::max(1, Scale.Px(ValueTopTwips) - strip);
     const int valueHeight = Scale.Px(ValueHeightTwips);
-    const int captionHeight = std::max(Scale.Px(CaptionHeightTwips), QFontMetrics(Tabs->font()).height());
+    const QFontMetrics metrics(font);
+    const int captionHeight = std::max(Scale.Px(CaptionHeightTwips), metrics.height());
     const int captionTop = valueTop + (valueHeight - captionHeight) / 2;
 
     for (const StatusPair& pair : Pairs) {
         auto* caption = new QLabel(QString::fromUtf8(pair.Caption), pages[pair.Tab]);
         caption->setObjectName(pair.CaptionName);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        caption->setGeometry(Scale.Px(pair.CaptionLeft), captionTop, Scale.Px(pair.CaptionWidth),
-                             captionHeight);
+        // A caption wider than its place grows to the left, its right edge kept.
+        const int right = Scale.Px(pair.CaptionLeft + pair.CaptionWidth);
+        const int width = std::max(Scale.Px(pair.CaptionWidth), metrics.horizontalAdvance(caption->text()) + 2);
+        caption->setGeometry(std::max(0, right - width), captionTop, std::min(width, right), captionHeight);
 
         auto* value = new QLabel(pages[pair.Tab]);
         value->setObjectName(pair.ValueName);

@@ -59,6 +59,9 @@ const char* const Agt16700SetupKey = "Agt16700 Setup";
 
 }  // namespace
 
+// The window's pictures live in a resource file of a static library.
+static void InitResources() { Q_INIT_RESOURCE(zvr); }
+
 frmMain::frmMain(Desktop& desktop, cPerfIDData& PerfIDData, cTimingData& TimingData, cNotes& Notes,
                  TwipScale Scale, QWidget* parent)
     : QMainWindow(parent),
@@ -67,6 +70,7 @@ frmMain::frmMain(Desktop& desktop, cPerfIDData& PerfIDData, cTimingData& TimingD
       m_TimingData(TimingData),
       m_Notes(Notes),
       m_Scale(Scale) {
+    InitResources();
     setWindowTitle("Quevra - Untitled");
     CreateControls();
     ConnectControls();

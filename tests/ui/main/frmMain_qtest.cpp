@@ -244,7 +244,8 @@ void frmMainTest::ToolbarHasItsButtonsInOrder() {
         keys << (action->isSeparator() ? "-" : action->data().toString());
         if (!action->isSeparator()) {
             tips << action->toolTip();
-            QVERIFY(!action->icon().isNull());
+            QVERIFY(!action->icon().pixmap(32, 32).isNull());
+            QVERIFY(!action->icon().pixmap(32, 32, QIcon::Disabled).isNull());
         }
     }
     QCOMPARE(keys, (QStringList{"Open", "Save", "-", "Zoom100", "ZoomIn", "ZoomOut", "-", "Notes", "-",
@@ -254,6 +255,11 @@ void frmMainTest::ToolbarHasItsButtonsInOrder() {
                                 "Show/Hide Notes", "Find", "Find Next", "Find Previous", "Collect Data",
                                 "Download Data", "CPU Utilization", "Statistics", "Properties", "Help"}));
     QCOMPARE(toolbar->iconSize(), QSize(32, 32));
+    for (int picture = 1; picture <= 15; ++picture) {
+        QCOMPARE(QImage(QString(":/toolbar/%1.png").arg(picture, 2, 10, QChar('0'))).size(), QSize(32, 32));
+        QCOMPARE(QImage(QString(":/toolbar/%1_grey.png").arg(picture, 2, 10, QChar('0'))).size(), QSize(32, 32));
+    }
+    QCOMPARE(window.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
 }
 
 void frmMainTest::StatusTabsHaveTheirFields() {
