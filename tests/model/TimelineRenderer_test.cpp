@@ -66,7 +66,13 @@ TEST(TimelineRenderer, FastDrawingEqualsStateByStateDrawing) {
         for (int view = 0; view < 6; ++view) {
             const double a = std::uniform_real_distribution<double>(-0.1, 1.1)(random) * total;
             const double w = total * std::pow(10.0, -std::uniform_real_distribution<double>(0, 4)(random));
-            f.View.Move(a, a + w);
+            if (view == 5 && f.Timing.NumberOfStates() > 0) {
+                // A state in the view's last column.
+                const double t = f.Timing.Time(static_cast<std::int32_t>(random() % f.Timing.NumberOfStates()));
+                f.View.Move(t - w, t + 0.3 * w / width);
+            } else {
+                f.View.Move(a, a + w);
+            }
             const double m1 = f.View.StartTime() + std::uniform_real_distribution<double>(-0.5, 1.5)(random) * f.View.Width();
             f.View.Marker1.SetTime(view == 0 ? f.View.StartTime() : m1);
             f.View.Marker2.SetTime(view == 0 ? f.View.EndTime() : m1 + (random() % 3) * f.View.Width() / 3);
