@@ -10,8 +10,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include <algorithm>
-
 namespace {
 
 QString ToQt(const std::string& text) { return QString::fromStdString(text); }
@@ -22,6 +20,16 @@ QColor ToQColor(std::int32_t rgb) {
 
 std::int32_t FromQColor(const QColor& color) {
     return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+// The index of the filter chosen; the dialog names it without its patterns.
+int IndexOfNameFilter(const QStringList& filters, const QString& chosen) {
+    for (int i = 0; i < filters.size(); ++i) {
+        const QString& filter = filters[i];
+        const auto patterns = filter.lastIndexOf(" (");
+        if (filter == chosen || (patterns >= 0 && filter.left(patterns) == chosen)) return i;
+    }
+    return 0;
 }
 
 // Refuses, as the flags ask, a file in a folder that does not exist or a file
@@ -87,7 +95,7 @@ std::optional<FileDialogAnswer> QtCommonDialogHost::ShowFileDialog(
     FileDialogAnswer answer;
     for (const QString& file : dialog.selectedFiles())
         answer.Files.push_back(QDir::toNativeSeparators(file).toStdString());
-    answer.SelectedFilter = std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+    answer.SelectedFilter = IndexOfNameFilter(filters, dialog.selectedNameFilter());
     return answer;
 }
 
@@ -113,8 +121,8 @@ bool QtCommonDialogHost::ShowPrintDialog(const PrintDialogRequest& request, QPri
                                                        QAbstractPrintDialog::PrintCollateCopies;
     if (!(request.Flags & PrintDialogFlag::NoPageNums)) options |= QAbstractPrintDialog::PrintPageRange;
     if (!(request.Flags & PrintDialogFlag::NoSelection)) options |= QAbstractPrintDialog::PrintSelection;
+    dialog.setMinMax(request.MinPage, request.MaxPage);  // before the options: it allows page ranges
     dialog.setOptions(options);
-    dialog.setMinMax(request.MinPage, request.MaxPage);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -3,6 +3,7 @@
 #include "services/CommonDialogHost.h"
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,8 +52,12 @@ public:
             if (!m_Files.empty()) m_Files.pop_front();
             return std::nullopt;
         }
-        const Answer answer = *m_Files.front();
+        Answer answer = *m_Files.front();
         m_Files.pop_front();
+        // A name typed without extension gets the default one, as in the real dialog.
+        if (!request.DefaultExt.empty())
+            for (auto& path : answer.Paths)
+                if (!std::filesystem::path(path).has_extension()) path += "." + request.DefaultExt;
         return FileDialogAnswer{answer.Paths,
                                 answer.Filter < 0 ? request.SelectedFilter : answer.Filter};
     }
