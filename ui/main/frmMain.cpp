@@ -4,6 +4,7 @@
 
 #include "acquisition/cAgt16700IF.h"
 #include "model/Module1.h"
+#include "model/cFind.h"
 #include "model/cInifile.h"
 #include "model/cNotes.h"
 #include "model/cPerfIDData.h"
@@ -11,6 +12,7 @@
 #include "model/cViewPort.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
+#include "ui/dialogs/SetupSaveProcedures.h"
 #include "ui/main/CommandGuard.h"
 #include "ui/main/KeyPreview.h"
 #include "ui/main/RulerWidget.h"
@@ -74,6 +76,10 @@ frmMain::frmMain(Desktop& desktop, cPerfIDData& PerfIDData, cTimingData& TimingD
     setWindowTitle("Quevra - Untitled");
     CreateControls();
     ConnectControls();
+    m_SavePerfIDSetup = [this](cPerfIDData& table) { return SavePerfIDSetup(table, this, m_Desktop); };
+    m_SaveAgt16700IFSetup = [this](cAgt16700IF& analyzer) {
+        return SaveAgt16700IFSetup(analyzer, this, m_Desktop);
+    };
 }
 
 frmMain::~frmMain() {
@@ -157,6 +163,9 @@ void frmMain::Load() {
         ToolbarButton("DownloadData")->setEnabled(false);
         MenuItem("mnuToolsDownloadData")->setEnabled(false);
     }
+
+    m_Find = std::make_unique<cFind>(m_TimingData, m_Desktop);
+    m_Find->Initialize(*m_ViewPort);
 
     m_ViewPort->Reset();
     m_Notes.Clear();

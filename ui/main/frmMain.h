@@ -22,6 +22,7 @@ class RulerWidget;
 class TimelineController;
 class ViewPortBinding;
 class cAgt16700IF;
+class cFind;
 class cNotes;
 class cPerfIDData;
 class cTimingData;
@@ -60,6 +61,7 @@ public:
 
     cAgt16700IF& Agt16700IF() { return *m_Agt16700IF; }
     cViewPort& ViewPort() { return *m_ViewPort; }
+    cFind& Find() { return *m_Find; }
     RasterSurface& Surface() { return m_Surface; }
     TimelineController& Timeline() { return *m_Timeline; }
     const std::string& DataFolder() const { return m_DataFolder; }
@@ -135,6 +137,7 @@ private:
     std::unique_ptr<ViewPortBinding> m_Binding;
     std::unique_ptr<TimelineController> m_Timeline;
     std::unique_ptr<cAgt16700IF> m_Agt16700IF;
+    std::unique_ptr<cFind> m_Find;
     PerfIDSetupSaver m_SavePerfIDSetup;
     Agt16700SetupSaver m_SaveAgt16700IFSetup;
 
