@@ -3,6 +3,7 @@
 #include "MainWindowSession.h"
 #include "model/Module1.h"
 #include "model/cViewPort.h"
+#include "ui/main/RulerWidget.h"
 #include "ui/main/TimelineController.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ private slots:
     void RightClickZoomsOutAndCtrlClicksSnap();
     void PageKeysScrollTheRows();
     void ZoomCommandsOfTheViewMenu();
+    void RulerTicksLineUpWithTheSurface();
 
 private:
     std::unique_ptr<Session> m_Session;
@@ -289,6 +291,19 @@ void frmMainTimelineTest::ZoomCommandsOfTheViewMenu() {
     QVERIFY(execThread->isChecked() && View().DrawExecThreadEnabled());
     execThread->trigger();
     QVERIFY(!execThread->isChecked() && !View().DrawExecThreadEnabled());
+}
+
+void frmMainTimelineTest::RulerTicksLineUpWithTheSurface() {
+    auto* ruler = m_Window->findChild<RulerWidget*>("Ruler");
+    QCOMPARE(ruler->ScaleWidth(), m_Window->TraceSurface()->width() * 15.0);
+    QCOMPARE(ruler->ScaleHeight(), 300.0);
+    const QImage& image = ruler->Image();
+    const QRgb ink = ruler->palette().color(QPalette::WindowText).rgb();
+    const double tick = std::round(ruler->ScaleWidth() / 100);
+    const int full = int(10 * tick / 15), shortTick = int(5 * tick / 15);
+    QCOMPARE(image.pixel(full, 2), ink);                       // full height
+    QCOMPARE(image.pixel(shortTick, image.height() - 1), ink);  // the bottom 17.5 %
+    QVERIFY(image.pixel(shortTick, image.height() / 2) != ink);
 }
 
 QTEST_MAIN(frmMainTimelineTest)

@@ -155,8 +155,10 @@ void frmMainTest::NoQuestionForATableFromADataFile() {
     frmMain& window = s.Start();
     s.PerfIDData.Add(0);  // changed, but not the default setup
     QVERIFY(s.PerfIDData.IsDirty());
-    QVERIFY(window.close());
+    window.MenuItem("mnuFileExit")->trigger();
+    QVERIFY(!window.isVisible());
     QVERIFY(s.Desktop.Boxes.empty());
+    QVERIFY(std::filesystem::exists(s.Path("ZVR.ini")));
 }
 
 void frmMainTest::MenuTreeHasEveryItem() {
