@@ -274,11 +274,13 @@ void frmProperties::ShowPerfIDView() {
 }
 
 bool frmProperties::FilterHexKey(QLineEdit* Edit, QEvent* event) {
-    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Shortcuts such as Ctrl+V are control keys even where they carry their letter.
+    if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    const QString typed = key->text();
     if (typed.isEmpty()) return false;  // a key without a character: arrows, Home...
-    const char32_t key = typed.toUcs4().value(0);
-    if (PerfIDSetupPage::AcceptsHexKey(key, static_cast<int>(Edit->text().size()),
-                                       Edit->hasSelectedText()))
+    const int length = static_cast<int>(Edit->text().size());
+    if (PerfIDSetupPage::AcceptsHexKey(typed.toUcs4().value(0), length, Edit->hasSelectedText()))
         return false;
     QApplication::beep();
     return true;
