@@ -215,7 +215,9 @@ TEST_F(Agt16700Collect, StopDuringThePollingStopsTheModuleAndDownloads) {
     m_Module->RunPolls = -1;  // runs until stopped
     int polls = 0;
     m_Windows.OnUpdate = [&](const std::string& caption, int) {
-        if (caption == "Idle" && ++polls == 2) m_Desktop.OnDoEvents = [&] { m_Windows.PressStop(); };
+        if (caption != "Idle") return;
+        if (++polls == 2) m_Desktop.OnDoEvents = [&] { m_Windows.PressStop(); };
+        if (polls > 1000) m_Module->CurrentStatus = "stopped";  // the test fails rather than hangs
     };
     Collect();
 
@@ -244,12 +246,11 @@ TEST_F(Agt16700Collect, StopRequestStaysUntilTheModuleHasStopped) {
             m_Module->CurrentStatus = "running";
         }
     };
-    bool pressed = false;
+    int polls = 0;
     m_Windows.OnUpdate = [&](const std::string& caption, int) {
-        if (caption == "Idle" && !pressed) {
-            pressed = true;
-            m_Windows.PressStop();
-        }
+        if (caption != "Idle") return;
+        if (++polls == 1) m_Windows.PressStop();
+        if (polls > 1000) m_Module->CurrentStatus = "stopped";  // the test fails rather than hangs
     };
     Collect();
     EXPECT_EQ(m_Server->CountCalls("A.StatusMessages"), 2);
