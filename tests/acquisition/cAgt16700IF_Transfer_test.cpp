@@ -164,6 +164,16 @@ TEST_F(Agt16700Download, FetchesChunksOfAHundredIndexes) {
     }
 }
 
+TEST_F(Agt16700Download, AnAcquisitionWithoutSamplesGivesAnEmptyTrace) {
+    LoadOldTrace();
+    Download();
+    EXPECT_EQ(m_Trace.NumberOfStates(), 0);
+    EXPECT_EQ(m_Trace.ErrorLog().WarningCount(), 0) << "validated";
+    EXPECT_EQ(m_Server->CountCalls("FetchRows Time,DATA,SYNC 0 -1"), 0);
+    EXPECT_THAT(m_Windows.Percents, ElementsAre(0, 0));
+    EXPECT_THAT(m_Desktop.Boxes, IsEmpty());
+}
+
 TEST_F(Agt16700Download, ARunningModuleIsStoppedBeforeTheDownload) {
     AddSamples({{0, 1, 1}});
     m_Module->CurrentStatus = "running";
