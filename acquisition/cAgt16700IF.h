@@ -65,16 +65,17 @@ public:
     bool DriverInstalled() const { return m_DriverInstalled; }
 
     // ---- The analyzer (cAgt16700IF_Collect.cpp, _Download.cpp, _Pick.cpp) ----
-    // Each operation connects by Name, shows every failure of the server in
-    // one "Error Message" box, disconnects at its end and passes no error on.
-    // Without a server they do nothing and pick nothing.
+    // Each operation connects by Name, shows a failure of the server in one
+    // box titled "Error Message", disconnects at its end and passes no error
+    // on. Without a server they do nothing and pick nothing.
 
     // Runs an acquisition on Module, waits for it (polling; "Stop" ends it)
     // and downloads it into TimingData, with the status window shown and the
     // main window disabled throughout.
     void CollectData(cTimingData& TimingData, cNotes& Notes, Desktop& desktop,
                      AnalyzerWindows& windows);
-    // Downloads the module's last acquisition without starting a new one.
+    // Downloads the module's last acquisition without starting a new one (an
+    // acquisition still running is stopped first).
     void DownloadData(cTimingData& TimingData, cNotes& Notes, Desktop& desktop,
                       AnalyzerWindows& windows);
     // Loads the file Configuration into the analyzer.

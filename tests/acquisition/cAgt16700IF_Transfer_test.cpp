@@ -164,6 +164,16 @@ TEST_F(Agt16700Download, FetchesChunksOfAHundredIndexes) {
     }
 }
 
+TEST_F(Agt16700Download, AnAcquisitionWithoutSamplesGivesAnEmptyTrace) {
+    LoadOldTrace();
+    Download();
+    EXPECT_EQ(m_Trace.NumberOfStates(), 0);
+    EXPECT_EQ(m_Trace.ErrorLog().WarningCount(), 0) << "validated";
+    EXPECT_EQ(m_Server->CountCalls("FetchRows Time,DATA,SYNC 0 -1"), 0);
+    EXPECT_THAT(m_Windows.Percents, ElementsAre(0, 0));
+    EXPECT_THAT(m_Desktop.Boxes, IsEmpty());
+}
+
 TEST_F(Agt16700Download, ARunningModuleIsStoppedBeforeTheDownload) {
     AddSamples({{0, 1, 1}});
     m_Module->CurrentStatus = "running";
@@ -215,7 +225,9 @@ TEST_F(Agt16700Collect, StopDuringThePollingStopsTheModuleAndDownloads) {
     m_Module->RunPolls = -1;  // runs until stopped
     int polls = 0;
     m_Windows.OnUpdate = [&](const std::string& caption, int) {
-        if (caption == "Idle" && ++polls == 2) m_Desktop.OnDoEvents = [&] { m_Windows.PressStop(); };
+        if (caption != "Idle") return;
+        if (++polls == 2) m_Desktop.OnDoEvents = [&] { m_Windows.PressStop(); };
+        if (polls > 1000) m_Module->CurrentStatus = "stopped";  // the test fails rather than hangs
     };
     Collect();
 
@@ -244,12 +256,11 @@ TEST_F(Agt16700Collect, StopRequestStaysUntilTheModuleHasStopped) {
             m_Module->CurrentStatus = "running";
         }
     };
-    bool pressed = false;
+    int polls = 0;
     m_Windows.OnUpdate = [&](const std::string& caption, int) {
-        if (caption == "Idle" && !pressed) {
-            pressed = true;
-            m_Windows.PressStop();
-        }
+        if (caption != "Idle") return;
+        if (++polls == 1) m_Windows.PressStop();
+        if (polls > 1000) m_Module->CurrentStatus = "stopped";  // the test fails rather than hangs
     };
     Collect();
     EXPECT_EQ(m_Server->CountCalls("A.StatusMessages"), 2);
