@@ -6,7 +6,10 @@
 #include <memory>
 #include <string>
 
+class AnalyzerWindows;
 class Desktop;
+class cNotes;
+class cTimingData;
 
 enum CollectionModeType : std::int16_t {
     SingleStatePerID = 0,
@@ -61,6 +64,30 @@ public:
 
     bool DriverInstalled() const { return m_DriverInstalled; }
 
+    // ---- The analyzer (cAgt16700IF_Collect.cpp, _Download.cpp, _Pick.cpp) ----
+    // Each operation connects by Name, shows a failure of the server in one
+    // box titled "Error Message", disconnects at its end and passes no error
+    // on. Without a server they do nothing and pick nothing.
+
+    // Runs an acquisition on Module, waits for it (polling; "Stop" ends it)
+    // and downloads it into TimingData, with the status window shown and the
+    // main window disabled throughout.
+    void CollectData(cTimingData& TimingData, cNotes& Notes, Desktop& desktop,
+                     AnalyzerWindows& windows);
+    // Downloads the module's last acquisition without starting a new one (an
+    // acquisition still running is stopped first).
+    void DownloadData(cTimingData& TimingData, cNotes& Notes, Desktop& desktop,
+                      AnalyzerWindows& windows);
+    // Loads the file Configuration into the analyzer.
+    void LoadConfiguration(Desktop& desktop);
+    // The active analyzer module or the label of the module's last
+    // acquisition that the user picks; the empty text when cancelled, when
+    // there is nothing to pick or on failure.
+    std::string SelectModule(Desktop& desktop, AnalyzerWindows& windows);
+    std::string SelectLabel(Desktop& desktop, AnalyzerWindows& windows);
+    // Asks a running collection to stop ("Stop" of the status window).
+    void StopAnalyzer() { m_StopRequested = true; }
+
     // In the multiple-states mode an ID of more than 32 bits is refused with
     // the "Validation Error" box. Without an analyzer server nothing can be
     // collected and the settings cannot be edited, so they are accepted.
@@ -78,6 +105,19 @@ public:
 private:
     void SetText(std::string& field, const std::string& value);
     void SetNumber(std::int16_t& field, std::int16_t value);
+
+    // Each shows its failure in the "Error Message" box and throws it on.
+    void ConnectAnalyzer(bool BindModule, Desktop& desktop);
+    void RunAndWait(Desktop& desktop, AnalyzerWindows& windows);
+    void DownloadStateData(cTimingData& TimingData, cNotes& Notes, Desktop& desktop,
+                           AnalyzerWindows& windows);
+    // Never fails.
+    void DisconnectAnalyzer();
+    // CollectData (Run true) and DownloadData.
+    void Transfer(bool Run, cTimingData& TimingData, cNotes& Notes, Desktop& desktop,
+                  AnalyzerWindows& windows);
+    // The "Error Message" box with the description of the failure being handled.
+    static void ShowServerError(Desktop& desktop);
 
     std::string m_Name;
     std::string m_Module;

@@ -1,5 +1,7 @@
 #include "services/QtCommonDialogHost.h"
 
+#include "platform/qt/RgbColor.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
@@ -13,14 +15,6 @@
 namespace {
 
 QString ToQt(const std::string& text) { return QString::fromStdString(text); }
-
-QColor ToQColor(std::int32_t rgb) {
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-std::int32_t FromQColor(const QColor& color) {
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
 
 // The index of the filter chosen; the dialog names it without its patterns.
 int IndexOfNameFilter(const QStringList& filters, const QString& chosen) {
@@ -102,15 +96,15 @@ std::optional<FileDialogAnswer> QtCommonDialogHost::ShowFileDialog(
 std::optional<ColorDialogAnswer> QtCommonDialogHost::ShowColorDialog(
     const ColorDialogRequest& request) {
     for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
-        QColorDialog::setCustomColor(i, ToQColor(request.CustomColors[static_cast<std::size_t>(i)]));
-    QColorDialog dialog(ToQColor(request.Color), request.Owner);
+        QColorDialog::setCustomColor(i, RgbToQColor(request.CustomColors[static_cast<std::size_t>(i)]));
+    QColorDialog dialog(RgbToQColor(request.Color), request.Owner);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     ColorDialogAnswer answer;
-    answer.Color = FromQColor(dialog.selectedColor());
+    answer.Color = QColorToRgb(dialog.selectedColor());
     answer.CustomColors = request.CustomColors;
     for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
-        answer.CustomColors[static_cast<std::size_t>(i)] = FromQColor(QColorDialog::customColor(i));
+        answer.CustomColors[static_cast<std::size_t>(i)] = QColorToRgb(QColorDialog::customColor(i));
     return answer;
 }
 
@@ -128,5 +122,5 @@ bool QtCommonDialogHost::ShowPrintDialog(const PrintDialogRequest& request, QPri
 
 std::int32_t QtCommonDialogHost::SystemColor(int index) {
     if (index < 0 || index >= QPalette::NColorRoles) return 0;
-    return FromQColor(QApplication::palette().color(static_cast<QPalette::ColorRole>(index)));
+    return QColorToRgb(QApplication::palette().color(static_cast<QPalette::ColorRole>(index)));
 }

@@ -1,0 +1,53 @@
+#include "acquisition/qt/frmAgt16700List.h"
+
+#include "acquisition/qt/Twips.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+frmAgt16700List::frmAgt16700List()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint),
+      m_List1(new QListWidget(this)),
+      m_OKButton(new QPushButton("OK", this)),
+      m_CancelButton(new QPushButton("Cancel", this)) {
+    setObjectName("frmAgt16700List");
+    setWindowTitle("Logic Analyzer List");
+    setModal(true);
+    setFixedSize(Twips::ToPixels(*this, 4455), Twips::ToPixels(*this, 3255));
+    m_List1->setObjectName("List1");
+    m_List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_List1->setGeometry(Twips::ToPixels(*this, 120, 120, 2895, 2985));
+    m_OKButton->setObjectName("OKButton");
+    m_OKButton->setGeometry(Twips::ToPixels(*this, 3120, 120, 1215, 375));
+    m_OKButton->setDefault(true);
+    m_CancelButton->setObjectName("CancelButton");
+    m_CancelButton->setGeometry(Twips::ToPixels(*this, 3120, 600, 1215, 375));
+    connect(m_OKButton, &QPushButton::clicked, this, &frmAgt16700List::OKButton_Click);
+    connect(m_CancelButton, &QPushButton::clicked, this, &frmAgt16700List::CancelButton_Click);
+}
+
+void frmAgt16700List::ShowList(const QString& Caption, const QStringList& Entries) {
+    m_Selection.clear();
+    m_OKClicked = false;
+    m_List1->clear();
+    m_List1->addItems(Entries);
+    if (Entries.isEmpty()) return;
+    m_List1->setCurrentRow(0);
+    setWindowTitle(Caption);
+    if (QScreen* shown = screen()) {
+        const QRect area = shown->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    exec();
+}
+
+void frmAgt16700List::OKButton_Click() {
+    m_OKClicked = true;
+    const QList<QListWidgetItem*> selected = m_List1->selectedItems();
+    m_Selection = selected.isEmpty() ? QString() : selected.front()->text();
+    accept();
+}
+
+void frmAgt16700List::CancelButton_Click() { reject(); }

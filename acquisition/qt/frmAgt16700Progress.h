@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class cAgt16700IF;
+
+// The status window of a logic-analyzer collection or download: a status
+// text, a progress bar and "Stop". Modeless and owned by the main window,
+// which stays disabled from ShowProgress to HideProgress. It has no close
+// box and ignores Escape: only HideProgress closes it.
+class frmAgt16700Progress : public QDialog {
+    Q_OBJECT
+
+public:
+    // Owner: the main window (may be none).
+    explicit frmAgt16700Progress(QWidget* Owner);
+
+    // Empty text, bar at 0 of 100; shows the window centred on the screen
+    // and disables the owner. "Stop" calls Parent.StopAnalyzer.
+    void ShowProgress(cAgt16700IF& Parent);
+    // Enables the owner again and closes the window.
+    void HideProgress();
+    void UpdateProgress(const QString& Caption, int Percent);
+
+    QLabel* Label1() const { return m_Label1; }
+    QProgressBar* ProgressBar1() const { return m_ProgressBar1; }
+    QPushButton* CancelButton() const { return m_CancelButton; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void CancelButton_Click();
+
+    QPointer<QWidget> m_Owner;
+    cAgt16700IF* m_Parent = nullptr;
+    QLabel* m_Label1;
+    QProgressBar* m_ProgressBar1;
+    QPushButton* m_CancelButton;
+};
