@@ -84,10 +84,15 @@ bool cCPUUtilization::CalculateCPU() {
     double boundary = length;  // end of the current interval
 
     const std::int32_t none = trace.NumberOfStates();
-    for (std::int32_t state = trace.FirstStateByExecThread(); state < none;
-         state = trace.NextStateByExecThread(state)) {
+    // Chain links lead to higher indexes; one that does not (a trace added to
+    // since its last Refresh) ends the walk instead of going round.
+    const auto next = [&trace, none](std::int32_t state) {
+        const std::int32_t following = trace.NextStateByExecThread(state);
+        return following > state ? following : none;
+    };
+    for (std::int32_t state = trace.FirstStateByExecThread(); state < none; state = next(state)) {
         const std::int32_t previous = trace.PrevStateByExecThread(state);
-        const bool isBusy = !trace.IdleTime(state) && previous < none;
+        const bool isBusy = !trace.IdleTime(state) && previous < state;
         const double time = trace.Time(state);
         const double previousTime = isBusy ? trace.Time(previous) : 0;
         if (isBusy) {

@@ -26,7 +26,7 @@ void cStatistics::CalculateStatistics(std::int32_t PerfID1, std::int32_t Edge1,
     const std::int32_t first = m_TimingData.PerfIDStateCount(PerfID1) > 0
                                    ? m_TimingData.FirstStateByPerfID(PerfID1)
                                    : limit;
-    Walk(first, limit, PerfID1, Edge1, PerfID2, Edge2);
+    Walk(first, limit, Edge1, PerfID2, Edge2);
     Finish();
 }
 
@@ -36,7 +36,7 @@ void cStatistics::CalculateStatisticsM2M(double StartTime, double EndTime, std::
     Reset();
     const std::int32_t limit = m_TimingData.FindTime(EndTime);
     const std::int32_t first = m_TimingData.FindTimeByPerfID(StartTime, PerfID1);
-    Walk(first, limit, PerfID1, Edge1, PerfID2, Edge2);
+    Walk(first, limit, Edge1, PerfID2, Edge2);
     Finish();
 }
 
@@ -56,19 +56,24 @@ void cStatistics::Reset() {
 // below Limit. The end of a pair is the first state of PerfID2's chain after
 // the start, below Limit, with Edge2. Starts come in increasing index order,
 // so the end cursor only ever moves forward along PerfID2's chain.
-void cStatistics::Walk(std::int32_t FirstStart, std::int32_t Limit, std::int32_t PerfID1,
-                       std::int32_t Edge1, std::int32_t PerfID2, std::int32_t Edge2) {
+void cStatistics::Walk(std::int32_t FirstStart, std::int32_t Limit, std::int32_t Edge1,
+                       std::int32_t PerfID2, std::int32_t Edge2) {
     const cTimingData& trace = m_TimingData;
     const bool endsExist = PerfID2 >= 0 && PerfID2 <= LastPerfIDSlot &&
                            (Edge2 == EdgeType::Falling || Edge2 == EdgeType::Rising) &&
                            trace.PerfIDStateCount(PerfID2) > 0;
     std::int32_t end = endsExist ? trace.FirstStateByPerfID(PerfID2) : Limit;
 
-    for (std::int32_t start = FirstStart; start < Limit; start = trace.NextStateByPerfID(start)) {
+    // Chain links lead to higher indexes; one that does not (a trace added to
+    // since its last Refresh) ends the walk instead of going round.
+    const auto next = [&trace, Limit](std::int32_t state) {
+        const std::int32_t following = trace.NextStateByPerfID(state);
+        return following > state ? following : Limit;
+    };
+    for (std::int32_t start = FirstStart; start < Limit; start = next(start)) {
         const std::int32_t edge = trace.Edge(start);
         if (edge == Edge1) {
-            while (end < Limit && (end <= start || trace.Edge(end) != Edge2))
-                end = trace.NextStateByPerfID(end);
+            while (end < Limit && (end <= start || trace.Edge(end) != Edge2)) end = next(end);
             if (end < Limit) {
                 const double startTime = trace.Time(start);
                 const double duration = trace.Time(end) - startTime;
