@@ -49,7 +49,6 @@ bool cCPUUtilization::CloseInterval(double Boundary, double Busy, double Length)
     if (m_IntervalCount < m_IntervalData.Rows()) {
         m_IntervalData.Set(m_IntervalCount, Boundary, percent);
     } else {
-        // Only times beyond the trace's last state (times out of order) get here.
         if (m_IntervalCount > MaxIntervals) return false;
         m_IntervalData.Append(Boundary, percent);
     }
@@ -108,6 +107,10 @@ bool cCPUUtilization::CalculateCPU() {
                 busy += boundary - previousTime;
                 carried = time - boundary;
             }
+            // Only a time beyond the trace's end (times out of order) can
+            // need more rows than the table has; refuse before closing them.
+            const double closing = std::floor((time - boundary) / length) + 1;
+            if (!(m_IntervalCount + closing <= MaxIntervals + 1.0)) return Refuse(TooManyIntervals);
             while (time >= boundary) {
                 highest = MaxDouble(highest, busy);
                 lowest = MinDouble(lowest, busy);
