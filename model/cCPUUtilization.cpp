@@ -16,8 +16,22 @@ namespace {
 constexpr double NoMinimum = 1.79769313486231E+308;
 
 const char* const RefusalTitle = "CPU Utilization Error";
+const char* const BadInterval = "ERROR: The CPU Utilization Interval must be greater than 0!     ";
+const char* const TooManyIntervals =
+    "ERROR: The Trace needs more than 10000000 CPU Utilization Intervals!     ";
 
 }  // namespace
+
+// Working values of one calculation.
+struct cCPUUtilization::Tally {
+    std::array<double, 65> BusyByPerfID{};
+    double Busy = 0;      // over the whole trace
+    double Current = 0;   // busy time of the current interval
+    double Carried = 0;   // busy time past the boundary, for the intervals after it
+    double Highest = 0;   // busiest recorded interval
+    double Lowest = NoMinimum;
+    double Boundary = 0;  // end of the current interval
+};
 
 cCPUUtilization::cCPUUtilization(const cTimingData& TimingData, Desktop& desktop)
     : m_TimingData(TimingData), m_Desktop(desktop) {}
@@ -25,7 +39,35 @@ cCPUUtilization::cCPUUtilization(const cTimingData& TimingData, Desktop& desktop
 double cCPUUtilization::PerfIDCPU(std::int32_t Index) const {
     if (Index < 0 || Index >= static_cast<std::int32_t>(m_PerfIDCPU.size()))
         throw SubscriptError("PerfIDCPU: index " + std::to_string(Index) + " out of range");
-    return m_PerfIDCPU[static_cast<size_t>(Index)];
+    return m_PerfIDCPU[static_cast<std::size_t>(Index)];
+}
+
+bool cCPUUtilization::CalculateCPU() {
+    Reset();
+    if (!(m_Interval > 0)) return Refuse(BadInterval);
+
+    const double total = m_TimingData.TotalTime();
+    if (!(total > 0) || m_TimingData.ExecThreadStateCount() <= 0) return true;
+
+    // A trace shorter than one interval is one interval.
+    const double length = MinDouble(m_Interval, total);
+    const double intervals = std::floor(total / length);
+    if (!(intervals <= MaxIntervals)) return Refuse(TooManyIntervals);
+    m_IntervalData = PointTable(static_cast<std::int32_t>(intervals) + 1);
+
+    Tally totals;
+    totals.Boundary = length;
+    if (!Walk(length, totals)) return Refuse(TooManyIntervals);
+
+    const std::int32_t perfIDs = m_TimingData.PerfIDData().NumberOfPerfIDs();
+    for (std::int32_t i = 0; i < perfIDs; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        m_PerfIDCPU[slot] = totals.BusyByPerfID[slot] / total;
+    }
+    m_MinCPU = m_IntervalCount == 0 ? 0 : totals.Lowest / length;
+    m_MaxCPU = totals.Highest / length;
+    m_AveCPU = totals.Busy / total;
+    return true;
 }
 
 void cCPUUtilization::Reset() {
@@ -43,45 +85,11 @@ bool cCPUUtilization::Refuse(const char* Text) {
     return false;
 }
 
-// Records the interval that ends at Boundary; false when the table is full.
-bool cCPUUtilization::CloseInterval(double Boundary, double Busy, double Length) {
-    const double percent = Busy / Length * 100;
-    if (m_IntervalCount < m_IntervalData.Rows()) {
-        m_IntervalData.Set(m_IntervalCount, Boundary, percent);
-    } else {
-        if (m_IntervalCount > MaxIntervals) return false;
-        m_IntervalData.Append(Boundary, percent);
-    }
-    ++m_IntervalCount;
-    return true;
-}
-
-bool cCPUUtilization::CalculateCPU() {
-    static const char* const BadInterval =
-        "ERROR: The CPU Utilization Interval must be greater than 0!     ";
-    static const char* const TooManyIntervals =
-        "ERROR: The Trace needs more than 10000000 CPU Utilization Intervals!     ";
-
-    Reset();
-    if (!(m_Interval > 0)) return Refuse(BadInterval);
-
+// One pass over the execution thread. Each stretch from one state to the next
+// is busy, charged to the PerfID that ran in it, or idle. False when the
+// intervals would pass the limit.
+bool cCPUUtilization::Walk(double Length, Tally& Totals) {
     const cTimingData& trace = m_TimingData;
-    const double total = trace.TotalTime();
-    if (!(total > 0) || trace.ExecThreadStateCount() <= 0) return true;
-
-    const double length = MinDouble(m_Interval, total);
-    const double intervals = std::floor(total / length);
-    if (!(intervals <= MaxIntervals)) return Refuse(TooManyIntervals);
-    m_IntervalData = PointTable(static_cast<std::int32_t>(intervals) + 1);
-
-    std::array<double, 65> busyByPerfID{};
-    double busyTotal = 0;
-    double busy = 0;     // busy time of the current interval
-    double carried = 0;  // busy time past the boundary, for the intervals after it
-    double highest = 0;
-    double lowest = NoMinimum;
-    double boundary = length;  // end of the current interval
-
     const std::int32_t none = trace.NumberOfStates();
     // Chain links lead to higher indexes; one that does not (a trace added to
     // since its last Refresh) ends the walk instead of going round.
@@ -89,46 +97,55 @@ bool cCPUUtilization::CalculateCPU() {
         const std::int32_t following = trace.NextStateByExecThread(state);
         return following > state ? following : none;
     };
+
     for (std::int32_t state = trace.FirstStateByExecThread(); state < none; state = next(state)) {
         const std::int32_t previous = trace.PrevStateByExecThread(state);
-        const bool isBusy = !trace.IdleTime(state) && previous < state;
+        const bool busy = !trace.IdleTime(state) && previous < state;
         const double time = trace.Time(state);
-        const double previousTime = isBusy ? trace.Time(previous) : 0;
-        if (isBusy) {
+        const double previousTime = busy ? trace.Time(previous) : 0;
+        if (busy) {
             const std::int32_t running = trace.LastRunningPerfID(state);
-            if (running < 0 || running >= static_cast<std::int32_t>(busyByPerfID.size()))
+            if (running < 0 || running >= static_cast<std::int32_t>(Totals.BusyByPerfID.size()))
                 throw SubscriptError("CalculateCPU: PerfID " + std::to_string(running) +
                                      " out of range");
-            busyByPerfID[static_cast<size_t>(running)] += time - previousTime;
-            busyTotal += time - previousTime;
+            Totals.BusyByPerfID[static_cast<std::size_t>(running)] += time - previousTime;
+            Totals.Busy += time - previousTime;
         }
-        if (time >= boundary) {
-            if (isBusy) {
-                busy += boundary - previousTime;
-                carried = time - boundary;
+        if (time >= Totals.Boundary) {
+            // The stretch reaches or crosses a boundary: its part before the
+            // boundary completes the interval, the rest is carried on.
+            if (busy) {
+                Totals.Current += Totals.Boundary - previousTime;
+                Totals.Carried = time - Totals.Boundary;
             }
-            // Only a time beyond the trace's end (times out of order) can
-            // need more rows than the table has; refuse before closing them.
-            const double closing = std::floor((time - boundary) / length) + 1;
-            if (!(m_IntervalCount + closing <= MaxIntervals + 1.0)) return Refuse(TooManyIntervals);
-            while (time >= boundary) {
-                highest = MaxDouble(highest, busy);
-                lowest = MinDouble(lowest, busy);
-                if (!CloseInterval(boundary, busy, length)) return Refuse(TooManyIntervals);
-                busy = MinDouble(carried, length);
-                carried -= busy;
-                boundary += length;
-            }
-        } else if (isBusy) {
-            busy += time - previousTime;
+            if (!CloseIntervals(time, Length, Totals)) return false;
+        } else if (busy) {
+            Totals.Current += time - previousTime;
         }
     }
+    return true;
+}
 
-    const std::int32_t perfIDs = trace.PerfIDData().NumberOfPerfIDs();
-    for (std::int32_t i = 0; i < perfIDs; ++i)
-        m_PerfIDCPU[static_cast<size_t>(i)] = busyByPerfID[static_cast<size_t>(i)] / total;
-    m_MinCPU = m_IntervalCount == 0 ? 0 : lowest / length;
-    m_MaxCPU = highest / length;
-    m_AveCPU = busyTotal / total;
+// Records every interval that ends at or before Time; whole intervals covered
+// by the carried busy time are full, the remainder starts the next one.
+bool cCPUUtilization::CloseIntervals(double Time, double Length, Tally& Totals) {
+    // Only a time beyond the trace's end (times out of order) can need more
+    // rows than the table has; refuse before recording them.
+    const double closing = std::floor((Time - Totals.Boundary) / Length) + 1;
+    if (!(m_IntervalCount + closing <= MaxIntervals + 1.0)) return false;
+
+    while (Time >= Totals.Boundary) {
+        Totals.Highest = MaxDouble(Totals.Highest, Totals.Current);
+        Totals.Lowest = MinDouble(Totals.Lowest, Totals.Current);
+        const double percent = Totals.Current / Length * 100;
+        if (m_IntervalCount < m_IntervalData.Rows())
+            m_IntervalData.Set(m_IntervalCount, Totals.Boundary, percent);
+        else
+            m_IntervalData.Append(Totals.Boundary, percent);
+        ++m_IntervalCount;
+        Totals.Current = MinDouble(Totals.Carried, Length);
+        Totals.Carried -= Totals.Current;
+        Totals.Boundary += Length;
+    }
     return true;
 }

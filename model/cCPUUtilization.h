@@ -48,9 +48,12 @@ public:
     bool CalculateCPU();
 
 private:
+    struct Tally;
+
     void Reset();
     bool Refuse(const char* Text);
-    bool CloseInterval(double Boundary, double Busy, double Length);
+    bool Walk(double Length, Tally& Totals);
+    bool CloseIntervals(double Time, double Length, Tally& Totals);
 
     const cTimingData& m_TimingData;
     Desktop& m_Desktop;
