@@ -3,6 +3,7 @@
 #include "AnalysisReference.h"
 #include "AnalysisTrace.h"
 #include "model/Errors.h"
+#include "support/TraceGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -286,4 +287,30 @@ TEST(CPUUtilization, AgreesWithBruteForceOnRandomTraces) {
         for (std::int32_t i = 0; i < 4; ++i)
             EXPECT_NEAR(cpu.PerfIDCPU(i), expected.BusyByPerfID[static_cast<size_t>(i)] / total, 1e-12) << i;
     }
+}
+
+TEST(CPUUtilization, AgreesWithBruteForceOnAGeneratedTrace) {
+    AnalysisTrace fixture(0);
+    TraceSpec spec;
+    spec.States = 20000;
+    spec.PerfIDs = 12;
+    TraceGenerator::FillTable(fixture.Table, spec.PerfIDs);
+    TraceGenerator::AddTo(fixture.Trace, TraceGenerator::Generate(spec));
+    const cTimingData& trace = fixture.Refresh();
+    cCPUUtilization cpu(trace, fixture.Desktop);
+    ASSERT_TRUE(cpu.CalculateCPU());
+
+    const reference::Utilization expected = reference::CpuUse(trace, fixture.Table, cpu.Interval());
+    ASSERT_GT(expected.IntervalPercent.size(), 2u);
+    ASSERT_EQ(cpu.IntervalCount(), static_cast<std::int32_t>(expected.IntervalPercent.size()));
+    const PointTable data = cpu.IntervalData();
+    for (size_t k = 0; k < expected.IntervalPercent.size(); ++k)
+        EXPECT_NEAR(data.Value(static_cast<std::int32_t>(k), 1), expected.IntervalPercent[k], 1e-6) << k;
+    double sum = 0;
+    for (std::int32_t i = 0; i < spec.PerfIDs; ++i) {
+        EXPECT_NEAR(cpu.PerfIDCPU(i), expected.BusyByPerfID[static_cast<size_t>(i)] / trace.TotalTime(), 1e-12);
+        sum += cpu.PerfIDCPU(i);
+    }
+    EXPECT_NEAR(sum, cpu.AveCPU(), 1e-12);
+    EXPECT_EQ(cpu.PerfIDCPU(3), 0);  // not in the CPU calculations
 }

@@ -4,10 +4,12 @@
 #include "AnalysisTrace.h"
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
+#include "support/TraceGenerator.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -303,5 +305,32 @@ TEST(Statistics, AgreesWithBruteForceOnRandomTraces) {
                         statistics.CalculateStatisticsM2M(from, to, p1, e1, p2, e2);
                         compare(reference::BetweenTimes(trace, from, to, p1, e1, p2, e2), "between times");
                     }
+    }
+}
+
+TEST(Statistics, AgreesWithBruteForceOnGeneratedTraces) {
+    for (const double backwards : {0.0, 0.02}) {
+        AnalysisTrace fixture(0);
+        TraceSpec spec;
+        spec.States = 4000;
+        spec.PerfIDs = 8;
+        spec.FaultRate = 0.01;
+        spec.BackwardsRate = backwards;
+        TraceGenerator::FillTable(fixture.Table, spec.PerfIDs);
+        TraceGenerator::AddTo(fixture.Trace, TraceGenerator::Generate(spec));
+        const cTimingData& trace = fixture.Refresh();
+        cStatistics statistics(trace);
+        for (std::int32_t p1 = 0; p1 < spec.PerfIDs; ++p1)
+            for (const auto& [e1, p2, e2] : {std::tuple{Rising, p1, Falling}, std::tuple{Rising, p1, Rising},
+                                             std::tuple{Falling, (p1 + 1) % 8, Rising}}) {
+                statistics.CalculateStatistics(p1, e1, p2, e2);
+                const reference::Statistics expected = reference::WholeTrace(trace, p1, e1, p2, e2);
+                ASSERT_EQ(statistics.TotalCount(), static_cast<std::int32_t>(expected.Pairs.size()));
+                EXPECT_EQ(statistics.RisingEdgeCount(), expected.Rising);
+                EXPECT_EQ(statistics.FallingEdgeCount(), expected.Falling);
+                const PointTable data = statistics.StatData();
+                for (size_t k = 0; k < expected.Pairs.size(); ++k)
+                    ASSERT_EQ(data.Value(static_cast<std::int32_t>(k), 1), expected.Pairs[k].Duration);
+            }
     }
 }
