@@ -16,11 +16,11 @@ struct LargeTrace {
     cTimingData Trace{Table, Desktop};
 
     LargeTrace() {
-        TraceSpec spec;
-        spec.States = 10000000;
-        spec.PerfIDs = 64;
-        TraceGenerator::FillTable(Table, spec.PerfIDs);
-        TraceGenerator::AddTo(Trace, TraceGenerator::Generate(spec));
+        TraceSpec shape;
+        shape.States = 10000000;
+        shape.PerfIDs = 64;
+        TraceGenerator::FillTable(Table, shape.PerfIDs);
+        TraceGenerator::AddTo(Trace, TraceGenerator::Generate(shape));
         Trace.Refresh();
     }
 };

@@ -291,11 +291,11 @@ TEST(CPUUtilization, AgreesWithBruteForceOnRandomTraces) {
 
 TEST(CPUUtilization, AgreesWithBruteForceOnAGeneratedTrace) {
     AnalysisTrace fixture(0);
-    TraceSpec spec;
-    spec.States = 20000;
-    spec.PerfIDs = 12;
-    TraceGenerator::FillTable(fixture.Table, spec.PerfIDs);
-    TraceGenerator::AddTo(fixture.Trace, TraceGenerator::Generate(spec));
+    TraceSpec shape;
+    shape.States = 20000;
+    shape.PerfIDs = 12;
+    TraceGenerator::FillTable(fixture.Table, shape.PerfIDs);
+    TraceGenerator::AddTo(fixture.Trace, TraceGenerator::Generate(shape));
     const cTimingData& trace = fixture.Refresh();
     cCPUUtilization cpu(trace, fixture.Desktop);
     ASSERT_TRUE(cpu.CalculateCPU());
@@ -307,7 +307,7 @@ TEST(CPUUtilization, AgreesWithBruteForceOnAGeneratedTrace) {
     for (size_t k = 0; k < expected.IntervalPercent.size(); ++k)
         EXPECT_NEAR(data.Value(static_cast<std::int32_t>(k), 1), expected.IntervalPercent[k], 1e-6) << k;
     double sum = 0;
-    for (std::int32_t i = 0; i < spec.PerfIDs; ++i) {
+    for (std::int32_t i = 0; i < shape.PerfIDs; ++i) {
         EXPECT_NEAR(cpu.PerfIDCPU(i), expected.BusyByPerfID[static_cast<size_t>(i)] / trace.TotalTime(), 1e-12);
         sum += cpu.PerfIDCPU(i);
     }

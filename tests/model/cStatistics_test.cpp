@@ -311,16 +311,16 @@ TEST(Statistics, AgreesWithBruteForceOnRandomTraces) {
 TEST(Statistics, AgreesWithBruteForceOnGeneratedTraces) {
     for (const double backwards : {0.0, 0.02}) {
         AnalysisTrace fixture(0);
-        TraceSpec spec;
-        spec.States = 4000;
-        spec.PerfIDs = 8;
-        spec.FaultRate = 0.01;
-        spec.BackwardsRate = backwards;
-        TraceGenerator::FillTable(fixture.Table, spec.PerfIDs);
-        TraceGenerator::AddTo(fixture.Trace, TraceGenerator::Generate(spec));
+        TraceSpec shape;
+        shape.States = 4000;
+        shape.PerfIDs = 8;
+        shape.FaultRate = 0.01;
+        shape.BackwardsRate = backwards;
+        TraceGenerator::FillTable(fixture.Table, shape.PerfIDs);
+        TraceGenerator::AddTo(fixture.Trace, TraceGenerator::Generate(shape));
         const cTimingData& trace = fixture.Refresh();
         cStatistics statistics(trace);
-        for (std::int32_t p1 = 0; p1 < spec.PerfIDs; ++p1)
+        for (std::int32_t p1 = 0; p1 < shape.PerfIDs; ++p1)
             for (const auto& [e1, p2, e2] : {std::tuple{Rising, p1, Falling}, std::tuple{Rising, p1, Rising},
                                              std::tuple{Falling, (p1 + 1) % 8, Rising}}) {
                 statistics.CalculateStatistics(p1, e1, p2, e2);
