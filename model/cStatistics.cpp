@@ -2,6 +2,7 @@
 
 #include "model/Module1.h"
 #include "model/NumberFormat.h"
+#include "model/PairWalk.h"
 #include "model/cTimingData.h"
 
 #include <cmath>
@@ -11,8 +12,6 @@ namespace {
 // The largest double written with 15 significant digits: the start value of
 // the minimum, so that any duration replaces it.
 constexpr double NoMinimum = 1.79769313486231E+308;
-
-constexpr std::int32_t LastPerfIDSlot = 64;
 
 }  // namespace
 
@@ -26,7 +25,7 @@ void cStatistics::CalculateStatistics(std::int32_t PerfID1, std::int32_t Edge1,
     const std::int32_t first = m_TimingData.PerfIDStateCount(PerfID1) > 0
                                    ? m_TimingData.FirstStateByPerfID(PerfID1)
                                    : limit;
-    Walk(first, limit, Edge1, PerfID2, Edge2);
+    Walk(first, limit, PerfID1, Edge1, PerfID2, Edge2);
     Finish();
 }
 
@@ -36,7 +35,7 @@ void cStatistics::CalculateStatisticsM2M(double StartTime, double EndTime, std::
     Reset();
     const std::int32_t limit = m_TimingData.FindTime(EndTime);
     const std::int32_t first = m_TimingData.FindTimeByPerfID(StartTime, PerfID1);
-    Walk(first, limit, Edge1, PerfID2, Edge2);
+    Walk(first, limit, PerfID1, Edge1, PerfID2, Edge2);
     Finish();
 }
 
@@ -52,43 +51,26 @@ void cStatistics::Reset() {
     m_StatData = PointTable();
 }
 
-// Walks the start candidates along PerfID1's chain from FirstStart while
-// below Limit. The end of a pair is the first state of PerfID2's chain after
-// the start, below Limit, with Edge2. Starts come in increasing index order,
-// so the end cursor only ever moves forward along PerfID2's chain.
-void cStatistics::Walk(std::int32_t FirstStart, std::int32_t Limit, std::int32_t Edge1,
-                       std::int32_t PerfID2, std::int32_t Edge2) {
-    const cTimingData& trace = m_TimingData;
-    const bool endsExist = PerfID2 >= 0 && PerfID2 <= LastPerfIDSlot &&
-                           (Edge2 == EdgeType::Falling || Edge2 == EdgeType::Rising) &&
-                           trace.PerfIDStateCount(PerfID2) > 0;
-    std::int32_t end = endsExist ? trace.FirstStateByPerfID(PerfID2) : Limit;
-
-    // Chain links lead to higher indexes; one that does not (a trace added to
-    // since its last Refresh) ends the walk instead of going round.
-    const auto next = [&trace, Limit](std::int32_t state) {
-        const std::int32_t following = trace.NextStateByPerfID(state);
-        return following > state ? following : Limit;
-    };
-    for (std::int32_t start = FirstStart; start < Limit; start = next(start)) {
-        const std::int32_t edge = trace.Edge(start);
-        if (edge == Edge1) {
-            while (end < Limit && (end <= start || trace.Edge(end) != Edge2)) end = next(end);
-            if (end < Limit) {
-                const double startTime = trace.Time(start);
-                const double duration = trace.Time(end) - startTime;
-                m_MaxTime = MaxDouble(m_MaxTime, duration);
-                m_MinTime = MinDouble(m_MinTime, duration);
-                m_StatData.Append(startTime, duration);
-                m_TotalTime += duration;
-                ++m_TotalCount;
-            }
-        }
-        if (edge == EdgeType::Rising)
-            ++m_RisingEdgeCount;
-        else if (edge == EdgeType::Falling)
-            ++m_FallingEdgeCount;
+void cStatistics::Walk(std::int32_t FirstStart, std::int32_t Limit, std::int32_t PerfID1,
+                       std::int32_t Edge1, std::int32_t PerfID2, std::int32_t Edge2) {
+    PairWalk walk(m_TimingData, Limit, Edge1, PerfID2, Edge2);
+    walk.Run(FirstStart, PerfID1);
+    std::size_t pairs = 0;
+    for (const WalkPart& part : walk.Parts()) pairs += part.Pairs.size();
+    m_StatData.Reserve(static_cast<std::int32_t>(pairs));
+    for (const WalkPart& part : walk.Parts()) {
+        for (const PointTable::Point& pair : part.Pairs) Record(pair.X, pair.Y);
+        m_RisingEdgeCount += part.Rising;
+        m_FallingEdgeCount += part.Falling;
     }
+}
+
+void cStatistics::Record(double StartTime, double Duration) {
+    m_MaxTime = MaxDouble(m_MaxTime, Duration);
+    m_MinTime = MinDouble(m_MinTime, Duration);
+    m_StatData.Append(StartTime, Duration);
+    m_TotalTime += Duration;
+    ++m_TotalCount;
 }
 
 void cStatistics::Finish() {
