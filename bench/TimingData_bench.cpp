@@ -20,6 +20,26 @@ namespace {
 constexpr std::int32_t kPerfIDs = 64;
 constexpr std::int32_t kRare = kPerfIDs - 1;  // in about 0.01 % of the states
 
+struct Store {
+    RecordingDesktop desktop;
+    cPerfIDData table{desktop};
+    cTimingData timing{table, desktop};
+    Store() { TraceGenerator::FillTable(table, kPerfIDs); }
+};
+
+void AddAll(cTimingData& timing, const std::vector<TraceState>& trace) {
+    timing.Clear();
+    for (const TraceState& state : trace) timing.Add(state.data, state.Time, 0);
+}
+
+// One untimed fill, so that the figures are not those of the system's very
+// first touch of this much memory (slow in a fresh virtual machine).
+void WarmUp(const std::vector<TraceState>& trace) {
+    Store store;
+    AddAll(store.timing, trace);
+    store.timing.Refresh();
+}
+
 const std::vector<TraceState>& Trace(std::int32_t states) {
     static std::map<std::int32_t, std::vector<TraceState>> traces;
     auto& trace = traces[states];
@@ -31,6 +51,7 @@ const std::vector<TraceState>& Trace(std::int32_t states) {
         spec.FaultRate = 0.0001;
         spec.RareShare = 0.0001;
         trace = TraceGenerator::Generate(spec);
+        WarmUp(trace);
     }
     return trace;
 }
@@ -42,18 +63,6 @@ std::size_t ResidentBytes() {
         std::fclose(file);
     }
     return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
-
-struct Store {
-    RecordingDesktop desktop;
-    cPerfIDData table{desktop};
-    cTimingData timing{table, desktop};
-    Store() { TraceGenerator::FillTable(table, kPerfIDs); }
-};
-
-void AddAll(cTimingData& timing, const std::vector<TraceState>& trace) {
-    timing.Clear();
-    for (const TraceState& state : trace) timing.Add(state.data, state.Time, 0);
 }
 
 // Add of all states (no reservation: the store grows by itself) + Refresh.

@@ -5,12 +5,12 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 
 class Desktop;
 class cPerfIDData;
+class cStack;
 
 // The edge kinds of a state; AnyEdge only as a search argument.
 struct EdgeType {
@@ -49,7 +49,7 @@ public:
     // Empties the trace. The error log and the first and last indexes of the
     // chains keep their values until the next Refresh.
     void Clear();
-    // Makes room for Count states (loaders that know the count).
+    // Makes room for Count states; for loaders that know the count, after Clear.
     void Reserve(std::int32_t Count);
     // Appends a state. TimeFormat 0: TimeInUs is absolute; any other value:
     // TimeInUs is the difference to the previous state.
@@ -154,6 +154,8 @@ private:
     std::int32_t FirstInGroupFrom(std::int32_t PerfID, std::int32_t From) const;
     using PerfIDSet = std::array<bool, 65>;
     std::int32_t FirstValidFrom(std::int32_t Start, const PerfIDSet& Accept) const;
+    void Validate(cStack& stack);
+    void ShowSummary();
     void BuildGroups();
 
     cPerfIDData* m_PerfIDData;

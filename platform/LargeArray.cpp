@@ -1,5 +1,8 @@
 #include "platform/LargeArray.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <sys/mman.h>
 
 namespace {
@@ -16,6 +19,24 @@ void PreferHugePages(void* block, std::size_t bytes) {
 #endif
 }
 
+// A fresh zero-filled mapping; blocks of huge-page size start on a huge-page
+// boundary, so that the system can back all of them with huge pages.
+void* Map(std::size_t bytes) {
+    const std::size_t slack = bytes >= kHugePage ? kHugePage : 0;
+    void* raw = ::mmap(nullptr, bytes + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    auto* start = static_cast<char*>(raw);
+    if (slack) {
+        const auto address = reinterpret_cast<std::uintptr_t>(raw);
+        const std::size_t head = (kHugePage - address % kHugePage) % kHugePage;
+        if (head) ::munmap(start, head);
+        if (slack - head) ::munmap(start + head + bytes, slack - head);
+        start += head;
+    }
+    PreferHugePages(start, bytes);
+    return start;
+}
+
 }  // namespace
 
 namespace LargeBlock {
@@ -25,17 +46,21 @@ std::size_t Rounded(std::size_t bytes) {
     return (std::max<std::size_t>(bytes, 1) + unit - 1) / unit * unit;
 }
 
-void* Allocate(std::size_t bytes) {
-    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED) throw std::bad_alloc();
-    PreferHugePages(block, bytes);
-    return block;
-}
+void* Allocate(std::size_t bytes) { return Map(bytes); }
 
 void* Reallocate(void* block, std::size_t oldBytes, std::size_t newBytes) {
-    void* moved = ::mremap(block, oldBytes, newBytes, MREMAP_MAYMOVE);
-    if (moved == MAP_FAILED) throw std::bad_alloc();
-    PreferHugePages(moved, newBytes);
+    if (newBytes <= oldBytes) return block;
+    // Grow in place when the addresses after the block are free.
+    if (::mremap(block, oldBytes, newBytes, 0) != MAP_FAILED) {
+        PreferHugePages(block, newBytes);
+        return block;
+    }
+    // Otherwise move the pages (not their bytes) to the start of a new block.
+    void* moved = Map(newBytes);
+    if (::mremap(block, oldBytes, oldBytes, MREMAP_MAYMOVE | MREMAP_FIXED, moved) == MAP_FAILED) {
+        std::memcpy(moved, block, oldBytes);
+        ::munmap(block, oldBytes);
+    }
     return moved;
 }
 
