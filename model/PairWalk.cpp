@@ -22,51 +22,65 @@ PairWalk::PairWalk(const cTimingData& TimingData, std::int32_t Limit, std::int32
                   TimingData.PerfIDStateCount(PerfID2) > 0) {}
 
 void PairWalk::Run(std::int32_t FirstStart, std::int32_t PerfID1) {
-    Split(FirstStart, PerfID1);
+    std::int32_t windowFirst = FirstStart;  // first start state of the window
+    for (std::int64_t windowStart = FirstStart; windowStart < m_Limit; windowStart += WindowStates) {
+        const auto windowEnd = static_cast<std::int32_t>(std::min<std::int64_t>(m_Limit, windowStart + WindowStates));
+        WalkWindow(static_cast<std::int32_t>(windowStart), windowFirst, windowEnd, PerfID1);
+        windowFirst = m_Parts.back().Stop;
+    }
+}
+
+// Part k starts at the first state of PerfID1 at or after the k-th of
+// PartCount even steps through the window and stops where part k + 1 starts;
+// its end cursor starts at the first state of PerfID2 from the same step.
+void PairWalk::WalkWindow(std::int32_t WindowStart, std::int32_t WindowFirst,
+                          std::int32_t WindowEnd, std::int32_t PerfID1) {
+    const std::int64_t span = std::int64_t{WindowEnd} - WindowStart;
+    for (int k = 0; k < PartCount; ++k) {
+        Part& part = m_Parts[static_cast<std::size_t>(k)];
+        const std::int64_t from = WindowStart + span * k / PartCount;
+        part.Start = k == 0 ? WindowFirst : FirstFrom(from, PerfID1);
+        part.End = m_EndsExist ? FirstFrom(from, m_PerfID2) : m_Limit;
+        part.Pairs.clear();
+        if (k > 0) m_Parts[static_cast<std::size_t>(k - 1)].Stop = part.Start;
+    }
+    m_Parts.back().Stop = FirstFrom(WindowEnd, PerfID1);
+
     for (bool walking = true; walking;) {
         walking = false;
-        for (WalkPart& part : m_Parts) {
+        for (Part& part : m_Parts) {
             if (part.Start >= part.Stop) continue;
             Step(part);
             walking = true;
         }
     }
+    for (const Part& part : m_Parts) m_Pairs.insert(m_Pairs.end(), part.Pairs.begin(), part.Pairs.end());
 }
 
-// Part k starts at the first state of PerfID1 at or after the k-th of
-// PartCount even steps from FirstStart to Limit and stops where part k + 1
-// starts. Each end cursor starts at the first state of PerfID2 in its part.
-void PairWalk::Split(std::int32_t FirstStart, std::int32_t PerfID1) {
+void PairWalk::Step(Part& Walker) {
     const cTimingData& trace = m_TimingData;
-    const std::int64_t span = std::max<std::int64_t>(0, std::int64_t{m_Limit} - FirstStart);
-    for (int k = 0; k < PartCount; ++k) {
-        WalkPart& part = m_Parts[static_cast<std::size_t>(k)];
-        const auto from = static_cast<std::int32_t>(FirstStart + span * k / PartCount);
-        part.Start = k == 0 ? FirstStart
-                            : std::min(m_Limit, trace.FindState(from, 0, PerfID1, EdgeType::AnyEdge));
-        part.End = m_EndsExist ? trace.FindState(from, 0, m_PerfID2, EdgeType::AnyEdge) : m_Limit;
-        if (k > 0) m_Parts[static_cast<std::size_t>(k - 1)].Stop = part.Start;
-    }
-    m_Parts.back().Stop = m_Limit;
-}
-
-void PairWalk::Step(WalkPart& Part) {
-    const cTimingData& trace = m_TimingData;
-    const std::int32_t start = Part.Start;
+    const std::int32_t start = Walker.Start;
     const std::int32_t edge = trace.Edge(start);
     if (edge == m_Edge1) {
-        std::int32_t& end = Part.End;
+        std::int32_t& end = Walker.End;
         while (end < m_Limit && (end <= start || trace.Edge(end) != m_Edge2)) end = Next(end);
         if (end < m_Limit) {
             const double startTime = trace.Time(start);
-            Part.Pairs.push_back({startTime, trace.Time(end) - startTime});
+            Walker.Pairs.push_back({startTime, trace.Time(end) - startTime});
         }
     }
     if (edge == EdgeType::Rising)
-        ++Part.Rising;
+        ++m_Rising;
     else if (edge == EdgeType::Falling)
-        ++Part.Falling;
-    Part.Start = Next(start);
+        ++m_Falling;
+    Walker.Start = Next(start);
+}
+
+// The first state of the PerfID at or after Index, at most Limit.
+std::int32_t PairWalk::FirstFrom(std::int64_t Index, std::int32_t PerfID) const {
+    if (Index >= m_Limit) return m_Limit;
+    return std::min(m_Limit, m_TimingData.FindState(static_cast<std::int32_t>(Index), 0, PerfID,
+                                                    EdgeType::AnyEdge));
 }
 
 // Chain links lead to higher indexes; one that does not (a trace added to

@@ -55,14 +55,10 @@ void cStatistics::Walk(std::int32_t FirstStart, std::int32_t Limit, std::int32_t
                        std::int32_t Edge1, std::int32_t PerfID2, std::int32_t Edge2) {
     PairWalk walk(m_TimingData, Limit, Edge1, PerfID2, Edge2);
     walk.Run(FirstStart, PerfID1);
-    std::size_t pairs = 0;
-    for (const WalkPart& part : walk.Parts()) pairs += part.Pairs.size();
-    m_StatData.Reserve(static_cast<std::int32_t>(pairs));
-    for (const WalkPart& part : walk.Parts()) {
-        for (const PointTable::Point& pair : part.Pairs) Record(pair.X, pair.Y);
-        m_RisingEdgeCount += part.Rising;
-        m_FallingEdgeCount += part.Falling;
-    }
+    m_StatData.Reserve(static_cast<std::int32_t>(walk.Pairs().size()));
+    for (const PointTable::Point& pair : walk.Pairs()) Record(pair.X, pair.Y);
+    m_RisingEdgeCount = walk.Rising();
+    m_FallingEdgeCount = walk.Falling();
 }
 
 void cStatistics::Record(double StartTime, double Duration) {

@@ -334,3 +334,36 @@ TEST(Statistics, AgreesWithBruteForceOnGeneratedTraces) {
             }
     }
 }
+
+TEST(Statistics, AgreesWithBruteForceOnATraceOfManyWindows) {
+    AnalysisTrace fixture(0);
+    TraceSpec shape;
+    shape.States = 700000;
+    shape.PerfIDs = 5;
+    shape.RareShare = 0.001;
+    shape.FaultRate = 0.01;
+    TraceGenerator::FillTable(fixture.Table, shape.PerfIDs);
+    TraceGenerator::AddTo(fixture.Trace, TraceGenerator::Generate(shape));
+    const cTimingData& trace = fixture.Refresh();
+    const double total = trace.TotalTime();
+    cStatistics statistics(trace);
+    for (const auto& [p1, e1, p2, e2] : {std::tuple{0, Rising, 0, Falling}, std::tuple{1, Rising, 1, Rising},
+                                         std::tuple{4, Rising, 4, Falling}, std::tuple{2, Falling, 3, Rising}}) {
+        for (const auto& [from, to] : {std::pair{-1.0, total + 1}, std::pair{total / 3, total * 0.9}}) {
+            SCOPED_TRACE(testing::Message() << p1 << " " << e1 << " " << p2 << " " << e2 << " from " << from);
+            statistics.CalculateStatisticsM2M(from, to, p1, e1, p2, e2);
+            const reference::Statistics expected = reference::BetweenTimes(trace, from, to, p1, e1, p2, e2);
+            ASSERT_EQ(statistics.TotalCount(), static_cast<std::int32_t>(expected.Pairs.size()));
+            EXPECT_EQ(statistics.RisingEdgeCount(), expected.Rising);
+            EXPECT_EQ(statistics.FallingEdgeCount(), expected.Falling);
+            const PointTable data = statistics.StatData();
+            for (size_t k = 0; k < expected.Pairs.size(); ++k) {
+                ASSERT_EQ(data.Value(static_cast<std::int32_t>(k), 0), expected.Pairs[k].StartTime) << k;
+                ASSERT_EQ(data.Value(static_cast<std::int32_t>(k), 1), expected.Pairs[k].Duration) << k;
+            }
+        }
+    }
+    statistics.CalculateStatistics(3, Rising, 3, Falling);
+    EXPECT_EQ(statistics.TotalCount(),
+              static_cast<std::int32_t>(reference::WholeTrace(trace, 3, Rising, 3, Falling).Pairs.size()));
+}
