@@ -2,9 +2,10 @@
 
 #include "model/Module1.h"
 #include "model/NumberFormat.h"
-#include "model/PairWalk.h"
+#include "model/ChainSegment.h"
 #include "model/cTimingData.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,6 +13,11 @@ namespace {
 // The largest double written with 15 significant digits: the start value of
 // the minimum, so that any duration replaces it.
 constexpr double NoMinimum = 1.79769313486231E+308;
+
+// Ends are states of a PerfID slot with a falling or rising edge.
+bool EndsCanExist(std::int32_t PerfID, std::int32_t Edge) {
+    return PerfID >= 0 && PerfID <= 64 && (Edge == EdgeType::Falling || Edge == EdgeType::Rising);
+}
 
 }  // namespace
 
@@ -51,14 +57,42 @@ void cStatistics::Reset() {
     m_StatData = PointTable();
 }
 
+// The starts are the states of PerfID1's chain from FirstStart while below
+// Limit. A start with Edge1 pairs with the first later state of PerfID2's
+// chain, below Limit, with Edge2: the end cursor only moves forward.
 void cStatistics::Walk(std::int32_t FirstStart, std::int32_t Limit, std::int32_t PerfID1,
                        std::int32_t Edge1, std::int32_t PerfID2, std::int32_t Edge2) {
-    PairWalk walk(m_TimingData, Limit, Edge1, PerfID2, Edge2);
-    walk.Run(FirstStart, PerfID1);
-    m_StatData.Reserve(static_cast<std::int32_t>(walk.Pairs().size()));
-    for (const PointTable::Point& pair : walk.Pairs()) Record(pair.X, pair.Y);
-    m_RisingEdgeCount = walk.Rising();
-    m_FallingEdgeCount = walk.Falling();
+    ChainSegment startChain(m_TimingData, PerfID1);
+    startChain.Read(FirstStart, Limit);
+    const std::vector<ChainSegment::Entry>& starts = startChain.Entries();
+
+    ChainSegment endChain(m_TimingData, PerfID2);
+    const std::vector<ChainSegment::Entry>* ends = &starts;
+    if (PerfID2 != PerfID1) {
+        ends = &endChain.Entries();
+        const auto lastStart = std::find_if(starts.rbegin(), starts.rend(),
+                                            [Edge1](const auto& start) { return start.Edge == Edge1; });
+        if (EndsCanExist(PerfID2, Edge2) && lastStart != starts.rend()) {
+            // The ends up to the last start, and the first end after it.
+            endChain.Read(m_TimingData.FindState(FirstStart, 0, PerfID2, EdgeType::AnyEdge),
+                          std::min(Limit, lastStart->State + 1));
+            endChain.ExtendToEdge(Edge2, Limit);
+        }
+    }
+
+    std::size_t end = 0;
+    for (const ChainSegment::Entry& start : starts) {
+        if (start.Edge == Edge1) {
+            while (end < ends->size() &&
+                   ((*ends)[end].State <= start.State || (*ends)[end].Edge != Edge2))
+                ++end;
+            if (end < ends->size()) Record(start.Time, (*ends)[end].Time - start.Time);
+        }
+        if (start.Edge == EdgeType::Rising)
+            ++m_RisingEdgeCount;
+        else if (start.Edge == EdgeType::Falling)
+            ++m_FallingEdgeCount;
+    }
 }
 
 void cStatistics::Record(double StartTime, double Duration) {
