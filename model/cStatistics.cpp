@@ -2,10 +2,9 @@
 
 #include "model/Module1.h"
 #include "model/NumberFormat.h"
-#include "model/ChainSegment.h"
+#include "model/PairFinder.h"
 #include "model/cTimingData.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,11 +12,6 @@ namespace {
 // The largest double written with 15 significant digits: the start value of
 // the minimum, so that any duration replaces it.
 constexpr double NoMinimum = 1.79769313486231E+308;
-
-// Ends are states of a PerfID slot with a falling or rising edge.
-bool EndsCanExist(std::int32_t PerfID, std::int32_t Edge) {
-    return PerfID >= 0 && PerfID <= 64 && (Edge == EdgeType::Falling || Edge == EdgeType::Rising);
-}
 
 }  // namespace
 
@@ -54,53 +48,21 @@ void cStatistics::Reset() {
     m_RisingEdgeCount = 0;
     m_FallingEdgeCount = 0;
     m_StandardDeviation = 0;
-    m_StatData = PointTable();
+    m_StatData.Clear();  // keeps its capacity for the next calculation
 }
 
-// The starts are the states of PerfID1's chain from FirstStart while below
-// Limit. A start with Edge1 pairs with the first later state of PerfID2's
-// chain, below Limit, with Edge2: the end cursor only moves forward.
 void cStatistics::Walk(std::int32_t FirstStart, std::int32_t Limit, std::int32_t PerfID1,
                        std::int32_t Edge1, std::int32_t PerfID2, std::int32_t Edge2) {
-    ChainSegment startChain(m_TimingData, PerfID1);
-    startChain.Read(FirstStart, Limit);
-    const std::vector<ChainSegment::Entry>& starts = startChain.Entries();
-
-    ChainSegment endChain(m_TimingData, PerfID2);
-    const std::vector<ChainSegment::Entry>* ends = &starts;
-    if (PerfID2 != PerfID1) {
-        ends = &endChain.Entries();
-        const auto lastStart = std::find_if(starts.rbegin(), starts.rend(),
-                                            [Edge1](const auto& start) { return start.Edge == Edge1; });
-        if (EndsCanExist(PerfID2, Edge2) && lastStart != starts.rend()) {
-            // The ends up to the last start, and the first end after it.
-            endChain.Read(m_TimingData.FindState(FirstStart, 0, PerfID2, EdgeType::AnyEdge),
-                          std::min(Limit, lastStart->State + 1));
-            endChain.ExtendToEdge(Edge2, Limit);
-        }
+    PairFinder finder(m_TimingData, Limit, PerfID1, Edge1, PerfID2, Edge2);
+    finder.Run(FirstStart, m_StatData);
+    m_RisingEdgeCount = finder.Rising();
+    m_FallingEdgeCount = finder.Falling();
+    for (const PointTable::Point& pair : m_StatData.Points()) {
+        m_MaxTime = MaxDouble(m_MaxTime, pair.Y);
+        m_MinTime = MinDouble(m_MinTime, pair.Y);
+        m_TotalTime += pair.Y;
     }
-
-    std::size_t end = 0;
-    for (const ChainSegment::Entry& start : starts) {
-        if (start.Edge == Edge1) {
-            while (end < ends->size() &&
-                   ((*ends)[end].State <= start.State || (*ends)[end].Edge != Edge2))
-                ++end;
-            if (end < ends->size()) Record(start.Time, (*ends)[end].Time - start.Time);
-        }
-        if (start.Edge == EdgeType::Rising)
-            ++m_RisingEdgeCount;
-        else if (start.Edge == EdgeType::Falling)
-            ++m_FallingEdgeCount;
-    }
-}
-
-void cStatistics::Record(double StartTime, double Duration) {
-    m_MaxTime = MaxDouble(m_MaxTime, Duration);
-    m_MinTime = MinDouble(m_MinTime, Duration);
-    m_StatData.Append(StartTime, Duration);
-    m_TotalTime += Duration;
-    ++m_TotalCount;
+    m_TotalCount = m_StatData.Rows();
 }
 
 void cStatistics::Finish() {
