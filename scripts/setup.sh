@@ -23,4 +23,10 @@ fi
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$BUILD" --parallel "$(nproc)"
+if ! cmake --build "$BUILD" --parallel "$(nproc)"; then
+  # Qt's generated meta-object sources can go stale when many files change at
+  # once (a pull or a branch switch); regenerate them and build once more.
+  echo "Build failed; regenerating Qt's generated sources and retrying."
+  find "$BUILD" -depth -type d \( -name '*_autogen' -o -name '*_autogen.dir' \) -exec rm -rf {} +
+  cmake --build "$BUILD" --parallel "$(nproc)"
+fi
