@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Shared procedures: time formatting, unit conversion, hexadecimal and binary
+// parsing, 32-bit logical shifts. Conversions that fail throw ConversionError
+// or OverflowError (model/Errors.h).
+
+// Powers of two 2^0 .. 2^31 (element 31 is 0x80000000); zeros until
+// InitBitTable runs. The shifts below do not depend on it.
+extern std::array<std::int32_t, 32> g_BitValue;
+
+// Fills g_BitValue. Runs once at start-up.
+void InitBitTable();
+
+// The time with a unit chosen by size: "1.500 ms", "0.000 ns", "1.000 min".
+std::string FormatTime(double TimeInUs);
+
+// The number text in the unit "s", "ms", "us", "ns" or "ps" as microseconds;
+// 0 for any other unit (the number is then not read). Throws ConversionError
+// when the unit is known and the number text is not a number.
+double TextToUs(std::string_view Number, std::string_view Unit);
+
+// True when every character is a hexadecimal digit (the empty text too).
+bool IsHexText(std::string_view Text);
+
+// True for exactly "ms", "s", "us", "ns" or "ps".
+bool IsTimeUnit(std::string_view Text);
+
+// The 32 bits as exactly 8 upper-case hexadecimal digits, no prefix.
+std::string Hex8(std::int32_t Value);
+
+// Hexadecimal digits read as a 32-bit pattern; "" gives 0. Throws
+// ConversionError for a non-digit or a value wider than 32 bits.
+std::int32_t HexToLong(std::string_view Text);
+
+// Binary digits, most significant first; empties Text. Throws ConversionError
+// for an empty text or a character other than 0 and 1, OverflowError when
+// the value needs 32 digits with the top one set.
+std::int32_t BinToLong(std::string& Text);
+
+// The ceiling as a 32-bit value; OverflowError outside that range.
+std::int32_t RoundUp(double Value);
+
+// a when a < b, else b.
+double MinDouble(double A, double B);
+// a when a > b, else b.
+double MaxDouble(double A, double B);
+
+// Logical 32-bit shifts: a count below 1 returns the value, above 31 gives 0.
+std::int32_t ShiftLeft(std::int32_t Value, std::int32_t Count);
+std::int32_t ShiftRight(std::int32_t Value, std::int32_t Count);
+
+// The 32 bits read as an unsigned number (-1 gives 4294967295).
+double LongToUnsigned(std::int32_t Value);

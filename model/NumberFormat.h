@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Numbers as the program writes and reads them in messages and in its own
+// files. The decimal separator is process-wide: the desktop program sets it
+// once from the user's locale; it is "." until then. Readers accept both
+// "." and "," whatever the setting.
+namespace NumberFormat {
+
+void SetDecimalSeparator(char Separator);
+char DecimalSeparator();
+
+// The general form: at most 15 significant digits, no trailing zeros, no
+// separator for whole numbers, exponent form ("1E+15", "1.5E-05") only below
+// 1E-4 or from 1E+15 on in magnitude. 1234.5 -> "1234.5", 2000 -> "2000".
+std::string General(double Value);
+
+// Fixed form with exactly Decimals decimals and at least one integer digit,
+// rounded: Fixed(1.5, 3) -> "1.500", Fixed(-0.25, 4) -> "-0.2500".
+std::string Fixed(double Value, int Decimals);
+
+// A number field of the program's files: one blank (or the minus sign), the
+// number, one blank. Field(2) -> " 2 ", Field(-1.5) -> "-1.5 ".
+std::string Field(std::int64_t Value);
+std::string Field(double Value);
+
+// Readers: blanks and tabs around the number are allowed, "." or "," as the
+// decimal separator, an optional sign and exponent. Anything else, an empty
+// text, or a value out of range gives no value.
+std::optional<double> ParseDouble(std::string_view Text);
+std::optional<std::int32_t> ParseInt32(std::string_view Text);
+std::optional<std::int64_t> ParseInt64(std::string_view Text);
+
+}  // namespace NumberFormat

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// A bounded stack of at most 64 values, used to follow the nesting of
+// entries and exits.
+class cStack {
+public:
+    static constexpr std::int32_t MaxStackDepth = 64;
+
+    void Initialize() { m_Depth = 0; }
+    std::int32_t Depth() const { return m_Depth; }
+    // Ignored when 64 values are on the stack.
+    void Push(std::int32_t Value);
+    // Pop and Top on an empty stack leave it empty and return 0.
+    std::int32_t Pop();
+    std::int32_t Top() const;
+
+private:
+    std::array<std::int32_t, MaxStackDepth + 1> m_Values{};
+    std::int32_t m_Depth = 0;
+};

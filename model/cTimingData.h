@@ -1,0 +1,175 @@
+#pragma once
+
+#include "model/cErrorLog.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Desktop;
+class cPerfIDData;
+
+// The edge kinds of a state; AnyEdge only as a search argument.
+struct EdgeType {
+    static constexpr std::int32_t Falling = 0;
+    static constexpr std::int32_t Rising = 1;
+    static constexpr std::int32_t AnyEdge = 2;
+};
+
+// The trace: states in trace order, each a raw 32-bit marker value with its
+// absolute time in microseconds. Filled by Clear, Add for each state and one
+// Refresh, which validates it against the PerfID table: every state is
+// matched to a PerfID and an edge, linked into three chains (valid states,
+// the states of each PerfID, the execution thread), and the nesting of
+// entries and exits is followed; findings go to ErrorLog and one summary box.
+//
+// "None" is NumberOfStates for every link, first or last index and search.
+// State indexes must be 0 to NumberOfStates - 1 and PerfID indexes 0 to 64;
+// anything else throws SubscriptError. The validation fields reflect the last
+// Refresh; states added after it read as not valid until the next Refresh.
+//
+// Bound to its PerfID table and desktop by reference; copies and moves keep
+// the binding.
+class cTimingData {
+public:
+    cTimingData(cPerfIDData& PerfIDData, Desktop& desktop);
+
+    cErrorLog& ErrorLog() { return m_ErrorLog; }
+    const cErrorLog& ErrorLog() const { return m_ErrorLog; }
+    cPerfIDData& PerfIDData() const { return *m_PerfIDData; }
+    // Binds the trace to another table (after a table was replaced as a whole).
+    void SetPerfIDData(cPerfIDData& PerfIDData) { m_PerfIDData = &PerfIDData; }
+
+    // "Falling", "Rising", "Any Edge" or "?".
+    static std::string EdgeTypeDesc(std::int32_t Value);
+
+    // Empties the trace. The error log and the first and last indexes of the
+    // chains keep their values until the next Refresh.
+    void Clear();
+    // Makes room for Count states (loaders that know the count).
+    void Reserve(std::int32_t Count);
+    // Appends a state. TimeFormat 0: TimeInUs is absolute; any other value:
+    // TimeInUs is the difference to the previous state.
+    void Add(std::int32_t data, double TimeInUs, std::int32_t TimeFormat);
+    // Validates the trace against the PerfID table.
+    void Refresh();
+
+    bool IsDirty() const { return m_IsDirty; }
+    std::int32_t NumberOfStates() const { return static_cast<std::int32_t>(m_Data.size()); }
+
+    // Fields of a state.
+    std::int32_t data(std::int32_t Index) const;
+    double Time(std::int32_t Index) const;
+    bool IsValid(std::int32_t Index) const;
+    std::int32_t PerfID(std::int32_t Index) const;
+    std::int32_t Edge(std::int32_t Index) const;
+    std::int32_t CurrRunningPerfID(std::int32_t Index) const;
+    bool IdleTime(std::int32_t Index) const;
+
+    // Chain links of a state.
+    std::int32_t NextStateByValid(std::int32_t Index) const;
+    std::int32_t PrevStateByValid(std::int32_t Index) const;
+    std::int32_t NextStateByPerfID(std::int32_t Index) const;
+    std::int32_t PrevStateByPerfID(std::int32_t Index) const;
+    std::int32_t NextStateByExecThread(std::int32_t Index) const;
+    std::int32_t PrevStateByExecThread(std::int32_t Index) const;
+
+    // Ends and counts of the chains.
+    std::int32_t FirstStateByValid() const { return m_FirstStateByValid; }
+    std::int32_t LastStateByValid() const { return m_LastStateByValid; }
+    std::int32_t ValidStateCount() const { return m_ValidStateCount; }
+    std::int32_t FirstStateByPerfID(std::int32_t PerfID) const;
+    std::int32_t LastStateByPerfID(std::int32_t PerfID) const;
+    std::int32_t PerfIDStateCount(std::int32_t PerfID) const;
+    std::int32_t FirstStateByExecThread() const { return m_FirstStateByExecThread; }
+    std::int32_t LastStateByExecThread() const { return m_LastStateByExecThread; }
+    std::int32_t ExecThreadStateCount() const { return m_ExecThreadStateCount; }
+
+    // The edge of the next (previous) state of the same PerfID; the opposite
+    // of the state's own edge at the end of its chain.
+    std::int32_t NextEdge(std::int32_t Index) const;
+    std::int32_t PrevEdge(std::int32_t Index) const;
+    // The PerfID that held the processor just before an execution-thread state.
+    std::int32_t LastRunningPerfID(std::int32_t Index) const;
+
+    // Time of the first and the last state (0 without states), and the time
+    // of the last added state (0 after Clear).
+    double StartTime() const;
+    double EndTime() const;
+    double TotalTime() const { return m_RunningTime; }
+
+    // First valid state (of the PerfID; of the execution thread as the table
+    // stands now) at or after Time, or NumberOfStates.
+    std::int32_t FindTime(double Time) const;
+    std::int32_t FindTimeByPerfID(double Time, std::int32_t PerfID) const;
+    std::int32_t FindTimeByExecThread(double Time) const;
+    // First valid state of PerfID with the edge Edge (2: either), from
+    // StartState on, forward for Direction 0 and backward otherwise.
+    std::int32_t FindState(std::int32_t StartState, std::int32_t Direction, std::int32_t PerfID,
+                           std::int32_t Edge) const;
+
+    // The data block of a data file, in cTimingData_DataFile.cpp. SaveData
+    // appends the block; LoadData replaces the trace by the file's first
+    // block and validates it. Both report a file that cannot be opened in an
+    // "Open File" box and return false, leaving the trace as it was.
+    bool SaveData(const std::string& Filename);
+    bool LoadData(const std::string& Filename);
+
+private:
+    // Validation fields of one state, rebuilt by every Refresh.
+    struct StateLinks {
+        std::int32_t NextByValid;
+        std::int32_t PrevByValid;
+        std::int32_t NextByPerfID;
+        std::int32_t PrevByPerfID;
+        std::int32_t NextByExecThread;
+        std::int32_t PrevByExecThread;
+        std::uint8_t PerfID;
+        std::uint8_t CurrRunningPerfID;
+        std::uint8_t Flags;  // FlagValid | FlagRising | FlagIdle
+        std::uint8_t Unused;
+    };
+    static constexpr std::uint8_t FlagValid = 1;
+    static constexpr std::uint8_t FlagRising = 2;
+    static constexpr std::uint8_t FlagIdle = 4;
+
+    struct PerfIDStateIndex {
+        std::int32_t FirstState = 0;
+        std::int32_t LastState = 0;
+        std::int32_t StateCount = 0;
+    };
+    static constexpr std::int32_t PerfIDSlots = 65;
+
+    void CheckState(std::int32_t Index) const;
+    static void CheckPerfID(std::int32_t PerfID);
+    const StateLinks& Links(std::int32_t Index) const;
+    std::int32_t SearchStart(double Time) const;
+    std::int32_t FirstInGroupFrom(std::int32_t PerfID, std::int32_t From) const;
+    void BuildGroups();
+
+    cPerfIDData* m_PerfIDData;
+    Desktop* m_Desktop;
+    cErrorLog m_ErrorLog;
+
+    std::vector<std::int32_t> m_Data;
+    std::vector<double> m_Time;
+    double m_RunningTime = 0;
+    bool m_IsDirty = false;
+
+    std::vector<StateLinks> m_Links;  // one per state at the last Refresh
+
+    // Valid state indexes grouped by PerfID, ascending within each group:
+    // group p is m_Groups[m_GroupStart[p] .. m_GroupStart[p + 1]).
+    std::vector<std::int32_t> m_Groups;
+    std::array<std::int32_t, PerfIDSlots + 1> m_GroupStart{};
+
+    std::int32_t m_FirstStateByValid = 0;
+    std::int32_t m_LastStateByValid = 0;
+    std::int32_t m_ValidStateCount = 0;
+    std::array<PerfIDStateIndex, PerfIDSlots> m_PerfIDIndex{};
+    std::int32_t m_FirstStateByExecThread = 0;
+    std::int32_t m_LastStateByExecThread = 0;
+    std::int32_t m_ExecThreadStateCount = 0;
+};
