@@ -44,8 +44,7 @@ public:
     std::int32_t WarningCount() const { return m_WarningCount; }
     std::int32_t InfoCount() const { return m_InfoCount; }
 
-    // A stored entry. Index 0 to 64000 (SubscriptError outside); slots at or
-    // beyond NumberOfEntries hold nothing meaningful.
+    // A stored entry: Index 0 to NumberOfEntries - 1, else SubscriptError.
     const std::string& Message(std::int32_t Index) const;
     std::int32_t TypeOfError(std::int32_t Index) const;
     std::int32_t Key(std::int32_t Index) const;

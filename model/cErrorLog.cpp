@@ -1,0 +1,95 @@
+#include "model/cErrorLog.h"
+
+#include "model/Errors.h"
+#include "model/NumberFormat.h"
+#include "platform/AtomicFile.h"
+#include "platform/Cp1252.h"
+#include "platform/Desktop.h"
+
+#include <cstdio>
+
+namespace {
+
+// The platform's description at the end of an AtomicFile error text.
+std::string Description(const std::string& error) {
+    const auto colon = error.rfind(": ");
+    return colon == std::string::npos ? error : error.substr(colon + 2);
+}
+
+std::string Position(std::int32_t index) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%08d", static_cast<int>(index));
+    return buffer;
+}
+
+}  // namespace
+
+cErrorLog::cErrorLog(Desktop& desktop) : m_Desktop(&desktop) {}
+
+void cErrorLog::Clear() {
+    m_NumberOfEntries = 0;
+    m_ErrorCount = 0;
+    m_WarningCount = 0;
+    m_InfoCount = 0;
+}
+
+void cErrorLog::Add(std::int32_t Key, std::int32_t TypeOfError, std::string Message) {
+    switch (TypeOfError) {
+    case ErrorType::Error: ++m_ErrorCount; break;
+    case ErrorType::Warning: ++m_WarningCount; break;
+    case ErrorType::Information: ++m_InfoCount; break;
+    default: break;
+    }
+    if (IsFull()) return;
+    Entry entry{Key, TypeOfError, std::move(Message)};
+    if (static_cast<std::size_t>(m_NumberOfEntries) < m_Entries.size())
+        m_Entries[m_NumberOfEntries] = std::move(entry);
+    else
+        m_Entries.push_back(std::move(entry));
+    ++m_NumberOfEntries;
+}
+
+bool cErrorLog::Export(const std::string& Filename) {
+    AtomicFile file(Filename);
+    if (file.IsOpen()) {
+        const std::string hyphens(48, '-');
+        file.WriteLine("");
+        file.WriteLine(hyphens);
+        file.WriteLine("Number Of Informational Messages: " + NumberFormat::Field(std::int64_t{m_InfoCount}));
+        file.WriteLine("Number Of Warnings:               " + NumberFormat::Field(std::int64_t{m_WarningCount}));
+        file.WriteLine("Number Of Errors:                 " + NumberFormat::Field(std::int64_t{m_ErrorCount}));
+        file.WriteLine(hyphens);
+        file.WriteLine("");
+        for (std::int32_t i = 0; i < m_NumberOfEntries; ++i) {
+            const Entry& entry = m_Entries[i];
+            file.WriteLine(Position(i) + "  " + ErrorTypeDesc(entry.TypeOfError) + "  " +
+                           Cp1252::FromUtf8(entry.Message));
+        }
+        if (file.Commit()) return true;
+    }
+    m_Desktop->MessageBox("Error Opening File " + Filename + ", " + Description(file.Error()) +
+                              "     ",
+                          "Open File", MsgIcon::Critical, MsgButtons::OK);
+    return false;
+}
+
+std::string cErrorLog::ErrorTypeDesc(std::int32_t Value) {
+    switch (Value) {
+    case ErrorType::Error: return "ERROR  ";
+    case ErrorType::Warning: return "WARNING";
+    case ErrorType::Information: return "INFO   ";
+    default: return "?      ";
+    }
+}
+
+const cErrorLog::Entry& cErrorLog::At(std::int32_t Index) const {
+    if (Index < 0 || Index >= m_NumberOfEntries)
+        throw SubscriptError("Subscript out of range: log entry " + std::to_string(Index));
+    return m_Entries[Index];
+}
+
+const std::string& cErrorLog::Message(std::int32_t Index) const { return At(Index).Message; }
+
+std::int32_t cErrorLog::TypeOfError(std::int32_t Index) const { return At(Index).TypeOfError; }
+
+std::int32_t cErrorLog::Key(std::int32_t Index) const { return At(Index).Key; }

@@ -1,0 +1,145 @@
+#include "model/cTimingData.h"
+
+#include "model/Errors.h"
+
+#include <limits>
+
+cTimingData::cTimingData(cPerfIDData& PerfIDData, Desktop& desktop)
+    : m_PerfIDData(&PerfIDData), m_Desktop(&desktop), m_ErrorLog(desktop) {}
+
+std::string cTimingData::EdgeTypeDesc(std::int32_t Value) {
+    switch (Value) {
+    case EdgeType::Falling: return "Falling";
+    case EdgeType::Rising: return "Rising";
+    case EdgeType::AnyEdge: return "Any Edge";
+    default: return "?";
+    }
+}
+
+void cTimingData::Clear() {
+    // Release the storage: the next trace may be much smaller.
+    std::vector<std::int32_t>().swap(m_Data);
+    std::vector<double>().swap(m_Time);
+    std::vector<StateLinks>().swap(m_Links);
+    std::vector<std::int32_t>().swap(m_Groups);
+    m_GroupStart.fill(0);
+    m_RunningTime = 0;
+    m_ValidStateCount = 0;
+    for (PerfIDStateIndex& index : m_PerfIDIndex) index.StateCount = 0;
+    m_ExecThreadStateCount = 0;
+    m_IsDirty = false;
+}
+
+void cTimingData::Reserve(std::int32_t Count) {
+    if (Count <= 0) return;
+    m_Data.reserve(static_cast<std::size_t>(Count));
+    m_Time.reserve(static_cast<std::size_t>(Count));
+}
+
+void cTimingData::Add(std::int32_t data, double TimeInUs, std::int32_t TimeFormat) {
+    // NumberOfStates itself must stay a valid 32-bit "none".
+    if (m_Data.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw OverflowError("Overflow: too many states");
+    m_IsDirty = true;
+    m_RunningTime = TimeFormat == 0 ? TimeInUs : m_RunningTime + TimeInUs;
+    m_Data.push_back(data);
+    m_Time.push_back(m_RunningTime);
+}
+
+void cTimingData::CheckState(std::int32_t Index) const {
+    if (Index < 0 || Index >= NumberOfStates())
+        throw SubscriptError("Subscript out of range: state " + std::to_string(Index));
+}
+
+void cTimingData::CheckPerfID(std::int32_t PerfID) {
+    if (PerfID < 0 || PerfID >= PerfIDSlots)
+        throw SubscriptError("Subscript out of range: PerfID " + std::to_string(PerfID));
+}
+
+const cTimingData::StateLinks& cTimingData::Links(std::int32_t Index) const {
+    static const StateLinks notValidated{};
+    CheckState(Index);
+    if (static_cast<std::size_t>(Index) >= m_Links.size()) return notValidated;
+    return m_Links[static_cast<std::size_t>(Index)];
+}
+
+std::int32_t cTimingData::data(std::int32_t Index) const {
+    CheckState(Index);
+    return m_Data[static_cast<std::size_t>(Index)];
+}
+
+double cTimingData::Time(std::int32_t Index) const {
+    CheckState(Index);
+    return m_Time[static_cast<std::size_t>(Index)];
+}
+
+bool cTimingData::IsValid(std::int32_t Index) const { return (Links(Index).Flags & FlagValid) != 0; }
+
+std::int32_t cTimingData::PerfID(std::int32_t Index) const { return Links(Index).PerfID; }
+
+std::int32_t cTimingData::Edge(std::int32_t Index) const {
+    return (Links(Index).Flags & FlagRising) != 0 ? EdgeType::Rising : EdgeType::Falling;
+}
+
+std::int32_t cTimingData::CurrRunningPerfID(std::int32_t Index) const {
+    return Links(Index).CurrRunningPerfID;
+}
+
+bool cTimingData::IdleTime(std::int32_t Index) const { return (Links(Index).Flags & FlagIdle) != 0; }
+
+std::int32_t cTimingData::NextStateByValid(std::int32_t Index) const { return Links(Index).NextByValid; }
+
+std::int32_t cTimingData::PrevStateByValid(std::int32_t Index) const { return Links(Index).PrevByValid; }
+
+std::int32_t cTimingData::NextStateByPerfID(std::int32_t Index) const {
+    return Links(Index).NextByPerfID;
+}
+
+std::int32_t cTimingData::PrevStateByPerfID(std::int32_t Index) const {
+    return Links(Index).PrevByPerfID;
+}
+
+std::int32_t cTimingData::NextStateByExecThread(std::int32_t Index) const {
+    return Links(Index).NextByExecThread;
+}
+
+std::int32_t cTimingData::PrevStateByExecThread(std::int32_t Index) const {
+    return Links(Index).PrevByExecThread;
+}
+
+std::int32_t cTimingData::FirstStateByPerfID(std::int32_t PerfID) const {
+    CheckPerfID(PerfID);
+    return m_PerfIDIndex[static_cast<std::size_t>(PerfID)].FirstState;
+}
+
+std::int32_t cTimingData::LastStateByPerfID(std::int32_t PerfID) const {
+    CheckPerfID(PerfID);
+    return m_PerfIDIndex[static_cast<std::size_t>(PerfID)].LastState;
+}
+
+std::int32_t cTimingData::PerfIDStateCount(std::int32_t PerfID) const {
+    CheckPerfID(PerfID);
+    return m_PerfIDIndex[static_cast<std::size_t>(PerfID)].StateCount;
+}
+
+std::int32_t cTimingData::NextEdge(std::int32_t Index) const {
+    const std::int32_t next = NextStateByPerfID(Index);
+    if (next == NumberOfStates()) return Edge(Index) == EdgeType::Falling ? 1 : 0;
+    return Edge(next);
+}
+
+std::int32_t cTimingData::PrevEdge(std::int32_t Index) const {
+    const std::int32_t previous = PrevStateByPerfID(Index);
+    if (previous == NumberOfStates()) return Edge(Index) == EdgeType::Falling ? 1 : 0;
+    return Edge(previous);
+}
+
+std::int32_t cTimingData::LastRunningPerfID(std::int32_t Index) const {
+    const std::int32_t previous = PrevStateByExecThread(Index);
+    if (previous == NumberOfStates()) return PerfID(Index);
+    return CurrRunningPerfID(previous);
+}
+
+double cTimingData::StartTime() const { return m_Time.empty() ? 0 : m_Time.front(); }
+
+double cTimingData::EndTime() const { return m_Time.empty() ? 0 : m_Time.back(); }
