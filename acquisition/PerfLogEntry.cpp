@@ -1,0 +1,21 @@
+#include "acquisition/PerfLogEntry.h"
+
+#include <cstring>
+
+namespace PerfLog {
+
+void DecodeInPlace(std::vector<PerfLogEntry>& ring, PerfLogLayout layout, bool bigEndian) {
+    static_assert(sizeof(PerfLogEntry) == EntrySize);
+    const bool upperFirst = layout == PerfLogLayout::MarkerU32L32;
+    for (PerfLogEntry& entry : ring) {
+        unsigned char bytes[EntrySize];
+        std::memcpy(bytes, &entry, EntrySize);
+        const uint32_t second = ReadWord(bytes + 4, bigEndian);
+        const uint32_t third = ReadWord(bytes + 8, bigEndian);
+        entry.Marker = ReadWord(bytes, bigEndian);
+        entry.U32 = upperFirst ? second : third;
+        entry.L32 = upperFirst ? third : second;
+    }
+}
+
+}  // namespace PerfLog
