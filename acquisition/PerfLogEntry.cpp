@@ -1,13 +1,15 @@
 #include "acquisition/PerfLogEntry.h"
 
 #include <cstring>
+#include <span>
 
 namespace PerfLog {
 
-void DecodeInPlace(std::vector<PerfLogEntry>& ring, PerfLogLayout layout, bool bigEndian) {
+void DecodeInPlace(PerfLogEntry* entries, std::size_t count, PerfLogLayout layout,
+                   bool bigEndian) {
     static_assert(sizeof(PerfLogEntry) == EntrySize);
     const bool upperFirst = layout == PerfLogLayout::MarkerU32L32;
-    for (PerfLogEntry& entry : ring) {
+    for (PerfLogEntry& entry : std::span(entries, count)) {
         unsigned char bytes[EntrySize];
         std::memcpy(bytes, &entry, EntrySize);
         const uint32_t second = ReadWord(bytes + 4, bigEndian);

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 // One entry of a performance-log ring: the marker value and the timer reading
 // at which it was written, in two words (L32 counts ticks, U32 counts the
@@ -34,6 +33,7 @@ inline uint32_t ReadWord(const unsigned char* bytes, bool bigEndian) {
 
 // Decodes entries that hold the file's 12 bytes each as read (the raw
 // bytes of a ring read straight into the entries' storage).
-void DecodeInPlace(std::vector<PerfLogEntry>& ring, PerfLogLayout layout, bool bigEndian);
+void DecodeInPlace(PerfLogEntry* entries, std::size_t count, PerfLogLayout layout,
+                   bool bigEndian);
 
 }  // namespace PerfLog

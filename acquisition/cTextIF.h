@@ -95,18 +95,22 @@ private:
         bool LogEntries = true;      // one log line per entry
     };
 
+    // Reads Count entries of a ring from index First on into Out.
+    using RingReader =
+        std::function<void(std::int64_t First, std::size_t Count, PerfLogEntry* Out)>;
+
     // Opens a binary file that must exist; returns its size in bytes.
     static std::uint64_t OpenBinary(const std::string& Filename, std::ifstream& File);
     // Count bytes from Offset on; bytes beyond the end of the file read as 0.
     static std::vector<unsigned char> ReadBlock(std::ifstream& File, std::uint64_t Offset,
                                                 std::size_t Count);
-    // The ring of Count entries at Offset, all of which the file holds.
-    static std::vector<PerfLogEntry> ReadRing(std::ifstream& File, std::uint64_t Offset,
-                                              std::int64_t Count, PerfLogLayout Layout,
-                                              bool BigEndian);
-    // Walks the ring from its oldest entry, logs each entry and adds it to
-    // the trace as a difference to the one before (the first at 0).
-    void WalkRing(const std::vector<PerfLogEntry>& Ring, std::int32_t DataStart,
+    // Reads the entries of a ring that starts at Offset in File, which holds all of it.
+    static RingReader FileRing(std::ifstream& File, std::uint64_t Offset, PerfLogLayout Layout,
+                               bool BigEndian);
+    // Walks a ring of Count entries from its oldest, DataStart, logs each
+    // entry and adds it to the trace as a difference to the one added before
+    // it (the first at 0). The ring is read in blocks, in walk order.
+    void WalkRing(std::int64_t Count, std::int32_t DataStart, const RingReader& Read,
                   const RingTiming& Timing, cErrorLog& ImportLog);
 
     // ---- ZUL 4.2.1+ and PLD binary (cTextIF_Zul.cpp) ----

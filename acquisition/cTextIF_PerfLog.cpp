@@ -13,7 +13,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -65,27 +67,25 @@ std::vector<unsigned char> cTextIF::ReadBlock(std::ifstream& File, std::uint64_t
     return block;
 }
 
-std::vector<PerfLogEntry> cTextIF::ReadRing(std::ifstream& File, std::uint64_t Offset,
-                                            std::int64_t Count, PerfLogLayout Layout,
-                                            bool BigEndian) {
-    static_assert(sizeof(PerfLogEntry) == PerfLog::EntrySize);
-    if (Count < 0) throw ImportFailure("Data Count Is Negative");
-    // The file's bytes land in the entries' own storage and are decoded in place.
-    std::vector<PerfLogEntry> ring(static_cast<std::size_t>(Count));
-    const auto bytes = static_cast<std::streamsize>(ring.size() * PerfLog::EntrySize);
-    File.clear();
-    File.seekg(static_cast<std::streamoff>(Offset));
-    File.read(reinterpret_cast<char*>(ring.data()), bytes);
-    if (!File || File.gcount() != bytes) throw ImportFailure("Error Reading File");
-    PerfLog::DecodeInPlace(ring, Layout, BigEndian);
-    return ring;
+cTextIF::RingReader cTextIF::FileRing(std::ifstream& File, std::uint64_t Offset,
+                                      PerfLogLayout Layout, bool BigEndian) {
+    return [&File, Offset, Layout, BigEndian](std::int64_t First, std::size_t Count,
+                                              PerfLogEntry* Out) {
+        const auto bytes = static_cast<std::streamsize>(Count * PerfLog::EntrySize);
+        File.clear();
+        File.seekg(static_cast<std::streamoff>(Offset + static_cast<std::uint64_t>(First) *
+                                                            PerfLog::EntrySize));
+        File.read(reinterpret_cast<char*>(Out), bytes);  // decoded in place below
+        if (!File || File.gcount() != bytes) throw ImportFailure("Error Reading File");
+        PerfLog::DecodeInPlace(Out, Count, Layout, BigEndian);
+    };
 }
 
-void cTextIF::WalkRing(const std::vector<PerfLogEntry>& Ring, std::int32_t DataStart,
+void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingReader& Read,
                        const RingTiming& Timing, cErrorLog& ImportLog) {
-    const auto count = static_cast<std::int64_t>(Ring.size());
-    if (count == 0) return;
-    if (DataStart < 0 || DataStart >= count)
+    if (Count < 0) throw ImportFailure("Data Count Is Negative");
+    if (Count == 0) return;
+    if (DataStart < 0 || DataStart >= Count)
         throw ImportFailure("Data Start Index Is Outside The Ring");
 
     // The value of a timer word as the log reads it.
@@ -93,41 +93,53 @@ void cTextIF::WalkRing(const std::vector<PerfLogEntry>& Ring, std::int32_t DataS
         return Timing.SignedWords ? static_cast<std::int64_t>(static_cast<std::int32_t>(w))
                                   : static_cast<std::int64_t>(w);
     };
-    const std::int64_t base = word(Ring[static_cast<std::size_t>(DataStart)].U32);
 
-    m_TimingData.Reserve(static_cast<std::int32_t>(count));
+    m_TimingData.Reserve(static_cast<std::int32_t>(Count));
+    constexpr std::int64_t BlockEntries = 65536;
+    std::vector<PerfLogEntry> block(static_cast<std::size_t>(std::min(Count, BlockEntries)));
+    std::int64_t base = 0;
     double previous = 0;  // time of the last entry added
     bool first = true;
-    std::size_t j = static_cast<std::size_t>(DataStart);
-    for (std::int64_t n = 0; n < count; ++n) {
-        const PerfLogEntry& entry = Ring[j];
-        const std::int64_t u = word(entry.U32);
-        const std::int64_t l = word(entry.L32);
-        const std::int64_t wraps = u - base;
-        if (Timing.SignedWords && (wraps < std::numeric_limits<std::int32_t>::min() ||
-                                   wraps > std::numeric_limits<std::int32_t>::max()))
-            throw OverflowError("Overflow");
-        const double t = Timing.ToMicroseconds(static_cast<double>(l) +
-                                               static_cast<double>(wraps) * Timing.Rollover);
-        if (!std::isfinite(t)) throw ImportFailure("Entry Time Is Not A Finite Number");
 
-        if (Timing.SkipBackwards && previous > t) {
-            ImportLog.Add(0, ErrorType::Error,
-                          ImportLog.IsFull()
-                              ? std::string()
-                              : EntryLine(entry.Marker, u, l, t - previous, t) +
-                                    " Invalid Time Skipped");
-        } else {
-            if (Timing.LogEntries) {
-                ImportLog.Add(0, ErrorType::Information,
-                              ImportLog.IsFull() ? std::string()
-                                                 : EntryLine(entry.Marker, u, l, t - previous, t));
+    // From the oldest entry to the end of the ring, then from its start up to the oldest.
+    for (const auto& [from, to] : {std::pair<std::int64_t, std::int64_t>{DataStart, Count},
+                                  std::pair<std::int64_t, std::int64_t>{0, DataStart}}) {
+        for (std::int64_t at = from; at < to; at += BlockEntries) {
+            const auto n = static_cast<std::size_t>(std::min(BlockEntries, to - at));
+            Read(at, n, block.data());
+            if (at == DataStart) base = word(block[0].U32);
+            for (std::size_t i = 0; i < n; ++i) {
+                const PerfLogEntry& entry = block[i];
+                const std::int64_t u = word(entry.U32);
+                const std::int64_t l = word(entry.L32);
+                const std::int64_t wraps = u - base;
+                if (Timing.SignedWords && (wraps < std::numeric_limits<std::int32_t>::min() ||
+                                           wraps > std::numeric_limits<std::int32_t>::max()))
+                    throw OverflowError("Overflow");
+                const double t = Timing.ToMicroseconds(static_cast<double>(l) +
+                                                       static_cast<double>(wraps) * Timing.Rollover);
+                if (!std::isfinite(t)) throw ImportFailure("Entry Time Is Not A Finite Number");
+
+                if (Timing.SkipBackwards && previous > t) {
+                    ImportLog.Add(0, ErrorType::Error,
+                                  ImportLog.IsFull()
+                                      ? std::string()
+                                      : EntryLine(entry.Marker, u, l, t - previous, t) +
+                                            " Invalid Time Skipped");
+                    continue;
+                }
+                if (Timing.LogEntries) {
+                    ImportLog.Add(0, ErrorType::Information,
+                                  ImportLog.IsFull()
+                                      ? std::string()
+                                      : EntryLine(entry.Marker, u, l, t - previous, t));
+                }
+                // The first state added starts the time base, whatever its time.
+                m_TimingData.Add(static_cast<std::int32_t>(entry.Marker),
+                                 first ? 0.0 : t - previous, 1);
+                previous = t;
+                first = false;
             }
-            // The first state added starts the time base, whatever its time.
-            m_TimingData.Add(static_cast<std::int32_t>(entry.Marker), first ? 0.0 : t - previous, 1);
-            previous = t;
-            first = false;
         }
-        if (++j == Ring.size()) j = 0;
     }
 }

@@ -114,12 +114,7 @@ void cTextIF::DecodePerfLog(const std::string& Filename, PerfLogKind Kind, cErro
                       (i < maskBytes ? "Filter Mask: " : "Trigger Mask: ") + Hex8(word));
     }
 
-    const std::vector<PerfLogEntry> ring =
-        ReadRing(file, static_cast<std::uint64_t>(ringOffset), count,
-                 zul ? PerfLogLayout::MarkerL32U32 : PerfLogLayout::MarkerU32L32,
-                 meta.BigEndian());
-    file.close();
-
+    if (count < 0) throw ImportFailure("Data Count Is Negative");
     if (meta.TimerTicksPerSecond == 0)
         throw ImportFailure("TimerTicksPerSecond Is 0 (Division By Zero)");
     const double k = (1.0 / meta.TimerTicksPerSecond) * 1000000.0;  // microseconds per tick
@@ -128,5 +123,9 @@ void cTextIF::DecodePerfLog(const std::string& Filename, PerfLogKind Kind, cErro
     if (meta.TimerLow32Rollover != 0) timing.Rollover = meta.TimerLow32Rollover;
     timing.ToMicroseconds = [k](double ticks) { return ticks * k; };
     timing.SkipBackwards = zul;
-    WalkRing(ring, meta.DataStart, timing, ImportLog);
+    const RingReader ring =
+        FileRing(file, static_cast<std::uint64_t>(ringOffset),
+                 zul ? PerfLogLayout::MarkerL32U32 : PerfLogLayout::MarkerU32L32,
+                 meta.BigEndian());
+    WalkRing(count, meta.DataStart, ring, timing, ImportLog);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 class Desktop;
+class IniDocument;
 
 // One PerfID: its name, the marker values of its entry (rising edge) and
 // exit (falling edge), and how it is shown.
@@ -92,6 +93,11 @@ public:
     // when the file does not exist (nothing changes).
     bool SaveSetup(const std::string& Filename, bool MakeDefaultSetup);
     bool LoadSetup(const std::string& Filename, bool MakeDefaultSetup);
+    // The same on a setup held in memory, such as the PerfID sections of a
+    // data file (model/cDataFile.h). LoadSetup returns what it had to replace
+    // by defaults (empty when nothing) for the caller's one warning.
+    void SaveSetup(IniDocument& Ini, bool MakeDefaultSetup);
+    std::string LoadSetup(const IniDocument& Ini, bool MakeDefaultSetup);
 
     Desktop& GetDesktop() const { return *m_Desktop; }
 

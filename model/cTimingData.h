@@ -118,6 +118,8 @@ public:
     bool LoadData(const std::string& Filename);
 
 private:
+    friend class cDataFile;  // reads and writes the data block of a whole data file
+
     // Validation fields of one state, rebuilt by every Refresh.
     struct StateLinks {
         std::int32_t NextByValid;

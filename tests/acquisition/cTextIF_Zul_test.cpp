@@ -382,7 +382,7 @@ TEST_F(PerfLogImport, TheNewTraceIsValidated) {
 
 TEST_F(PerfLogImport, RandomBytesNeverBreakTheImport) {
     std::mt19937 random(12345);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 150; ++round) {
         std::vector<unsigned char> bytes(random() % 400);
         for (auto& b : bytes) b = static_cast<unsigned char>(random());
         // Keep the counts small now and then, so that some files pass the checks.

@@ -1,0 +1,434 @@
+#include "model/cDataFile.h"
+
+#include "model/Errors.h"
+#include "model/NumberFormat.h"
+#include "model/cNotes.h"
+#include "model/cPerfIDData.h"
+#include "model/cTimingData.h"
+#include "platform/AtomicFile.h"
+#include "platform/Cp1252.h"
+#include "platform/Desktop.h"
+#include "platform/IniDocument.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::size_t kChunk = 1 << 20;
+
+// "cannot create /x/y.tmp: No such file or directory" -> "No such file or directory"
+std::string Reason(const std::string& error) {
+    const std::size_t colon = error.rfind(": ");
+    return colon == std::string::npos ? error : error.substr(colon + 2);
+}
+
+// Reads a whole file. A missing file is a failure unless missingIsEmpty.
+bool ReadBytes(const std::string& path, std::string& bytes, std::string& reason,
+               bool missingIsEmpty = false) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        if (missingIsEmpty) return true;
+        reason = std::strerror(ENOENT);
+        return false;
+    }
+    if (std::filesystem::is_directory(status)) {
+        reason = std::strerror(EISDIR);
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    bool ok = true;
+    if (!ec) {
+        bytes.resize(static_cast<std::size_t>(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    }
+    if (ok) {  // whatever grew since the size was taken
+        char buffer[1 << 16];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+        ok = !std::ferror(f);
+    }
+    if (!ok) reason = std::strerror(errno);
+    std::fclose(f);
+    return ok;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// A number field holding a signed 32-bit value.
+bool ParseValue(std::string_view text, std::int32_t& value) {
+    text = TrimBlanks(text);
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// A number field holding a finite double, with "." or "," as the separator.
+bool ParseTime(std::string_view text, double& value) {
+    text = TrimBlanks(text);
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    if (text.empty() || text.size() > 64) return false;
+    char buffer[64];
+    if (text.find(',') != std::string_view::npos) {
+        std::replace_copy(text.begin(), text.end(), buffer, ',', '.');
+        text = std::string_view(buffer, text.size());
+    }
+    const char first = text.front() == '-' && text.size() > 1 ? text[1] : text.front();
+    if (!(first >= '0' && first <= '9') && first != '.') return false;  // no "inf", "nan"
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+// Walks the lines of a text (CR LF or LF alone), counting them.
+class LineReader {
+public:
+    LineReader(std::string_view text, std::size_t linesBefore) : m_Text(text), m_Line(linesBefore) {}
+
+    bool Next(std::string_view& line) {
+        if (m_Pos >= m_Text.size()) return false;
+        const char* begin = m_Text.data() + m_Pos;
+        const std::size_t rest = m_Text.size() - m_Pos;
+        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', rest));
+        std::size_t length = lf ? static_cast<std::size_t>(lf - begin) : rest;
+        m_Pos += lf ? length + 1 : length;
+        if (length > 0 && begin[length - 1] == '\r') --length;
+        line = std::string_view(begin, length);
+        ++m_Line;
+        return true;
+    }
+    std::size_t Pos() const { return m_Pos; }
+    // Number of the line last read, from 1.
+    std::size_t Line() const { return m_Line; }
+    // Moves on over text taken as a whole (the notes).
+    void Skip(std::size_t bytes) {
+        m_Line += static_cast<std::size_t>(std::count(m_Text.begin() + m_Pos, m_Text.begin() + m_Pos + bytes, '\n'));
+        m_Pos += bytes;
+    }
+
+private:
+    std::string_view m_Text;
+    std::size_t m_Pos = 0;
+    std::size_t m_Line;
+};
+
+std::string LineText(std::size_t line) { return "line " + std::to_string(line); }
+
+// The parts of a data file, found in file order.
+struct Blocks {
+    std::string IniText;  // the section "Quevra" and the PerfID sections
+    bool HasNotes = false;
+    std::string Notes;  // Windows-1252
+    bool HasData = false;
+    std::string_view Data;     // what follows the "[Data]" line
+    std::size_t DataLine = 0;  // number of the "[Data]" line
+};
+
+bool AtLineEnd(std::string_view bytes, std::size_t pos) {
+    if (pos >= bytes.size()) return true;
+    if (bytes[pos] == '\n') return true;
+    return bytes[pos] == '\r' && (pos + 1 == bytes.size() || bytes[pos + 1] == '\n');
+}
+
+// The notes text: the number of characters the length line gave, followed
+// by a line end. A file whose CR LF line ends became LF alone is read too:
+// each of its bare LFs stood for the two characters CR LF.
+bool ReadNotes(std::string_view bytes, LineReader& lines, std::string& notes, std::string& reason) {
+    std::string_view lengthLine;
+    if (!lines.Next(lengthLine)) {
+        reason = "the file ends after the notes marker";
+        return false;
+    }
+    const auto length = NumberFormat::ParseInt64(lengthLine);
+    if (!length || *length < 0) {
+        reason = LineText(lines.Line()) + " is no length of the notes";
+        return false;
+    }
+    const std::size_t start = lines.Pos();
+    const std::size_t rest = bytes.size() - start;
+    const std::uint64_t n = static_cast<std::uint64_t>(*length);
+    if (n <= rest && AtLineEnd(bytes, start + n)) {
+        notes.assign(bytes.substr(start, n));
+    } else {
+        std::uint64_t counted = 0;
+        std::size_t pos = start;
+        for (; pos < bytes.size() && counted < n; ++pos)
+            counted += bytes[pos] == '\n' && (pos == start || bytes[pos - 1] != '\r') ? 2 : 1;
+        if (counted != n || !AtLineEnd(bytes, pos)) {
+            reason = n > rest ? "the file ends inside the notes"
+                              : "the notes do not end where their length says (" +
+                                    LineText(lines.Line()) + ")";
+            return false;
+        }
+        notes.clear();
+        for (std::size_t i = start; i < pos; ++i) {
+            if (bytes[i] == '\n' && (i == start || bytes[i - 1] != '\r')) notes += '\r';
+            notes += bytes[i];
+        }
+        lines.Skip(pos - start);
+        std::string_view end;
+        lines.Next(end);
+        return true;
+    }
+    lines.Skip(static_cast<std::size_t>(n));
+    std::string_view end;
+    lines.Next(end);  // the line end after the text
+    return true;
+}
+
+bool Split(std::string_view bytes, Blocks& blocks, std::string& reason) {
+    LineReader lines(bytes, 0);
+    std::size_t segment = 0;  // start of INI text not yet taken
+    std::string_view line;
+    for (std::size_t start = 0; lines.Next(line); start = lines.Pos()) {
+        if (line == "[Notes]" && !blocks.HasNotes) {
+            blocks.IniText.append(bytes.substr(segment, start - segment));
+            if (!ReadNotes(bytes, lines, blocks.Notes, reason)) return false;
+            blocks.HasNotes = true;
+            segment = lines.Pos();
+        } else if (line == "[Data]") {
+            blocks.IniText.append(bytes.substr(segment, start - segment));
+            blocks.HasData = true;
+            blocks.Data = bytes.substr(lines.Pos());
+            blocks.DataLine = lines.Line();
+            return true;
+        }
+    }
+    blocks.IniText.append(bytes.substr(segment));
+    return true;
+}
+
+// The states of the data block into an empty trace.
+bool ReadStates(const Blocks& blocks, cTimingData& trace, std::string& reason) {
+    LineReader lines(blocks.Data, blocks.DataLine);
+    std::string_view line;
+    if (!lines.Next(line)) {
+        reason = "the file ends after the data marker";
+        return false;
+    }
+    const auto count = NumberFormat::ParseInt64(line);
+    if (!count) {
+        reason = LineText(lines.Line()) + " is no number of states";
+        return false;
+    }
+    if (*count < 0 || *count >= std::numeric_limits<std::int32_t>::max()) {
+        reason = "the number of states " + std::to_string(*count) + " in " + LineText(lines.Line()) +
+                 " is out of range";
+        return false;
+    }
+    const auto n = static_cast<std::int32_t>(*count);
+    // Every state takes at least four bytes: do not trust an absurd count.
+    trace.Reserve(static_cast<std::int32_t>(std::min<std::size_t>(n, blocks.Data.size() / 4)));
+    for (std::int32_t i = 0; i < n; ++i) {
+        std::int32_t value = 0;
+        double time = 0;
+        std::string_view timeLine;
+        if (!lines.Next(line) || !lines.Next(timeLine)) {
+            reason = "the file ends after " + std::to_string(i) + " of " + std::to_string(n) + " states";
+            return false;
+        }
+        if (!ParseValue(line, value)) {
+            reason = LineText(lines.Line() - 1) + " is no 32-bit value";
+            return false;
+        }
+        if (!ParseTime(timeLine, time)) {
+            reason = LineText(lines.Line()) + " is no time";
+            return false;
+        }
+        trace.Add(value, time, 0);
+    }
+    return true;
+}
+
+// Reads a data file into its blocks and, when it has states, into trace.
+bool ReadDataFile(const std::string& Filename, Blocks& blocks, cTimingData* trace, Desktop& desktop) {
+    std::string bytes;
+    std::string reason;
+    if (!ReadBytes(Filename, bytes, reason)) {
+        desktop.MessageBox(cDataFile::OpenErrorText(Filename, reason), "Open File", MsgIcon::Critical);
+        return false;
+    }
+    bool ok = false;
+    try {
+        ok = Split(bytes, blocks, reason) && (!trace || !blocks.HasData || ReadStates(blocks, *trace, reason));
+    } catch (const ZvrError& e) {
+        reason = e.what();
+    } catch (const std::bad_alloc&) {
+        reason = "not enough memory";
+    }
+    blocks.Data = {};  // views bytes, which ends here
+    if (!ok) desktop.MessageBox(cDataFile::ReadErrorText(Filename, reason), "Open File", MsgIcon::Critical);
+    return ok;
+}
+
+// Buffers the output in large pieces.
+class BlockWriter {
+public:
+    explicit BlockWriter(AtomicFile& file) : m_File(file) { m_Buffer.reserve(kChunk + 256); }
+    ~BlockWriter() { Flush(); }
+    void Put(std::string_view text) {
+        m_Buffer.append(text);
+        if (m_Buffer.size() >= kChunk) Flush();
+    }
+    void Line(std::string_view text) {
+        m_Buffer.append(text).append(kLineEnd);
+        if (m_Buffer.size() >= kChunk) Flush();
+    }
+    void Flush() {
+        m_File.Write(m_Buffer);
+        m_Buffer.clear();
+    }
+
+private:
+    AtomicFile& m_File;
+    std::string m_Buffer;
+};
+
+void WriteNotes(BlockWriter& out, const std::string& notes) {
+    const std::string text = Cp1252::FromUtf8(notes);
+    out.Line("[Notes]");
+    out.Line(NumberFormat::Field(static_cast<std::int64_t>(text.size())));
+    out.Line(text);
+}
+
+void WriteStates(BlockWriter& out, const std::vector<std::int32_t>& values, const std::vector<double>& times) {
+    out.Line("[Data]");
+    out.Line(NumberFormat::Field(static_cast<std::int64_t>(values.size())));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        out.Line(NumberFormat::Field(static_cast<std::int64_t>(values[i])));
+        out.Line(NumberFormat::Field(times[i]));
+    }
+}
+
+// Rewrites a file with a block appended, through a temporary file.
+template <typename Block>
+bool AppendBlock(const std::string& Filename, Desktop& desktop, Block block) {
+    std::string bytes;
+    std::string reason;
+    if (!ReadBytes(Filename, bytes, reason, true)) {
+        desktop.MessageBox(cDataFile::OpenErrorText(Filename, reason), "Open File", MsgIcon::Critical);
+        return false;
+    }
+    AtomicFile file(Filename);
+    {
+        BlockWriter out(file);
+        out.Put(bytes);
+        block(out);
+    }
+    if (file.Commit()) return true;
+    desktop.MessageBox(cDataFile::OpenErrorText(Filename, Reason(file.Error())), "Open File", MsgIcon::Critical);
+    return false;
+}
+
+}  // namespace
+
+std::string cDataFile::OpenErrorText(const std::string& Filename, const std::string& Reason) {
+    return "Error Opening File " + Filename + ", " + Reason + "     ";
+}
+
+std::string cDataFile::ReadErrorText(const std::string& Filename, const std::string& Reason) {
+    return "Error Reading File " + Filename + ", " + Reason + "     ";
+}
+
+std::string cDataFile::SetupWarningText(const std::string& Filename, const std::string& Problems) {
+    return "WARNING: Values In File " + Filename + " That Do Not Fit Were Replaced: " + Problems + "     ";
+}
+
+bool cDataFile::Save(const std::string& Filename, cNotes& Notes, cPerfIDData& PerfIDData,
+                     cTimingData& TimingData) {
+    Desktop& desktop = Notes.GetDesktop();
+    cPerfIDData table(PerfIDData);  // its flags go over only when the file was written
+    IniDocument sections;
+    table.SaveSetup(sections, false);
+    IniDocument head;
+    head.Set("Quevra", "Version", "1");
+
+    AtomicFile file(Filename);
+    {
+        BlockWriter out(file);
+        out.Put(head.FileBytes());
+        WriteNotes(out, Notes.m_Data);
+        out.Put(sections.FileBytes());
+        WriteStates(out, TimingData.m_Data, TimingData.m_Time);
+    }
+    if (!file.Commit()) {
+        desktop.MessageBox(OpenErrorText(Filename, Reason(file.Error())), "Open File", MsgIcon::Critical);
+        return false;
+    }
+    Notes.m_IsDirty = false;
+    PerfIDData.CopyFrom(table);
+    TimingData.m_IsDirty = false;
+    return true;
+}
+
+bool cDataFile::Load(const std::string& Filename, cNotes& Notes, cPerfIDData& PerfIDData,
+                     cTimingData& TimingData) {
+    Desktop& desktop = Notes.GetDesktop();
+    cPerfIDData table(PerfIDData);  // keeps SetupFilename
+    cTimingData trace(table, desktop);
+    Blocks blocks;
+    if (!ReadDataFile(Filename, blocks, &trace, desktop)) return false;
+
+    const std::string problems = table.LoadSetup(IniDocument::Parse(blocks.IniText), false);
+    if (!problems.empty())
+        desktop.MessageBox(SetupWarningText(Filename, problems), "Open File", MsgIcon::Exclamation);
+    trace.Refresh();
+    trace.m_IsDirty = false;
+
+    Notes.m_Data = Cp1252::ToUtf8(blocks.Notes);
+    Notes.m_IsDirty = false;
+    PerfIDData.CopyFrom(table);
+    TimingData = std::move(trace);
+    TimingData.SetPerfIDData(PerfIDData);
+    return true;
+}
+
+bool cDataFile::AppendNotes(const std::string& Filename, cNotes& Notes) {
+    if (!AppendBlock(Filename, Notes.GetDesktop(), [&](BlockWriter& out) { WriteNotes(out, Notes.m_Data); }))
+        return false;
+    Notes.m_IsDirty = false;
+    return true;
+}
+
+bool cDataFile::LoadNotes(const std::string& Filename, cNotes& Notes) {
+    Blocks blocks;
+    if (!ReadDataFile(Filename, blocks, nullptr, Notes.GetDesktop())) return false;
+    Notes.m_Data = Cp1252::ToUtf8(blocks.Notes);
+    Notes.m_IsDirty = false;
+    return true;
+}
+
+bool cDataFile::AppendData(const std::string& Filename, cTimingData& TimingData) {
+    if (!AppendBlock(Filename, *TimingData.m_Desktop,
+                     [&](BlockWriter& out) { WriteStates(out, TimingData.m_Data, TimingData.m_Time); }))
+        return false;
+    TimingData.m_IsDirty = false;
+    return true;
+}
+
+bool cDataFile::LoadData(const std::string& Filename, cTimingData& TimingData) {
+    cTimingData trace(TimingData.PerfIDData(), *TimingData.m_Desktop);
+    Blocks blocks;
+    if (!ReadDataFile(Filename, blocks, &trace, *TimingData.m_Desktop)) return false;
+    trace.Refresh();
+    trace.m_IsDirty = false;
+    TimingData = std::move(trace);
+    return true;
+}

@@ -1,0 +1,228 @@
+#include "platform/IniDocument.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Cp1252.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Case folding of Windows-1252 letters to lower case.
+unsigned char Fold(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return c + 0x20;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+    switch (c) {
+        case 0x8A: return 0x9A;  // S caron
+        case 0x8C: return 0x9C;  // OE
+        case 0x8E: return 0x9E;  // Z caron
+        case 0x9F: return 0xFF;  // Y diaeresis
+        default: return c;
+    }
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return Fold(static_cast<unsigned char>(x)) == Fold(static_cast<unsigned char>(y));
+           });
+}
+
+// A name or value as it goes into the file: Windows-1252, on one line.
+std::string ToFile(std::string_view utf8) {
+    std::string raw = Cp1252::FromUtf8(utf8);
+    std::replace_if(raw.begin(), raw.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; },
+                    ' ');
+    return raw;
+}
+
+std::string NameToFile(std::string_view utf8) { return std::string(Trim(ToFile(utf8))); }
+
+// "[name]" after optional blanks: the name, trimmed; nullopt for any other line.
+std::optional<std::string_view> SectionName(std::string_view line) {
+    const std::string_view s = Trim(line);
+    if (s.empty() || s.front() != '[') return std::nullopt;
+    const std::size_t close = s.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return Trim(s.substr(1, close - 1));
+}
+
+// Reads a whole file; a missing file is no failure and leaves *exists false.
+bool ReadAll(const std::filesystem::path& path, std::string& bytes, bool& exists, std::string* error) {
+    std::error_code ec;
+    exists = std::filesystem::exists(path, ec);
+    if (!exists) return true;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    bool ok = f != nullptr;
+    char buffer[1 << 16];
+    while (ok) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+        bytes.append(buffer, n);
+        if (n < sizeof buffer) {
+            ok = !std::ferror(f);
+            break;
+        }
+    }
+    if (!ok && error) *error = std::strerror(errno);
+    if (f) std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
+IniDocument IniDocument::Parse(std::string_view bytes) {
+    IniDocument doc;
+    std::vector<Line>* lines = &doc.m_Preamble;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        std::size_t end = bytes.find('\n', pos);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (const auto name = SectionName(line)) {
+            doc.m_Sections.push_back(Section{std::string(line), std::string(*name), {}});
+            lines = &doc.m_Sections.back().Lines;
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos || doc.m_Sections.empty()) {
+            AppendFree(*lines, line);
+            continue;
+        }
+        const std::string_view name = Trim(line.substr(0, eq));
+        const std::size_t start = name.empty() ? eq : static_cast<std::size_t>(name.data() - line.data());
+        lines->push_back(Line{std::string(line), start, start + name.size(), eq});
+    }
+    return doc;
+}
+
+void IniDocument::AppendFree(std::vector<Line>& lines, std::string_view text) {
+    if (!lines.empty() && !lines.back().IsKey()) {
+        lines.back().Text.append("\r\n").append(text);
+        return;
+    }
+    lines.push_back(Line{std::string(text), 0, 0, std::string::npos});
+}
+
+bool IniDocument::ReadFile(const std::filesystem::path& path, std::string* error) {
+    std::string bytes;
+    bool exists = false;
+    if (!ReadAll(path, bytes, exists, error)) return false;
+    *this = exists ? Parse(bytes) : IniDocument();
+    return true;
+}
+
+bool IniDocument::WriteFile(const std::filesystem::path& path, std::string* error) const {
+    AtomicFile file(path);
+    file.Write(FileBytes());
+    if (file.Commit()) return true;
+    if (error) {  // the system's reason, without the temporary file's name
+        const std::size_t colon = file.Error().rfind(": ");
+        *error = colon == std::string::npos ? file.Error() : file.Error().substr(colon + 2);
+    }
+    return false;
+}
+
+std::string IniDocument::FileBytes() const {
+    std::string out;
+    auto put = [&out](const std::string& text) { out.append(text).append("\r\n"); };
+    for (const Line& line : m_Preamble) put(line.Text);
+    for (const Section& section : m_Sections) {
+        put(section.Header);
+        for (const Line& line : section.Lines) put(line.Text);
+    }
+    return out;
+}
+
+const IniDocument::Section* IniDocument::FindSection(std::string_view rawName) const {
+    for (const Section& section : m_Sections)
+        if (SameName(section.Name, rawName)) return &section;
+    return nullptr;
+}
+
+IniDocument::Section* IniDocument::FindSection(std::string_view rawName) {
+    return const_cast<Section*>(std::as_const(*this).FindSection(rawName));
+}
+
+const IniDocument::Line* IniDocument::FindKey(const Section& section, std::string_view rawKey) {
+    for (const Line& line : section.Lines)
+        if (line.IsKey() && SameName(line.Name(), rawKey)) return &line;
+    return nullptr;
+}
+
+IniDocument::Line* IniDocument::FindKey(Section& section, std::string_view rawKey) {
+    return const_cast<Line*>(FindKey(std::as_const(section), rawKey));
+}
+
+std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
+    const Section* s = FindSection(NameToFile(section));
+    if (!s) return std::nullopt;
+    const Line* line = FindKey(*s, NameToFile(key));
+    if (!line) return std::nullopt;
+    return Cp1252::ToUtf8(Trim(std::string_view(line->Text).substr(line->Eq + 1)));
+}
+
+void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string rawSection = NameToFile(section);
+    const std::string rawKey = NameToFile(key);
+    const std::string rawValue = ToFile(value);
+    Section* s = FindSection(rawSection);
+    if (!s) {
+        m_Sections.push_back(Section{"[" + rawSection + "]", rawSection, {}});
+        s = &m_Sections.back();
+    }
+    if (Line* line = FindKey(*s, rawKey)) {
+        line->Text.replace(line->Eq + 1, std::string::npos, rawValue);
+        return;
+    }
+    // A new key goes after the last key of its section, ahead of trailing free text.
+    auto lastKey = std::find_if(s->Lines.rbegin(), s->Lines.rend(), [](const Line& l) { return l.IsKey(); });
+    const auto at = lastKey == s->Lines.rend() ? s->Lines.begin() : lastKey.base();
+    s->Lines.insert(at, Line{rawKey + "=" + rawValue, 0, rawKey.size(), rawKey.size()});
+}
+
+bool IniDocument::HasSection(std::string_view section) const {
+    return FindSection(NameToFile(section)) != nullptr;
+}
+
+std::vector<std::string> IniDocument::SectionNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_Sections.size());
+    for (const Section& section : m_Sections) names.push_back(Cp1252::ToUtf8(section.Name));
+    return names;
+}
+
+std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
+    std::vector<std::string> names;
+    if (const Section* s = FindSection(NameToFile(section)))
+        for (const Line& line : s->Lines)
+            if (line.IsKey()) names.push_back(Cp1252::ToUtf8(line.Name()));
+    return names;
+}
+
+bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
+    Section* s = FindSection(NameToFile(section));
+    if (!s) return false;
+    const Line* line = FindKey(*s, NameToFile(key));
+    if (!line) return false;
+    s->Lines.erase(s->Lines.begin() + (line - s->Lines.data()));
+    return true;
+}
+
+bool IniDocument::DeleteSection(std::string_view section) {
+    const Section* s = FindSection(NameToFile(section));
+    if (!s) return false;
+    m_Sections.erase(m_Sections.begin() + (s - m_Sections.data()));
+    return true;
+}

@@ -1,0 +1,102 @@
+#include "model/NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct GeneralCase {
+    double Value;
+    const char* Text;
+};
+
+TEST(NumberFormatGeneral, FifteenDigitsNoTrailingZeros) {
+    const GeneralCase cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {2000, "2000"},
+        {1234.5, "1234.5"},
+        {-1234.5, "-1234.5"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {2.0 / 3.0, "0.666666666666667"},
+        {123456789012345.0, "123456789012345"},
+        {999999999999999.0, "999999999999999"},
+        {1e15, "1E+15"},
+        {1234567890123456789.0, "1.23456789012346E+18"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {0.000015, "1.5E-05"},
+        {1.79769313486231e308, "1.79769313486231E+308"},
+        {-2147483648.0, "-2147483648"},
+        {4294967295.0, "4294967295"},
+    };
+    for (const GeneralCase& c : cases) EXPECT_EQ(NumberFormat::General(c.Value), c.Text);
+}
+
+TEST(NumberFormatFixed, RoundsToTheDecimalsWithAnIntegerDigit) {
+    EXPECT_EQ(NumberFormat::Fixed(1.5, 3), "1.500");
+    EXPECT_EQ(NumberFormat::Fixed(0.25, 4), "0.2500");
+    EXPECT_EQ(NumberFormat::Fixed(-2, 4), "-2.0000");
+    EXPECT_EQ(NumberFormat::Fixed(0.9996, 3), "1.000");
+    EXPECT_EQ(NumberFormat::Fixed(25, 3), "25.000");
+}
+
+TEST(NumberFormatField, OneBlankOrTheSignThenOneBlank) {
+    EXPECT_EQ(NumberFormat::Field(std::int64_t{2}), " 2 ");
+    EXPECT_EQ(NumberFormat::Field(std::int64_t{0}), " 0 ");
+    EXPECT_EQ(NumberFormat::Field(std::int64_t{-2147483630}), "-2147483630 ");
+    EXPECT_EQ(NumberFormat::Field(1234.5), " 1234.5 ");
+    EXPECT_EQ(NumberFormat::Field(0.0), " 0 ");
+    EXPECT_EQ(NumberFormat::Field(-0.5), "-0.5 ");
+}
+
+TEST(NumberFormatGeneral, CommaSeparator) {
+    NumberFormat::SetDecimalSeparator(',');
+    EXPECT_EQ(NumberFormat::General(1234.5), "1234,5");
+    EXPECT_EQ(NumberFormat::General(2000), "2000");
+    EXPECT_EQ(NumberFormat::General(0.000015), "1,5E-05");
+    EXPECT_EQ(NumberFormat::Fixed(1.5, 3), "1,500");
+    EXPECT_EQ(NumberFormat::Field(-0.5), "-0,5 ");
+    EXPECT_EQ(NumberFormat::ParseDouble(" 1234,5 "), 1234.5);
+    EXPECT_EQ(NumberFormat::ParseDouble("1234.5"), 1234.5);
+    NumberFormat::SetDecimalSeparator('.');
+    EXPECT_EQ(NumberFormat::General(1234.5), "1234.5");
+}
+
+TEST(NumberFormatParse, AcceptsBothSeparatorsAndBlanksAround) {
+    EXPECT_EQ(NumberFormat::ParseDouble(" 1234.5 "), 1234.5);
+    EXPECT_EQ(NumberFormat::ParseDouble("1234,5"), 1234.5);
+    EXPECT_EQ(NumberFormat::ParseDouble("-0,5"), -0.5);
+    EXPECT_EQ(NumberFormat::ParseDouble("+3"), 3);
+    EXPECT_EQ(NumberFormat::ParseDouble("1E+15"), 1e15);
+    EXPECT_EQ(NumberFormat::ParseDouble("1,5E-05"), 0.000015);
+    EXPECT_EQ(NumberFormat::ParseDouble(".5"), 0.5);
+    EXPECT_EQ(NumberFormat::ParseDouble("5."), 5);
+    EXPECT_EQ(NumberFormat::ParseDouble("\t7\t"), 7);
+    for (const char* bad : {"", " ", "abc", "1.2.3", "1,2.3", "1e", "1e+", "--1", "+-1", "0x10",
+                            "inf", "nan", "1 2", "1e999", "."})
+        EXPECT_FALSE(NumberFormat::ParseDouble(bad).has_value()) << bad;
+}
+
+TEST(NumberFormatParse, Integers) {
+    EXPECT_EQ(NumberFormat::ParseInt32(" 18 "), 18);
+    EXPECT_EQ(NumberFormat::ParseInt32("-2147483648"), -2147483647 - 1);
+    EXPECT_EQ(NumberFormat::ParseInt32("+5"), 5);
+    EXPECT_FALSE(NumberFormat::ParseInt32("2147483648").has_value());
+    EXPECT_FALSE(NumberFormat::ParseInt32("1.5").has_value());
+    EXPECT_FALSE(NumberFormat::ParseInt32("").has_value());
+    EXPECT_FALSE(NumberFormat::ParseInt32("++5").has_value());
+    EXPECT_EQ(NumberFormat::ParseInt64("4294967296"), 4294967296LL);
+}
+
+TEST(NumberFormat, GeneralRoundTripsThroughTheParser) {
+    for (double value : {1234.5, 0.1, 1e-7, 123456.789012345, -98765.4321, 1e20}) {
+        const auto back = NumberFormat::ParseDouble(NumberFormat::General(value));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_NEAR(*back, value, std::abs(value) * 1e-14);
+    }
+}
+
+}  // namespace
