@@ -58,7 +58,7 @@ void BM_ImportZUL(benchmark::State& state) {
         table.SetCalcCpu(i, true);
     }
     std::unique_ptr<cTimingData> trace;
-    cNotes notes;
+    cNotes notes(desktop);
 
     double baseline = 0, peak = 0, retained = 0;
     for (auto _ : state) {

@@ -108,6 +108,6 @@ protected:
     RecordingDesktop m_Desktop;
     cPerfIDData m_Table{m_Desktop};
     cTimingData m_Trace{m_Table, m_Desktop};
-    cNotes m_Notes;
+    cNotes m_Notes{m_Desktop};
     cTextIF m_Importer{m_Trace, m_Notes, m_Desktop};
 };

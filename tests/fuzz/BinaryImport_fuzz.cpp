@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table.SetEntryID(0, 0x11);
     table.SetCalcCpu(0, true);
     cTimingData trace(table, desktop);
-    cNotes notes;
+    cNotes notes(desktop);
     cTextIF importer(trace, notes, desktop);
     importer.ImportZUL(path.string());
     importer.ImportBinary(path.string());
