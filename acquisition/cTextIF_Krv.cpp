@@ -12,6 +12,7 @@
 #include "model/cErrorLog.h"
 #include "platform/Cp1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -113,5 +114,8 @@ void cTextIF::DecodeKrv(const std::string& Filename, cErrorLog& ImportLog) {
     if (h[TimerLow32Rollover] != 0) timing.Rollover = LongToUnsigned(h[TimerLow32Rollover]);
     const double nsPerTick = h[TimerNsPerTick];
     timing.ToMicroseconds = [nsPerTick](double ticks) { return ticks * nsPerTick / 1000; };
-    WalkRing(ring, h[DataStart], timing, ImportLog);
+    const RingReader read = [&ring](std::int64_t First, std::size_t Count, PerfLogEntry* Out) {
+        std::copy_n(ring.begin() + First, Count, Out);
+    };
+    WalkRing(n, h[DataStart], read, timing, ImportLog);
 }

@@ -80,10 +80,6 @@ void cTextIF::DecodeLegacyLog(const std::string& Filename, LegacyLogKind Kind, c
     if (word(DataEnd) > count) return error("Invalid Data End Index: " + std::to_string(word(DataEnd)));
     if (!pld33 && word(InvaldMarkerReported) > 0) return error("Invalid Markers Were Detected");
 
-    const std::vector<PerfLogEntry> ring =
-        ReadRing(file, static_cast<std::uint64_t>(ringOffset), count, PerfLogLayout::MarkerL32U32, true);
-    file.close();
-
     RingTiming timing;
     timing.SignedWords = true;
     if (Kind == LegacyLogKind::Mvk) {
@@ -95,5 +91,7 @@ void cTextIF::DecodeLegacyLog(const std::string& Filename, LegacyLogKind Kind, c
         timing.Rollover = 1000000;
         timing.ToMicroseconds = [](double us) { return us; };
     }
-    WalkRing(ring, word(DataStart), timing, ImportLog);
+    WalkRing(count, word(DataStart),
+             FileRing(file, static_cast<std::uint64_t>(ringOffset), PerfLogLayout::MarkerL32U32, true), timing,
+             ImportLog);
 }
