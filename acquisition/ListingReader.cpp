@@ -2,6 +2,7 @@
 
 #include "acquisition/ListingNumber.h"
 #include "acquisition/SplitFields.h"
+#include "acquisition/TextFileLines.h"
 #include "acquisition/TextLines.h"
 #include "model/Errors.h"
 #include "model/Module1.h"
@@ -9,7 +10,9 @@
 #include "model/cTimingData.h"
 #include "platform/Cp1252.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -41,6 +44,14 @@ ListingReader::ListingReader(Layout layout, std::string_view Delimiter, cTimingD
       m_TimingData(TimingData),
       m_ImportLog(ImportLog) {}
 
+void ListingReader::Read(TextFileLines& Lines) {
+    const std::int64_t maxStates = m_Layout == Layout::OneLinePerState ? Lines.MaxLines() : Lines.MaxLines() / 4 + 1;
+    m_TimingData.Reserve(static_cast<std::int32_t>(std::min<std::int64_t>(maxStates, INT32_MAX)));
+    std::string_view line;
+    while (Lines.Next(line))
+        if (!line.empty()) ReadLine(line, Lines.LineNumber());
+}
+
 void ListingReader::Read(std::string_view Text) {
     TextLines lines(Text);
     std::string_view line;
@@ -48,7 +59,9 @@ void ListingReader::Read(std::string_view Text) {
         if (!line.empty()) ReadLine(line, lines.LineNumber());
 }
 
-void ListingReader::ReadLine(std::string_view Line, std::int32_t LineNumber) {
+void ListingReader::ReadLine(std::string_view Line, std::int64_t Number) {
+    if (Number > INT32_MAX) throw OverflowError("Overflow: more than 2147483647 lines");
+    const auto LineNumber = static_cast<std::int32_t>(Number);
     Columns cols;
     double timeInUs = 0;
     if (!CutColumns(Line, LineNumber, cols) || !CheckColumns(cols, LineNumber, timeInUs)) return;

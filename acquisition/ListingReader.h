@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+class TextFileLines;
 class cErrorLog;
 class cTimingData;
 
@@ -32,7 +33,8 @@ public:
 
     ListingReader(Layout layout, std::string_view Delimiter, cTimingData& TimingData, cErrorLog& ImportLog);
 
-    // Reads every line of the whole file text.
+    // Reads every line of a file, or of a whole text in memory.
+    void Read(TextFileLines& Lines);
     void Read(std::string_view Text);
 
 private:
@@ -46,7 +48,7 @@ private:
         bool HasTimeUnits = true;
     };
 
-    void ReadLine(std::string_view Line, std::int32_t LineNumber);
+    void ReadLine(std::string_view Line, std::int64_t LineNumber);
     bool CutColumns(std::string_view Line, std::int32_t LineNumber, Columns& Out);
     bool CheckColumns(const Columns& Cols, std::int32_t LineNumber, double& TimeInUs);
     void UseOneLineState(const Columns& Cols, std::int32_t LineNumber, double TimeInUs);
