@@ -6,6 +6,7 @@
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 
+#include <exception>
 #include <new>
 
 namespace {

@@ -8,12 +8,12 @@
 #include "model/cErrorLog.h"
 #include "model/cTimingData.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <algorithm>
 #include <limits>
 #include <utility>
 

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <malloc.h>
 #include <fstream>
@@ -60,7 +61,7 @@ void BM_ImportZUL(benchmark::State& state) {
     std::unique_ptr<cTimingData> trace;
     cNotes notes(desktop);
 
-    double baseline = 0, peak = 0, retained = 0;
+    double baseline = 0, peak = 0, retained = 0, refreshSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         trace.reset();  // a fresh trace, so that the figures hold only this import
@@ -76,6 +77,10 @@ void BM_ImportZUL(benchmark::State& state) {
         state.PauseTiming();
         peak = ProcStatus("VmHWM");
         retained = ProcStatus("VmRSS");
+        // The validation alone, for the share of the import it takes.
+        const auto start = std::chrono::steady_clock::now();
+        trace->Refresh();
+        refreshSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.ResumeTiming();
     }
     if (trace->NumberOfStates() != static_cast<int32_t>(count) || !desktop.Boxes.empty())
@@ -83,6 +88,7 @@ void BM_ImportZUL(benchmark::State& state) {
 
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(path)));
+    state.counters["refresh_ms"] = 1e3 * refreshSeconds / static_cast<double>(state.iterations());
     state.counters["trace_MB"] = (retained - baseline) / 1e6;
     state.counters["peak_MB"] = (peak - baseline) / 1e6;
     state.counters["peak_per_trace"] = retained > baseline ? (peak - baseline) / (retained - baseline) : 0;

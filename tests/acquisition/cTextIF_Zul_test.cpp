@@ -313,15 +313,20 @@ TEST_F(PerfLogImport, EmptyRingGivesAnEmptyTrace) {
     EXPECT_TRUE(m_Desktop.Boxes.empty());
 }
 
-TEST_F(PerfLogImport, ALongRingIsCountedBeyondTheStoredEntries) {
+TEST_F(PerfLogImport, ALongRingIsReadWholeAndCountedBeyondTheStoredEntries) {
+    const auto samples = PerfLogWriter::GenerateTrace(140000);
     PerfLogWriter log(Kind::Zul);
-    log.Trace(PerfLogWriter::GenerateTrace(70000));
+    log.Trace(samples, 70001);  // both parts of the walk span more than one read block
     m_Importer.ImportZUL(Save(log));
 
-    EXPECT_EQ(m_Trace.NumberOfStates(), 70000);
+    ASSERT_EQ(m_Trace.NumberOfStates(), 140000);
+    for (std::int32_t i = 0; i < 140000; ++i) {
+        ASSERT_EQ(static_cast<std::uint32_t>(m_Trace.data(i)), samples[i].Marker) << i;
+        ASSERT_EQ(m_Trace.Time(i), static_cast<double>(samples[i].Ticks - samples[0].Ticks)) << i;
+    }
     const auto lines = LogLines();
     EXPECT_EQ(lines.size(), 7u + 64000);
-    EXPECT_EQ(lines[2], "Number Of Informational Messages:  70013 ");
+    EXPECT_EQ(lines.at(2), "Number Of Informational Messages:  140013 ");
     EXPECT_EQ(lines.back().substr(0, 8), "00063999");
 }
 
