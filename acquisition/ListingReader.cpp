@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -138,10 +139,12 @@ void ListingReader::UseOneLineState(const Columns& Cols, std::int32_t LineNumber
         throw OverflowError("Line " + std::to_string(LineNumber) +
                             ", Performance ID Wider Than 32 Bits: " + Cp1252::ToUtf8(Cols.Value));
     }
+    CheckFinite(LineNumber, m_TimingData.TotalTime() + TimeInUs, Cols.TimeStamp);
     m_TimingData.Add(value, TimeInUs, 1);
 }
 
 void ListingReader::UseFourLineLine(const Columns& Cols, std::int32_t LineNumber, double TimeInUs, bool IsSync) {
+    CheckFinite(LineNumber, m_AccumulatedTime + TimeInUs, Cols.TimeStamp);
     m_AccumulatedTime += TimeInUs;
     if (IsSync) {
         if (m_StateOpen)
@@ -165,6 +168,12 @@ void ListingReader::UseFourLineLine(const Columns& Cols, std::int32_t LineNumber
         m_TimingData.Add(m_StateValue, m_StateTime, 0);
         m_StateOpen = false;
     }
+}
+
+void ListingReader::CheckFinite(std::int32_t LineNumber, double Time, std::string_view TimeStamp) {
+    if (!std::isfinite(Time))
+        throw OverflowError("Line " + std::to_string(LineNumber) +
+                            ", Time Out Of Range: " + Cp1252::ToUtf8(TimeStamp));
 }
 
 void ListingReader::LogLineError(std::int32_t LineNumber, std::string_view What, std::string_view Text) {

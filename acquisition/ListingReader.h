@@ -24,7 +24,8 @@ class cTimingData;
 // silently. Numeric columns follow ListingNumber's grammar.
 //
 // Failures the checks do not catch (a value wider than 32 bits, more than
-// 31 significant data bits, a comma-form time column without a unit) throw
+// 31 significant data bits, a comma-form time column without a unit, a time
+// beyond the range of a double) throw
 // ZvrError with the line number in the message; the states added before it
 // stay in the trace.
 class ListingReader {
@@ -53,6 +54,8 @@ private:
     bool CheckColumns(const Columns& Cols, std::int32_t LineNumber, double& TimeInUs);
     void UseOneLineState(const Columns& Cols, std::int32_t LineNumber, double TimeInUs);
     void UseFourLineLine(const Columns& Cols, std::int32_t LineNumber, double TimeInUs, bool IsSync);
+    // A time that is no finite number ends the reading.
+    static void CheckFinite(std::int32_t LineNumber, double Time, std::string_view TimeStamp);
     void LogLineError(std::int32_t LineNumber, std::string_view What, std::string_view Text);
 
     Layout m_Layout;
