@@ -182,33 +182,29 @@ bool ReadNotes(std::string_view bytes, LineReader& lines, std::string& notes, st
     }
     const std::size_t start = lines.Pos();
     const std::size_t rest = bytes.size() - start;
-    const std::uint64_t n = static_cast<std::uint64_t>(*length);
-    if (n <= rest && AtLineEnd(bytes, start + n)) {
-        notes.assign(bytes.substr(start, n));
-    } else {
+    const auto n = static_cast<std::uint64_t>(*length);
+    const auto isBareLf = [&](std::size_t i) { return bytes[i] == '\n' && (i == start || bytes[i - 1] != '\r'); };
+    std::size_t end = start + static_cast<std::size_t>(std::min<std::uint64_t>(n, rest));
+    bool bareLfs = false;
+    if (n > rest || !AtLineEnd(bytes, end)) {
         std::uint64_t counted = 0;
-        std::size_t pos = start;
-        for (; pos < bytes.size() && counted < n; ++pos)
-            counted += bytes[pos] == '\n' && (pos == start || bytes[pos - 1] != '\r') ? 2 : 1;
-        if (counted != n || !AtLineEnd(bytes, pos)) {
+        for (end = start; end < bytes.size() && counted < n; ++end) counted += isBareLf(end) ? 2 : 1;
+        if (counted != n || !AtLineEnd(bytes, end)) {
             reason = n > rest ? "the file ends inside the notes"
-                              : "the notes do not end where their length says (" +
-                                    LineText(lines.Line()) + ")";
+                              : "the notes do not end where their length says (" + LineText(lines.Line()) + ")";
             return false;
         }
-        notes.clear();
-        for (std::size_t i = start; i < pos; ++i) {
-            if (bytes[i] == '\n' && (i == start || bytes[i - 1] != '\r')) notes += '\r';
-            notes += bytes[i];
-        }
-        lines.Skip(pos - start);
-        std::string_view end;
-        lines.Next(end);
-        return true;
+        bareLfs = true;
     }
-    lines.Skip(static_cast<std::size_t>(n));
-    std::string_view end;
-    lines.Next(end);  // the line end after the text
+    notes.clear();
+    notes.reserve(static_cast<std::size_t>(n));
+    for (std::size_t i = start; i < end; ++i) {
+        if (bareLfs && isBareLf(i)) notes += '\r';
+        notes += bytes[i];
+    }
+    lines.Skip(end - start);
+    std::string_view lineEnd;
+    lines.Next(lineEnd);  // the line end after the text
     return true;
 }
 
