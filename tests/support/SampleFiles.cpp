@@ -4,7 +4,13 @@
 #include "LegacyLogWriter.h"
 #include "ListingWriter.h"
 #include "PerfLogWriter.h"
+#include "RecordingDesktop.h"
 #include "TraceGenerator.h"
+
+#include "model/cDataFile.h"
+#include "model/cNotes.h"
+#include "model/cPerfIDData.h"
+#include "model/cTimingData.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -119,4 +125,26 @@ std::vector<fs::path> SampleFiles::WriteAll(const fs::path& Folder) {
     out.Check(krv.Write(out.Path("Sample KRV.krv")));
 
     return out.Written();
+}
+
+std::vector<fs::path> SampleFiles::WriteSetupAndDataFile(const fs::path& SetupFolder,
+                                                         const fs::path& DataFolder) {
+    fs::create_directories(SetupFolder);
+    fs::create_directories(DataFolder);
+    RecordingDesktop desktop;
+    cPerfIDData table(desktop);
+    TraceGenerator::FillTable(table, SamplePerfIDs);
+    const fs::path setup = SetupFolder / "Sample.PerfIDSetup";
+    if (!table.SaveSetup(setup.string(), false))
+        throw std::runtime_error("cannot write " + setup.string());
+
+    cTimingData timing(table, desktop);
+    TraceGenerator::AddTo(timing, SampleTrace());
+    timing.Refresh();
+    cNotes notes(desktop);
+    notes.SetData("Sample trace of " + std::to_string(SamplePerfIDs) + " PerfIDs.\r\n");
+    const fs::path data = DataFolder / "Sample.zvr";
+    if (!cDataFile::Save(data.string(), notes, table, timing))
+        throw std::runtime_error("cannot write " + data.string());
+    return {setup, data};
 }

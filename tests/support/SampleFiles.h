@@ -15,4 +15,10 @@ namespace SampleFiles {
 // paths written. Throws std::runtime_error when a file cannot be written.
 std::vector<std::filesystem::path> WriteAll(const std::filesystem::path& Folder);
 
+// Writes "Sample.PerfIDSetup" into SetupFolder (the table of the sample
+// traces) and "Sample.zvr" into DataFolder (notes, that table and the sample
+// trace); returns the paths written. Throws std::runtime_error on failure.
+std::vector<std::filesystem::path> WriteSetupAndDataFile(const std::filesystem::path& SetupFolder,
+                                                         const std::filesystem::path& DataFolder);
+
 }  // namespace SampleFiles
