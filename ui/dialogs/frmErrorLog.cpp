@@ -65,8 +65,15 @@ frmErrorLog::frmErrorLog(cTimingData& TimingData, TwipScale Scale, QWidget* pare
 
 void frmErrorLog::ShowErrorLog(cViewPort& ParentViewPort) {
     m_ViewPort = &ParentViewPort;
+    m_GoToTime.reset();
     Fill();
     exec();
+
+    // Outside the window's event loop, so that no error of the view crosses it.
+    if (!m_GoToTime) return;
+    m_ViewPort->Marker1.SetTime(*m_GoToTime);
+    m_ViewPort->GoToTime(*m_GoToTime);
+    m_ViewPort->Draw();
 }
 
 // Rows in log order; each row's tag is its entry index.
@@ -115,10 +122,7 @@ void frmErrorLog::GoToButton_Click() {
     const std::int32_t state = log.Key(entry);
     if (state < 0 || state >= m_TimingData.NumberOfStates()) return;
 
-    const double time = m_TimingData.Time(state);
-    m_ViewPort->Marker1.SetTime(time);
-    m_ViewPort->GoToTime(time);
-    m_ViewPort->Draw();
+    m_GoToTime = m_TimingData.Time(state);
     accept();
 }
 

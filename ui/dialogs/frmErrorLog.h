@@ -46,6 +46,7 @@ private:
     cTimingData& m_TimingData;
     TwipScale m_Scale;
     cViewPort* m_ViewPort = nullptr;
+    std::optional<double> m_GoToTime;  // the time Go To chose
     std::optional<int> m_SortColumn;  // none until a header is clicked
     Qt::SortOrder m_SortOrder = Qt::AscendingOrder;
 

@@ -105,9 +105,12 @@ void frmFind::ConnectControls() {
     connect(m_Option1, &QRadioButton::clicked, this, &frmFind::Option1_Click);
     connect(m_Option2, &QRadioButton::clicked, this, &frmFind::Option2_Click);
     connect(m_Option6, &QRadioButton::clicked, this, &frmFind::Option6_Click);
-    connect(m_Option3, &QRadioButton::clicked, this, [this] { m_Find->SetStartPosition(StartPositionType::StartOfData); });
-    connect(m_Option4, &QRadioButton::clicked, this, [this] { m_Find->SetStartPosition(StartPositionType::EndOfData); });
-    connect(m_Option5, &QRadioButton::clicked, this, [this] { m_Find->SetStartPosition(StartPositionType::AtMarker1); });
+    // The start position is taken at the click ("Marker 1": where marker 1 is then).
+    const std::pair<QRadioButton*, std::int32_t> starts[] = {{m_Option3, StartPositionType::StartOfData},
+                                                             {m_Option4, StartPositionType::EndOfData},
+                                                             {m_Option5, StartPositionType::AtMarker1}};
+    for (const auto& [option, position] : starts)
+        connect(option, &QRadioButton::clicked, this, [this, position] { m_Find->SetStartPosition(position); });
 
     const std::pair<QComboBox*, void (frmFind::*)()> lists[] = {
         {m_Combo1, &frmFind::Combo1_Click}, {m_Combo2, &frmFind::Combo2_Click}, {m_Combo3, &frmFind::Combo3_Click},

@@ -55,13 +55,17 @@ void frmZoomTo::ShowZoomTo(cViewPort& ParentViewPort) {
     m_Combo1->setCurrentIndex(0);
     m_Text1->setFocus();
     m_Text1->selectAll();
+    m_Width.reset();
     exec();
+
+    // Outside the dialog's event loop, so that no error of the view crosses it.
+    if (!m_Width) return;
+    m_ParentViewPort->SetWidth(*m_Width);
+    m_ParentViewPort->Draw();
 }
 
 void frmZoomTo::OKButton_Click() {
-    const double n = m_Text1->Number().value_or(0);
-    m_ParentViewPort->SetWidth(cFind::Time2Us(n, m_Combo1->currentIndex()));
-    m_ParentViewPort->Draw();
+    m_Width = cFind::Time2Us(m_Text1->Number().value_or(0), m_Combo1->currentIndex());
     accept();
 }
 

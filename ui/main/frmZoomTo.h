@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -37,6 +38,7 @@ private:
 
     TwipScale m_Scale;
     cViewPort* m_ParentViewPort = nullptr;
+    std::optional<double> m_Width;  // chosen with OK, in microseconds
     TimeLimitEdit* m_Text1 = nullptr;
     QComboBox* m_Combo1 = nullptr;
     QPushButton* m_OKButton = nullptr;
