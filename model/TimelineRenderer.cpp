@@ -7,30 +7,15 @@
 #include "platform/RasterSurface.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr std::uint8_t RunningMask = 0x7F;
-constexpr std::int64_t PrefetchColumns = 0;
+constexpr int PrefetchColumns = 3;
 
 std::uint32_t Rgb(std::int32_t color) { return static_cast<std::uint32_t>(color) & 0xFFFFFF; }
-
-// The chain positions from Pos whose times fall into Pos's column (before
-// EndTime), following on across the chain's runs: returns one past the last.
-// Hint is the count of the previous column, where the search starts.
-std::int32_t ColumnEnd(const TimelineChain& chain, std::int32_t pos, int column, double endTime,
-                       const TimeAxis& axis, std::int32_t& hint) {
-    // Columns of a dense view are far apart in the chain: fetch the times a
-    // few columns ahead while this one is searched.
-    const std::int64_t ahead = std::int64_t{pos} + std::int64_t{hint} * PrefetchColumns;
-    if (ahead < chain.Size()) __builtin_prefetch(&chain.Time[static_cast<std::size_t>(ahead)]);
-    std::int32_t q = pos;
-    do {
-        q = chain.LastInColumn(q, column, endTime, axis, hint) + 1;
-    } while (q < chain.Size() && chain.Time[q] < endTime && axis.PixelX(chain.Time[q]) == column);
-    hint = q - pos;
-    return q;
-}
 
 }  // namespace
 
@@ -45,7 +30,41 @@ TimelineRenderer::TimelineRenderer(RasterSurface& Surface, const cTimingData& Ti
       m_EndTime(EndTime),
       m_Width(Width),
       m_Axis(StartTime, Width, Surface.Width()),
-      m_Rows(Surface.ScaleTwipsToPixelsY(1)) {}
+      m_Rows(Surface.ScaleTwipsToPixelsY(1)),
+      m_ColumnLimits(static_cast<std::size_t>(std::clamp(m_Axis.RightEnd() + 1, 0, Surface.Width() + 1)),
+                     std::numeric_limits<double>::quiet_NaN()) {}
+
+double TimelineRenderer::ColumnLimit(int Column) {
+    double limit;
+    if (Column >= 0 && static_cast<std::size_t>(Column) < m_ColumnLimits.size()) {
+        double& cached = m_ColumnLimits[static_cast<std::size_t>(Column)];
+        if (std::isnan(cached)) cached = m_Axis.ColumnLimit(Column);
+        limit = cached;
+    } else {
+        limit = m_Axis.ColumnLimit(Column);
+    }
+    return std::min(limit, m_EndTime);
+}
+
+// The chain positions from Pos whose times fall into Pos's column (before
+// the view's end), following on across the chain's runs: returns one past
+// the last. Hint is the count of the previous column, where the search
+// starts, and becomes this column's count.
+std::int32_t TimelineRenderer::ColumnEnd(const TimelineChain& Chain, std::int32_t Pos, int Column,
+                                         std::int32_t& Hint) {
+    const double limit = ColumnLimit(Column);
+    std::int32_t q = Pos;
+    do {
+        q = Chain.LastBefore(q, limit, Hint) + 1;
+    } while (q < Chain.Size() && Chain.Time[q] < limit && m_Axis.PixelX(Chain.Time[q]) == Column);
+    Hint = q - Pos;
+    // Dense views find a state in most of the next columns: fetch their
+    // blocks of times while this column is drawn.
+    std::int32_t ahead = q;
+    for (int next = 1; next <= PrefetchColumns && ahead < Chain.Size(); ++next)
+        ahead = Chain.Prefetch(ahead, ColumnLimit(Column + next), Hint);
+    return q;
+}
 
 void TimelineRenderer::DrawPerfIDs() {
     if (!(m_Width > 0)) return;
@@ -78,6 +97,7 @@ void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
     }
 
     const TimelineChain& chain = m_Index.PerfID(PerfID);
+    m_DenseColumns.clear();
     std::int32_t pos = chain.Find(s);
     if (pos >= chain.Size()) return;
     const bool risingBefore = pos > 0 ? chain.Code[pos - 1] != 0 : chain.Code[pos] == 0;
@@ -86,7 +106,7 @@ void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
     std::int32_t hint = 1;
     while (pos < chain.Size() && chain.Time[pos] < m_EndTime) {
         const int x = m_Axis.PixelX(chain.Time[pos]);
-        const std::int32_t end = ColumnEnd(chain, pos, x, m_EndTime, m_Axis, hint);
+        const std::int32_t end = ColumnEnd(chain, pos, x, hint);
         const bool firstRising = chain.Code[pos] != 0;
         const bool lastRising = chain.Code[end - 1] != 0;
         const int entered = firstRising ? low : high;
@@ -95,8 +115,9 @@ void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
         if (end - pos == 1) {
             m_Surface.LineTo(x, other);
         } else {
-            // Two or more edges go up and down over the whole height.
-            m_Surface.VerticalRun(x, high, low);
+            // Two or more edges go up and down over the whole height; these
+            // columns are painted together, row by row, at the end.
+            m_DenseColumns.push_back(x);
             m_Surface.MoveTo(x, lastRising ? high : low);
         }
         pos = end;
@@ -106,6 +127,8 @@ void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
         m_Surface.LineTo(right, chain.Code[pos] != 0 ? low : high);
     else
         m_Surface.LineTo(right, chain.Code[chain.Size() - 1] != 0 ? high : low);
+    // One colour within a row, so the order of its pixels does not matter.
+    m_Surface.VerticalRuns(m_DenseColumns, high, low);
 }
 
 int TimelineRenderer::ExecRow(std::int32_t PerfID) const {
@@ -158,7 +181,7 @@ void TimelineRenderer::DrawExecThread() {
     std::int32_t hint = 1;
     while (pos < chain.Size() && chain.Time[pos] < m_EndTime) {
         const int x = m_Axis.PixelX(chain.Time[pos]);
-        const std::int32_t end = ColumnEnd(chain, pos, x, m_EndTime, m_Axis, hint);
+        const std::int32_t end = ColumnEnd(chain, pos, x, hint);
         m_Surface.SetPen(color(pos));
         m_Surface.LineTo(x, y);
         DrawExecColumn(chain, pos, end - 1, x, y);

@@ -38,6 +38,8 @@ private:
         std::uint32_t Color;
     };
 
+    double ColumnLimit(int Column);
+    std::int32_t ColumnEnd(const TimelineChain& Chain, std::int32_t Pos, int Column, std::int32_t& Hint);
     void DrawPerfID(std::int32_t PerfID, int Row);
     int ExecRow(std::int32_t PerfID) const;
     void DrawExecColumn(const TimelineChain& Chain, std::int32_t From, std::int32_t To, int Column,
@@ -56,4 +58,6 @@ private:
     int m_ExecMinY = 0;
     int m_ExecMaxY = 0;
     std::vector<Run> m_Runs;
+    std::vector<int> m_DenseColumns;  // columns of one trace with two or more edges
+    std::vector<double> m_ColumnLimits;  // per column on the surface, NaN until needed
 };

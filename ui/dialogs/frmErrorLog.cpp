@@ -1,0 +1,142 @@
+#include "ui/dialogs/frmErrorLog.h"
+
+#include "model/cErrorLog.h"
+#include "model/cTimingData.h"
+#include "model/cViewPort.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int ClientWidthTwips = 10110;
+constexpr int ClientHeightTwips = 8175;
+constexpr int ButtonWidthTwips = 1215;
+constexpr int ButtonHeightTwips = 375;
+constexpr int EntryRole = Qt::UserRole;  // the row's log entry index
+
+// A row of the list: sorts by the text of the list's sort column, without
+// regard to case; rows of equal text keep their order.
+class ErrorLogRow : public QTreeWidgetItem {
+public:
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
+}  // namespace
+
+frmErrorLog::frmErrorLog(cTimingData& TimingData, TwipScale Scale, QWidget* parent)
+    : QDialog(parent), m_TimingData(TimingData), m_Scale(Scale) {
+    setObjectName("frmErrorLog");
+    setWindowTitle("Error Log");
+    setSizeGripEnabled(true);
+
+    m_ListView2 = new QTreeWidget(this);
+    m_ListView2->setObjectName("ListView2");
+    m_ListView2->setRootIsDecorated(false);
+    m_ListView2->setUniformRowHeights(true);
+    m_ListView2->setAllColumnsShowFocus(true);
+    m_ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_ListView2->setHeaderLabels({"Number", "Type", "Error Message"});
+    m_ListView2->setColumnWidth(NumberColumn, m_Scale.Px(1200));
+    m_ListView2->setColumnWidth(TypeColumn, m_Scale.Px(1100));
+    m_ListView2->header()->setSectionsClickable(true);
+    m_ListView2->header()->setStretchLastSection(true);
+
+    m_GoToButton = new QPushButton("Go To", this);
+    m_GoToButton->setObjectName("GoToButton");
+    m_OKButton = new QPushButton("Close", this);
+    m_OKButton->setObjectName("OKButton");
+    for (QPushButton* button : {m_GoToButton, m_OKButton}) {
+        button->setAutoDefault(false);
+        button->resize(m_Scale.Px(ButtonWidthTwips), m_Scale.Px(ButtonHeightTwips));
+    }
+    resize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
+
+    connect(m_ListView2->header(), &QHeaderView::sectionClicked, this, &frmErrorLog::ListView2_ColumnClick);
+    connect(m_GoToButton, &QPushButton::clicked, this, &frmErrorLog::GoToButton_Click);
+    connect(m_OKButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmErrorLog::ShowErrorLog(cViewPort& ParentViewPort) {
+    m_ViewPort = &ParentViewPort;
+    m_GoToTime.reset();
+    Fill();
+    exec();
+
+    // Outside the window's event loop, so that no error of the view crosses it.
+    if (!m_GoToTime) return;
+    m_ViewPort->Marker1.SetTime(*m_GoToTime);
+    m_ViewPort->GoToTime(*m_GoToTime);
+    m_ViewPort->Draw();
+}
+
+// Rows in log order; each row's tag is its entry index.
+void frmErrorLog::Fill() {
+    m_ListView2->clear();
+    m_ListView2->header()->setSortIndicatorShown(false);
+    m_SortColumn.reset();
+    m_SortOrder = Qt::AscendingOrder;
+
+    const cErrorLog& log = m_TimingData.ErrorLog();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(log.NumberOfEntries());
+    for (std::int32_t i = 0; i < log.NumberOfEntries(); ++i) {
+        auto* row = new ErrorLogRow;
+        row->setText(NumberColumn, QString("%1").arg(i, 8, 10, QChar('0')));
+        row->setText(TypeColumn, QString::fromStdString(cErrorLog::ErrorTypeDesc(log.TypeOfError(i))));
+        row->setText(MessageColumn, QString::fromStdString(log.Message(i)));
+        row->setData(NumberColumn, EntryRole, i);
+        rows.append(row);
+    }
+    m_ListView2->addTopLevelItems(rows);
+
+    m_GoToButton->setEnabled(!rows.isEmpty());
+    if (!rows.isEmpty()) m_ListView2->setCurrentItem(rows.front());
+}
+
+void frmErrorLog::ListView2_ColumnClick(int Column) {
+    if (m_SortColumn == Column)
+        m_SortOrder = m_SortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else {
+        m_SortColumn = Column;
+        m_SortOrder = Qt::AscendingOrder;
+    }
+    // The rows compare on the indicator's column, so it is set first.
+    m_ListView2->header()->setSortIndicator(Column, m_SortOrder);
+    m_ListView2->header()->setSortIndicatorShown(true);
+    m_ListView2->sortItems(Column, m_SortOrder);
+}
+
+void frmErrorLog::GoToButton_Click() {
+    const QList<QTreeWidgetItem*> selected = m_ListView2->selectedItems();
+    if (selected.isEmpty()) return;
+    const cErrorLog& log = m_TimingData.ErrorLog();
+    const int entry = selected.front()->data(NumberColumn, EntryRole).toInt();
+    if (entry < 0 || entry >= log.NumberOfEntries()) return;
+    const std::int32_t state = log.Key(entry);
+    if (state < 0 || state >= m_TimingData.NumberOfStates()) return;
+
+    m_GoToTime = m_TimingData.Time(state);
+    accept();
+}
+
+void frmErrorLog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmErrorLog::Form_Resize() {
+    if (isMinimized()) return;
+    const double width = m_Scale.Twips(this->width());
+    const double height = m_Scale.Twips(this->height());
+    m_ListView2->setGeometry(m_Scale.Px(120), m_Scale.Px(120), std::max(0, m_Scale.Px(width - 240)),
+                             std::max(0, m_Scale.Px(height - 720)));
+    m_OKButton->move(m_Scale.Px(width - 1335), m_Scale.Px(height - 495));
+    m_GoToButton->move(m_Scale.Px(width - 2655), m_Scale.Px(height - 495));
+}
