@@ -243,3 +243,29 @@ TEST(TimelineRenderer, DrawShowsTheBusyPointer) {
     EXPECT_EQ(f.Desktop.MaxBusyDepth, 1);
     EXPECT_EQ(f.Desktop.BusyDepth, 0);
 }
+
+// The drawing's copy of the chains follows a new validation without Reset
+// (an accepted Properties dialog revalidates and redraws).
+TEST(TimelineRenderer, FollowsARevalidatedTrace) {
+    TimelineFixture f(300, 16 * 24);
+    TraceSpec spec;
+    spec.States = 5000;
+    spec.PerfIDs = 6;
+    TraceGenerator::FillTable(f.Table, spec.PerfIDs);
+    f.Table.SetAutoHide(false);
+    TraceGenerator::AddTo(f.Timing, TraceGenerator::Generate(spec));
+    f.Timing.Refresh();
+    f.View.Reset();
+    f.View.EnableDrawExecThread(true);
+    // Swap the IDs of two PerfIDs of equal state counts' table slots: the
+    // same number of states, in other chains.
+    const std::int32_t entry0 = f.Table.EntryID(0), exit0 = f.Table.ExitID(0);
+    f.Table.SetEntryID(0, f.Table.EntryID(1));
+    f.Table.SetExitID(0, f.Table.ExitID(1));
+    f.Table.SetEntryID(1, entry0);
+    f.Table.SetExitID(1, exit0);
+    f.Table.SetCalcCpu(2, !f.Table.CalcCpu(2));
+    f.Timing.Refresh();
+    f.View.Draw();
+    EXPECT_EQ(Differences(f.Surface, Reference(f), "after revalidation"), 0);
+}
