@@ -257,8 +257,8 @@ TEST(TimelineRenderer, FollowsARevalidatedTrace) {
     f.Timing.Refresh();
     f.View.Reset();
     f.View.EnableDrawExecThread(true);
-    // Swap the IDs of two PerfIDs of equal state counts' table slots: the
-    // same number of states, in other chains.
+    // Swap the IDs of PerfIDs 0 and 1 and change who is on the thread: the
+    // same states fall into other chains.
     const std::int32_t entry0 = f.Table.EntryID(0), exit0 = f.Table.ExitID(0);
     f.Table.SetEntryID(0, f.Table.EntryID(1));
     f.Table.SetExitID(0, f.Table.ExitID(1));
