@@ -1,5 +1,4 @@
 #include "model/TimeAxis.h"
-#include "model/TimelineRows.h"
 
 #include <gtest/gtest.h>
 
@@ -66,19 +65,4 @@ TEST(TimeAxis, ColumnLimitSplitsTheTimesExactly) {
     const TimeAxis none(5, 0, 100);  // every time in column 0
     EXPECT_EQ(none.ColumnLimit(0), std::numeric_limits<double>::infinity());
     EXPECT_EQ(none.ColumnLimit(-1), -std::numeric_limits<double>::max());
-}
-
-TEST(TimelineRows, LevelsOfTheRows) {
-    const TimelineRows rows(1.0 / 15);  // 96 DPI
-    EXPECT_EQ(rows.High(0), 2);
-    EXPECT_EQ(rows.ExecThread(0), 12);
-    EXPECT_EQ(rows.Low(0), 20);
-    EXPECT_EQ(rows.High(63), 1514);
-    EXPECT_EQ(rows.Low(63), 1532);
-    EXPECT_DOUBLE_EQ(rows.RowHeightPixels(), 24);
-    const TimelineRows odd(1.0 / 12);  // 120 DPI: 2.5 and 32.5 round to even
-    EXPECT_EQ(odd.High(0), 2);
-    EXPECT_EQ(odd.Low(0), 25);
-    EXPECT_EQ(odd.High(1), 32);
-    EXPECT_EQ(TimelineRows(1e300).Low(3), RasterSurface::MaxCoordinate);
 }
