@@ -56,8 +56,12 @@ std::int32_t LastTrue(std::int32_t Lo, std::int32_t Hi, std::int32_t Guess, Pred
 
 }  // namespace
 
+std::int32_t TimelineChain::RunEnd(std::int32_t Pos) const {
+    return *std::lower_bound(RunEnds.begin(), RunEnds.end(), Pos);
+}
+
 std::int32_t TimelineChain::LastBefore(std::int32_t Pos, double Limit, std::int32_t Hint) const {
-    const std::int32_t runEnd = *std::lower_bound(RunEnds.begin(), RunEnds.end(), Pos);
+    const std::int32_t runEnd = RunEnd(Pos);
     // Within a run the times below Limit form a prefix. Find the block first
     // among the sampled times, then the position within the block.
     const std::int64_t guess = std::int64_t{Pos} + std::max(Hint, 1) - 1;

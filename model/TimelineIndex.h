@@ -27,6 +27,8 @@ struct TimelineChain {
     static constexpr std::uint8_t IdleBit = 0x80;
 
     std::int32_t Size() const { return static_cast<std::int32_t>(State.size()); }
+    // Last position of the run of non-decreasing times that holds Pos.
+    std::int32_t RunEnd(std::int32_t Pos) const;
     // Position of a state of the chain, or Size() when it is not in it.
     std::int32_t Find(std::int32_t StateIndex) const;
     // The last position q from Pos on, within Pos's run, with

@@ -269,3 +269,22 @@ TEST(TimelineRenderer, FollowsARevalidatedTrace) {
     f.View.Draw();
     EXPECT_EQ(Differences(f.Surface, Reference(f), "after revalidation"), 0);
 }
+
+// A time that runs back out of a dense stretch into a sparse one draws its
+// lines there: the dense columns around it must not be taken as one block.
+TEST(TimelineRenderer, TimeRunningBackOutOfADenseStretch) {
+    TimelineFixture f(100, 16 * 24);
+    f.MakeTable(1);
+    std::vector<std::pair<std::int32_t, double>> states;
+    bool rising = true;
+    auto add = [&](double t) {
+        states.push_back({rising ? f.Entry(0) : f.Exit(0), t});
+        rising = !rising;
+    };
+    for (double t = 0; t < 5000; t += 300) add(t);
+    for (double t = 5000; t < 10000; t += 1) add(t == 7500 ? 1000 : t);
+    f.Load(states);
+    f.View.Move(0, 10000);
+    f.View.Draw();
+    EXPECT_EQ(Differences(f.Surface, Reference(f), "backwards in a dense stretch"), 0);
+}
