@@ -39,6 +39,8 @@ struct TimelineChain {
     // among the sampled times only; returns the block's first position.
     std::int32_t Prefetch(std::int32_t Pos, double Limit, std::int32_t Hint = 1) const;
 
+    // Empties the chain, keeping its storage, and makes room for Count states.
+    void Restart(std::int32_t Count);
     void Append(std::int32_t StateIndex, double StateTime, std::uint8_t StateCode);
     void Finish();
 };
