@@ -56,8 +56,9 @@ std::string General(double Value) {
 std::string Fixed(double Value, int Decimals) {
     if (!std::isfinite(Value)) return General(Value);
     char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed, Decimals);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed,
+                                      Decimals < 0 ? 0 : Decimals);
+    if (result.ec != std::errc()) return General(Value);
     std::string text(buffer, result.ptr);
     UseSeparator(text);
     return text;
