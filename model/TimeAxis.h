@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/RasterSurface.h"
+
+// The mapping of times to pixel columns of a view: the x of a time is
+// (t - start) x (surface width / view width), rounded to a whole pixel
+// (halves to even) and held to the surface's coordinate range. Traces,
+// markers and the execution-thread line all place their times with it, so
+// they line up exactly.
+class TimeAxis {
+public:
+    TimeAxis(double StartTime, double Width, int SurfaceWidth)
+        : m_StartTime(StartTime),
+          m_PixelsPerUs(Width > 0 ? SurfaceWidth / Width : 0.0),
+          m_RightEnd(RasterSurface::ToPixel(Width * m_PixelsPerUs)) {}
+
+    int PixelX(double Us) const { return RasterSurface::ToPixel((Us - m_StartTime) * m_PixelsPerUs); }
+    // x of the view's right end (the surface width up to rounding).
+    int RightEnd() const { return m_RightEnd; }
+
+private:
+    double m_StartTime;
+    double m_PixelsPerUs;
+    int m_RightEnd;
+};

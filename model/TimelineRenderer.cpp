@@ -1,0 +1,206 @@
+#include "model/TimelineRenderer.h"
+
+#include "model/TimelineIndex.h"
+#include "model/cPerfIDData.h"
+#include "model/cTimingData.h"
+#include "model/cViewPort.h"
+#include "platform/RasterSurface.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint8_t RunningMask = 0x7F;
+
+std::uint32_t Rgb(std::int32_t color) { return static_cast<std::uint32_t>(color) & 0xFFFFFF; }
+
+// The chain positions from Pos whose times fall into Pos's column (before
+// EndTime), following on across the chain's runs: returns one past the last.
+std::int32_t ColumnEnd(const TimelineChain& chain, std::int32_t pos, int column, double endTime,
+                       const TimeAxis& axis) {
+    std::int32_t q = pos;
+    do {
+        q = chain.LastInColumn(q, column, endTime, axis) + 1;
+    } while (q < chain.Size() && chain.Time[q] < endTime && axis.PixelX(chain.Time[q]) == column);
+    return q;
+}
+
+}  // namespace
+
+TimelineRenderer::TimelineRenderer(RasterSurface& Surface, const cTimingData& TimingData,
+                                   const cPerfIDData& PerfIDData, const TimelineIndex& Index,
+                                   double StartTime, double EndTime, double Width)
+    : m_Surface(Surface),
+      m_TimingData(TimingData),
+      m_PerfIDData(PerfIDData),
+      m_Index(Index),
+      m_StartTime(StartTime),
+      m_EndTime(EndTime),
+      m_Width(Width),
+      m_Axis(StartTime, Width, Surface.Width()),
+      m_Rows(Surface.ScaleTwipsToPixelsY(1)) {}
+
+void TimelineRenderer::DrawPerfIDs() {
+    if (!(m_Width > 0)) return;
+    int row = 0;
+    for (std::int32_t i = 0; i < m_PerfIDData.NumberOfPerfIDs(); ++i) {
+        if (m_PerfIDData.IsHidden(i)) continue;
+        DrawPerfID(i, row++);
+    }
+}
+
+// Per state the trace runs to the level its edge leaves, then vertically to
+// the level it enters. A column holding several states covers the whole
+// height between the levels and ends at the last state's level, so it is
+// drawn as at most four points.
+void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
+    const int high = m_Rows.High(Row);
+    const int low = m_Rows.Low(Row);
+    const int right = m_Axis.RightEnd();
+    const std::int32_t n = m_TimingData.NumberOfStates();
+    m_Surface.SetPen(Rgb(m_PerfIDData.Color(PerfID)));
+
+    const std::int32_t s = m_TimingData.FindTimeByPerfID(m_StartTime, PerfID);
+    if (s >= n) {
+        int y = low;
+        if (m_TimingData.PerfIDStateCount(PerfID) >= 1 &&
+            m_TimingData.Edge(m_TimingData.LastStateByPerfID(PerfID)) == EdgeType::Rising)
+            y = high;
+        m_Surface.MoveTo(0, y);
+        m_Surface.LineTo(right, y);
+        return;
+    }
+
+    const TimelineChain& chain = m_Index.PerfID(PerfID);
+    std::int32_t pos = chain.Find(s);
+    if (pos >= chain.Size()) return;
+    const bool risingBefore = pos > 0 ? chain.Code[pos - 1] != 0 : chain.Code[pos] == 0;
+    m_Surface.MoveTo(0, risingBefore ? high : low);
+
+    while (pos < chain.Size() && chain.Time[pos] < m_EndTime) {
+        const int x = m_Axis.PixelX(chain.Time[pos]);
+        const std::int32_t end = ColumnEnd(chain, pos, x, m_EndTime, m_Axis);
+        const bool firstRising = chain.Code[pos] != 0;
+        const bool lastRising = chain.Code[end - 1] != 0;
+        const int entered = firstRising ? low : high;
+        const int other = firstRising ? high : low;
+        m_Surface.LineTo(x, entered);
+        m_Surface.LineTo(x, other);
+        if (end - pos >= 2) {
+            m_Surface.LineTo(x, entered);
+            const int last = lastRising ? high : low;
+            if (last != entered) m_Surface.LineTo(x, last);
+        }
+        pos = end;
+    }
+
+    if (pos < chain.Size())
+        m_Surface.LineTo(right, chain.Code[pos] != 0 ? low : high);
+    else
+        m_Surface.LineTo(right, chain.Code[chain.Size() - 1] != 0 ? high : low);
+}
+
+int TimelineRenderer::ExecRow(std::int32_t PerfID) const {
+    if (PerfID < 0 || PerfID >= static_cast<std::int32_t>(m_ExecRows.size())) return 0;
+    return m_ExecRows[static_cast<std::size_t>(PerfID)];
+}
+
+void TimelineRenderer::DrawExecThread() {
+    if (!(m_Width > 0)) return;
+    const std::int32_t perfIDs = m_PerfIDData.NumberOfPerfIDs();
+    m_ExecRows.assign(static_cast<std::size_t>(perfIDs) + 1, 0);
+    int row = 0;
+    for (std::int32_t i = 0; i < perfIDs; ++i)
+        if (!m_PerfIDData.IsHidden(i)) m_ExecRows[static_cast<std::size_t>(i)] = m_Rows.ExecThread(row++);
+    m_ExecMinY = 0;
+    m_ExecMaxY = 0;
+    bool any = false;
+    for (std::size_t p = 0; p < m_Index.ExecPerfIDs().size(); ++p) {
+        if (!m_Index.ExecPerfIDs().test(p)) continue;
+        const int y = ExecRow(static_cast<std::int32_t>(p));
+        m_ExecMinY = any ? std::min(m_ExecMinY, y) : y;
+        m_ExecMaxY = any ? std::max(m_ExecMaxY, y) : y;
+        any = true;
+    }
+
+    const int right = m_Axis.RightEnd();
+    const std::int32_t n = m_TimingData.NumberOfStates();
+    m_Surface.SetPen(Rgb(cViewPort::RubberBandColor));
+
+    const std::int32_t s = m_TimingData.FindTimeByExecThread(m_StartTime);
+    if (s >= n) {
+        if (m_TimingData.ExecThreadStateCount() > 0) {
+            const int y = ExecRow(
+                m_TimingData.CurrRunningPerfID(m_TimingData.LastStateByExecThread()));
+            m_Surface.MoveTo(0, y);
+            m_Surface.LineTo(right, y);
+        }
+        return;
+    }
+
+    const TimelineChain& chain = m_Index.ExecThread();
+    std::int32_t pos = chain.Find(s);
+    if (pos >= chain.Size()) return;
+    auto color = [&](std::int32_t p) {
+        return Rgb((chain.Code[p] & TimelineChain::IdleBit) ? cViewPort::ExecThreadIdleColor
+                                                            : cViewPort::ExecThreadBusyColor);
+    };
+    int y = ExecRow(m_TimingData.LastRunningPerfID(s));
+    m_Surface.MoveTo(0, y);
+    while (pos < chain.Size() && chain.Time[pos] < m_EndTime) {
+        const int x = m_Axis.PixelX(chain.Time[pos]);
+        const std::int32_t end = ColumnEnd(chain, pos, x, m_EndTime, m_Axis);
+        m_Surface.SetPen(color(pos));
+        m_Surface.LineTo(x, y);
+        DrawExecColumn(chain, pos, end - 1, x, y);
+        y = ExecRow(chain.Code[end - 1] & RunningMask);
+        m_Surface.MoveTo(x, y);
+        pos = end;
+    }
+    m_Surface.SetPen(pos < chain.Size() ? color(pos) : Rgb(cViewPort::ExecThreadBusyColor));
+    m_Surface.LineTo(right, y);
+}
+
+// The vertical steps of the states From .. To in one column, each from the
+// row before the state to the row after it (its end pixel left out), in the
+// colour of the stretch before the state. Walking them backwards, the first
+// step to reach a pixel is the one that leaves its colour; the steps reached
+// so far always cover one interval (but perhaps the last row's own pixel),
+// so each step adds at most its overhang, and the walk stops once the
+// interval spans every row the thread can be on.
+void TimelineRenderer::DrawExecColumn(const TimelineChain& Chain, std::int32_t From, std::int32_t To,
+                                      int Column, int EntryY) {
+    const int lastY = ExecRow(Chain.Code[To] & RunningMask);
+    int low = lastY;
+    int high = lastY;
+    bool lastCovered = false;
+    m_Runs.clear();
+    for (std::int32_t k = To; k >= From; --k) {
+        const int to = ExecRow(Chain.Code[k] & RunningMask);
+        const int from = k == From ? EntryY : ExecRow(Chain.Code[k - 1] & RunningMask);
+        if (from == to) continue;
+        const std::uint32_t color = Rgb((Chain.Code[k] & TimelineChain::IdleBit)
+                                            ? cViewPort::ExecThreadIdleColor
+                                            : cViewPort::ExecThreadBusyColor);
+        if (from < low) {
+            m_Runs.push_back({from, low - 1, color});
+            low = from;
+        } else if (from > high) {
+            m_Runs.push_back({high + 1, from, color});
+            high = from;
+        }
+        if (!lastCovered) {
+            const bool covers = from < to ? (lastY >= from && lastY < to) : (lastY > to && lastY <= from);
+            if (covers) {
+                m_Runs.push_back({lastY, lastY, color});
+                lastCovered = true;
+            }
+        }
+        if (lastCovered && low <= m_ExecMinY && high >= m_ExecMaxY) break;
+    }
+    for (const Run& run : m_Runs) {
+        m_Surface.SetPen(run.Color);
+        m_Surface.MoveTo(Column, run.From);
+        m_Surface.LineTo(Column, run.To + 1);
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/TimeAxis.h"
+#include "model/TimelineRows.h"
+
+#include <cstdint>
+#include <vector>
+
+class RasterSurface;
+struct TimelineChain;
+class TimelineIndex;
+class cPerfIDData;
+class cTimingData;
+
+// Draws the PerfID traces and the execution-thread line of a view onto the
+// trace surface.
+//
+// The picture is exactly that of drawing every state in view with its two
+// line segments, but the states that fall into one pixel column are drawn
+// as the few segments that give the same pixels: a trace column holds at
+// most four points, and the execution thread's vertical steps in a column
+// are reduced to the pixels that the last step over each of them leaves.
+class TimelineRenderer {
+public:
+    TimelineRenderer(RasterSurface& Surface, const cTimingData& TimingData,
+                     const cPerfIDData& PerfIDData, const TimelineIndex& Index, double StartTime,
+                     double EndTime, double Width);
+
+    // One two-level trace per visible PerfID, in the PerfID's colour.
+    void DrawPerfIDs();
+    // The line along the rows of the PerfIDs that hold the processor.
+    void DrawExecThread();
+
+private:
+    struct Run {
+        int From;
+        int To;
+        std::uint32_t Color;
+    };
+
+    void DrawPerfID(std::int32_t PerfID, int Row);
+    int ExecRow(std::int32_t PerfID) const;
+    void DrawExecColumn(const TimelineChain& Chain, std::int32_t From, std::int32_t To, int Column,
+                        int EntryY);
+
+    RasterSurface& m_Surface;
+    const cTimingData& m_TimingData;
+    const cPerfIDData& m_PerfIDData;
+    const TimelineIndex& m_Index;
+    double m_StartTime;
+    double m_EndTime;
+    double m_Width;
+    TimeAxis m_Axis;
+    TimelineRows m_Rows;
+    std::vector<int> m_ExecRows;  // y of the execution thread per PerfID
+    int m_ExecMinY = 0;
+    int m_ExecMaxY = 0;
+    std::vector<Run> m_Runs;
+};

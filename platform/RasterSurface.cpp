@@ -1,0 +1,144 @@
+#include "platform/RasterSurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Floor of a / b for b > 0.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && (a < 0)) --q;
+    return q;
+}
+
+int Clamp(int v) {
+    return std::clamp(v, -RasterSurface::MaxCoordinate, RasterSurface::MaxCoordinate);
+}
+
+}  // namespace
+
+RasterSurface::RasterSurface(int width, int height, double twipsPerPixelY) {
+    SetTwipsPerPixelY(twipsPerPixelY);
+    Resize(width, height);
+}
+
+void RasterSurface::Resize(int width, int height) {
+    m_Width = std::max(width, 0);
+    m_Height = std::max(height, 0);
+    m_Pixels.assign(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height),
+                    m_BackColor);
+}
+
+void RasterSurface::SetTwipsPerPixelY(double twipsPerPixel) {
+    m_TwipsPerPixelY = (std::isfinite(twipsPerPixel) && twipsPerPixel > 0) ? twipsPerPixel : 15.0;
+}
+
+void RasterSurface::Clear() { std::fill(m_Pixels.begin(), m_Pixels.end(), m_BackColor); }
+
+void RasterSurface::SetPen(std::uint32_t color, PenMode mode, PenStyle style) {
+    m_PenColor = color & 0xFFFFFF;
+    m_PenMode = mode;
+    m_PenStyle = style;
+}
+
+void RasterSurface::MoveTo(int x, int y) {
+    m_CurrentX = Clamp(x);
+    m_CurrentY = Clamp(y);
+}
+
+void RasterSurface::LineTo(int x, int y) {
+    x = Clamp(x);
+    y = Clamp(y);
+    DrawLine(m_CurrentX, m_CurrentY, x, y);
+    m_CurrentX = x;
+    m_CurrentY = y;
+}
+
+// Steps along the major axis from the start, leaving out the end point; the
+// minor coordinate of step i is the start's plus i x d / n rounded (halves
+// upwards). Only the steps whose major coordinate lies on the surface are
+// visited, so a line of any length costs at most the surface's size.
+void RasterSurface::DrawLine(int x0, int y0, int x1, int y1) {
+    const std::int64_t dx = std::int64_t{x1} - x0;
+    const std::int64_t dy = std::int64_t{y1} - y0;
+    const std::int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    if (n == 0) return;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t major0 = xMajor ? x0 : y0;
+    const std::int64_t step = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const std::int64_t minor0 = xMajor ? y0 : x0;
+    const std::int64_t d = xMajor ? dy : dx;
+    const std::int64_t limit = xMajor ? m_Width : m_Height;
+    // Steps i in [0, n) with 0 <= major0 + i x step < limit.
+    std::int64_t first = 0;
+    std::int64_t last = n - 1;
+    if (step > 0) {
+        first = std::max<std::int64_t>(first, -major0);
+        last = std::min<std::int64_t>(last, limit - 1 - major0);
+    } else {
+        first = std::max<std::int64_t>(first, major0 - (limit - 1));
+        last = std::min<std::int64_t>(last, major0);
+    }
+    const bool dotted = m_PenStyle == PenStyle::Dotted;
+    for (std::int64_t i = first; i <= last; ++i) {
+        if (dotted && (i & 1) != 0) continue;
+        const std::int64_t major = major0 + i * step;
+        const std::int64_t minor = minor0 + FloorDiv(2 * i * d + n, 2 * n);
+        if (xMajor)
+            Plot(static_cast<int>(major), static_cast<int>(minor));
+        else
+            Plot(static_cast<int>(minor), static_cast<int>(major));
+    }
+}
+
+void RasterSurface::Rectangle(int x1, int y1, int x2, int y2) {
+    const int left = Clamp(std::min(x1, x2));
+    const int right = Clamp(std::max(x1, x2));
+    const int top = Clamp(std::min(y1, y2));
+    const int bottom = Clamp(std::max(y1, y2));
+    const bool dotted = m_PenStyle == PenStyle::Dotted;
+    auto paint = [&](int x, int y) {
+        if (dotted && ((x - left) + (y - top)) % 2 != 0) return;
+        Plot(x, y);
+    };
+    const int xFrom = std::max(left, 0);
+    const int xTo = std::min(right, m_Width - 1);
+    for (int x = xFrom; x <= xTo; ++x) {
+        paint(x, top);
+        if (bottom != top) paint(x, bottom);
+    }
+    const int yFrom = std::max(top + 1, 0);
+    const int yTo = std::min(bottom - 1, m_Height - 1);
+    for (int y = yFrom; y <= yTo; ++y) {
+        paint(left, y);
+        if (right != left) paint(right, y);
+    }
+}
+
+void RasterSurface::SetPixel(int x, int y) { Plot(x, y); }
+
+void RasterSurface::Plot(int x, int y) {
+    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
+    std::uint32_t& p = m_Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) +
+                                static_cast<std::size_t>(x)];
+    p = m_PenMode == PenMode::Xor ? (p ^ m_PenColor) : m_PenColor;
+}
+
+std::uint32_t RasterSurface::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return 0;
+    return m_Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) +
+                    static_cast<std::size_t>(x)];
+}
+
+int RasterSurface::ToPixel(double value) {
+    if (std::isnan(value)) return 0;
+    const double limit = MaxCoordinate;
+    return static_cast<int>(std::nearbyint(std::clamp(value, -limit, limit)));
+}
+
+void RasterSurface::Refresh() {
+    ++m_RefreshCount;
+    if (m_RefreshHandler) m_RefreshHandler();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// A retained drawing surface of 32-bit pixels, drawn with a current point.
+//
+// Colours are RGB values with red in the low byte (&HBBGGRR); pixels hold
+// the same values. Coordinates are whole pixels, (0, 0) the top left;
+// everything outside the surface is clipped.
+//
+// Drawing rules:
+// - LineTo draws from the current point to the new point, leaving out the
+//   new point's own pixel, and makes the new point current. A line to the
+//   current point itself draws nothing.
+// - Rectangle draws the outline of the box with both corners included, each
+//   outline pixel exactly once.
+// - The Copy pen replaces a pixel with the pen colour; the Xor pen replaces
+//   it with pixel XOR pen colour, so drawing a figure twice restores the
+//   surface.
+// - The Dotted style draws every other pixel of a line, starting with its
+//   first pixel; on a rectangle, the outline pixels whose distance (x + y)
+//   from the top-left corner is even. The gaps are left untouched.
+class RasterSurface {
+public:
+    enum class PenMode { Copy, Xor };
+    enum class PenStyle { Solid, Dotted };
+
+    // Coordinates are held to +-MaxCoordinate before they are drawn.
+    static constexpr int MaxCoordinate = 1 << 24;
+
+    explicit RasterSurface(int width = 0, int height = 0, double twipsPerPixelY = 15.0);
+
+    // New size; the content is cleared to the background colour.
+    void Resize(int width, int height);
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
+
+    // Vertical scale: twips per pixel (15 at 96 DPI).
+    void SetTwipsPerPixelY(double twipsPerPixel);
+    double TwipsPerPixelY() const { return m_TwipsPerPixelY; }
+    // A vertical length in twips as pixels, not rounded.
+    double ScaleTwipsToPixelsY(double twips) const { return twips / m_TwipsPerPixelY; }
+
+    void SetBackColor(std::uint32_t color) { m_BackColor = color & 0xFFFFFF; }
+    std::uint32_t BackColor() const { return m_BackColor; }
+    // Fills the surface with the background colour.
+    void Clear();
+
+    void SetPen(std::uint32_t color, PenMode mode = PenMode::Copy,
+                PenStyle style = PenStyle::Solid);
+    std::uint32_t PenColor() const { return m_PenColor; }
+
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    int CurrentX() const { return m_CurrentX; }
+    int CurrentY() const { return m_CurrentY; }
+
+    void Rectangle(int x1, int y1, int x2, int y2);
+
+    // Paints the single pixel (x, y) with the pen; the current point stays.
+    void SetPixel(int x, int y);
+
+    // The pixel at (x, y); 0 outside the surface.
+    std::uint32_t Pixel(int x, int y) const;
+    // Row-major pixels, Width() per row.
+    const std::vector<std::uint32_t>& Pixels() const { return m_Pixels; }
+
+    // A coordinate in pixels as a whole pixel: rounded (halves to even) and
+    // held to +-MaxCoordinate; a value that is not a number gives 0.
+    static int ToPixel(double value);
+
+    // Shows the drawing: calls the refresh handler (the widget that shows
+    // the surface repaints itself).
+    void Refresh();
+    void SetRefreshHandler(std::function<void()> handler) { m_RefreshHandler = std::move(handler); }
+    int RefreshCount() const { return m_RefreshCount; }
+
+private:
+    void Plot(int x, int y);
+    void DrawLine(int x0, int y0, int x1, int y1);
+
+    int m_Width = 0;
+    int m_Height = 0;
+    double m_TwipsPerPixelY = 15.0;
+    std::vector<std::uint32_t> m_Pixels;
+    std::uint32_t m_BackColor = 0;
+    std::uint32_t m_PenColor = 0;
+    PenMode m_PenMode = PenMode::Copy;
+    PenStyle m_PenStyle = PenStyle::Solid;
+    int m_CurrentX = 0;
+    int m_CurrentY = 0;
+    int m_RefreshCount = 0;
+    std::function<void()> m_RefreshHandler;
+};

@@ -1,0 +1,245 @@
+#include "TimelineFixture.h"
+#include "TimelineReference.h"
+#include "support/TraceGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+constexpr std::uint32_t Black = 0;
+
+// Draws the current view of the fixture state by state onto a fresh surface.
+RasterSurface Reference(TimelineFixture& f) {
+    RasterSurface s(f.Surface.Width(), f.Surface.Height(), f.Surface.TwipsPerPixelY());
+    TimelineReference r(s, f.Timing, f.Table, f.View.StartTime(), f.View.EndTime(), f.View.Width());
+    r.DrawPerfIDs();
+    if (f.View.DrawExecThreadEnabled()) r.DrawExecThread();
+    r.DrawMarker(f.View.Marker1.Time(), 0x0000FF);
+    r.DrawMarker(f.View.Marker2.Time(), 0xFF0000);
+    return s;
+}
+
+// Counts the pixels where the two surfaces differ, reporting the first.
+int Differences(const RasterSurface& a, const RasterSurface& b, const std::string& what) {
+    int count = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y) && count++ == 0)
+                ADD_FAILURE() << what << ": first difference at " << x << "," << y << ": "
+                              << std::hex << a.Pixel(x, y) << " vs " << b.Pixel(x, y);
+    return count;
+}
+
+}  // namespace
+
+// Random traces through the fast drawing and state by state: dense columns,
+// hidden rows, times running backwards, markers in and out of view.
+TEST(TimelineRenderer, FastDrawingEqualsStateByStateDrawing) {
+    std::mt19937_64 random(20261217);
+    for (int round = 0; round < 40; ++round) {
+        const int width = 50 + static_cast<int>(random() % 400);
+        TimelineFixture f(width, 16 * 24);
+        TraceSpec spec;
+        spec.States = 200 + static_cast<std::int32_t>(random() % 20000);
+        spec.PerfIDs = 1 + static_cast<std::int32_t>(random() % 16);
+        spec.Seed = random();
+        spec.MaxDepth = 1 + static_cast<std::int32_t>(random() % 8);
+        spec.FaultRate = (random() % 3) * 0.01;
+        spec.BackwardsRate = (random() % 3 == 0) ? 0.02 * (random() % 4) : 0;
+        TraceGenerator::FillTable(f.Table, spec.PerfIDs);
+        f.Table.SetAutoHide(round % 2 == 0);
+        std::vector<TraceState> states = TraceGenerator::Generate(spec);
+        if (round % 7 == 3)  // times in no order at all
+            for (TraceState& s : states) s.Time = static_cast<double>(random() % 100000) / 4;
+        TraceGenerator::AddTo(f.Timing, states);
+        for (std::int32_t p = 0; p < spec.PerfIDs; ++p)
+            if (random() % 5 == 0) f.Table.Hide(p);
+        f.Timing.Refresh();
+        f.View.Reset();
+        if (round % 3 == 1)  // hidden after validation: rows move, the thread keeps its states
+            f.Table.Hide(static_cast<std::int32_t>(random() % spec.PerfIDs));
+        f.View.EnableDrawExecThread(round % 4 != 0);
+
+        const double total = f.Timing.TotalTime();
+        for (int view = 0; view < 6; ++view) {
+            const double a = std::uniform_real_distribution<double>(-0.1, 1.1)(random) * total;
+            const double w = total * std::pow(10.0, -std::uniform_real_distribution<double>(0, 4)(random));
+            if (view == 5 && f.Timing.NumberOfStates() > 0) {
+                // A state in the view's last column.
+                const double t = f.Timing.Time(static_cast<std::int32_t>(random() % f.Timing.NumberOfStates()));
+                f.View.Move(t - w, t + 0.3 * w / width);
+            } else {
+                f.View.Move(a, a + w);
+            }
+            const double m1 = f.View.StartTime() + std::uniform_real_distribution<double>(-0.5, 1.5)(random) * f.View.Width();
+            f.View.Marker1.SetTime(view == 0 ? f.View.StartTime() : m1);
+            f.View.Marker2.SetTime(view == 0 ? f.View.EndTime() : m1 + (random() % 3) * f.View.Width() / 3);
+            f.View.Draw();
+            const RasterSurface expected = Reference(f);
+            ASSERT_EQ(Differences(f.Surface, expected,
+                                  "round " + std::to_string(round) + " view " + std::to_string(view)),
+                      0);
+        }
+    }
+}
+
+TEST(TimelineRenderer, TraceLevelsAndSegments) {
+    TimelineFixture f;  // 1000 pixels for 0 .. 1000 us; row 0 high 2, low 20; row 1 high 26, low 44
+    f.MakeTable(3);
+    f.Load({{f.Exit(0), 0},     // P0 falls before the view
+            {f.Entry(1), 100},  // P1 rises twice: a slanted segment
+            {f.Entry(1), 300},
+            {f.Entry(0), 500},  // P0 rises in the view
+            {f.Exit(1), 1000}});
+    f.View.Move(400, 800);  // 400 us on 1000 pixels: x = (t - 400) * 2.5
+    f.View.Draw();
+    const std::uint32_t p0 = 0x000140, p1 = 0x000240;
+    // P0: low from x 0 to the edge at 250, up, then high to the right end.
+    EXPECT_EQ(f.Surface.Pixel(0, 20), p0);
+    EXPECT_EQ(f.Surface.Pixel(249, 20), p0);
+    EXPECT_EQ(f.Surface.Pixel(250, 10), p0);
+    EXPECT_EQ(f.Surface.Pixel(600, 2), p0);
+    EXPECT_EQ(f.Surface.Pixel(999, 2), p0);
+    EXPECT_EQ(f.Surface.Pixel(600, 20), Black);
+    // P1: its state in view is none; the next one (falling, after the view)
+    // sets the level before it: high.
+    EXPECT_EQ(f.Surface.Pixel(0, 26), p1);
+    EXPECT_EQ(f.Surface.Pixel(999, 26), p1);
+    EXPECT_EQ(f.Surface.Pixel(500, 44), Black);
+
+    f.View.Move(0, 1000);
+    f.View.Draw();
+    // Two rising edges: from high at x 100 down to low at x 300, then up.
+    EXPECT_EQ(f.Surface.Pixel(100, 26), p1);
+    EXPECT_EQ(f.Surface.Pixel(200, 35), p1);
+    EXPECT_EQ(f.Surface.Pixel(299, 44), p1);
+    EXPECT_EQ(f.Surface.Pixel(300, 30), p1);
+    // P2 has no state: a flat low line.
+    EXPECT_EQ(f.Surface.Pixel(1, 68), 0x000340u);  // x 0 holds marker 1
+    EXPECT_EQ(f.Surface.Pixel(999, 68), 0x000340u);
+}
+
+TEST(TimelineRenderer, StatesBeforeTheViewGiveAFlatLine) {
+    TimelineFixture f;
+    f.MakeTable(2);
+    f.Load({{f.Entry(0), 0}, {f.Entry(1), 10}, {f.Exit(1), 20}, {0x7777, 1000}});
+    f.View.Move(500, 1000);
+    f.View.Draw();
+    for (int x : {0, 500, 999}) {
+        EXPECT_EQ(f.Surface.Pixel(x, 2), 0x000140u) << x;   // P0 after its entry: high
+        EXPECT_EQ(f.Surface.Pixel(x, 44), 0x000240u) << x;  // P1 after its exit: low
+    }
+}
+
+TEST(TimelineRenderer, HiddenPerfIDsLoseTheirRowAndName) {
+    TimelineFixture f;
+    f.MakeTable(3);
+    f.Load({{f.Entry(0), 0}, {f.Entry(2), 10}, {f.Exit(2), 20}, {f.Exit(0), 100}});
+    f.Table.Hide(1);
+    f.View.Draw();
+    EXPECT_EQ(f.Labels.Captions[0], "P0");
+    EXPECT_EQ(f.Labels.Captions[1], "P2");
+    EXPECT_EQ(f.Labels.Captions[2], "");
+    EXPECT_EQ(f.Labels.Captions[63], "");
+    EXPECT_EQ(f.Surface.Pixel(500, 44), 0x000340u);  // P2 in row 1, low after its exit
+    for (int x = 1; x < 1000; ++x) EXPECT_EQ(f.Surface.Pixel(x, 68), Black);
+}
+
+TEST(TimelineRenderer, ExecutionThreadColours) {
+    TimelineFixture f;  // thread rows at y 12, 36, 60
+    f.MakeTable(3);
+    f.Load({{f.Entry(0), 0}, {f.Entry(1), 200}, {f.Exit(1), 400}, {f.Exit(0), 500}, {f.Entry(2), 700},
+            {f.Exit(2), 800}, {0x7777, 1000}});
+    f.View.EnableDrawExecThread(true);
+    const std::uint32_t white = 0xFFFFFF, grey = 0x808080;
+    EXPECT_EQ(f.Surface.Pixel(1, 12), white);     // P0 runs
+    EXPECT_EQ(f.Surface.Pixel(100, 12), white);
+    EXPECT_EQ(f.Surface.Pixel(200, 24), white);   // step down to P1
+    EXPECT_EQ(f.Surface.Pixel(300, 36), white);
+    EXPECT_EQ(f.Surface.Pixel(400, 24), white);   // back up to P0 at P1's exit
+    EXPECT_EQ(f.Surface.Pixel(600, 12), grey);    // then idle, still on P0's row
+    EXPECT_EQ(f.Surface.Pixel(699, 12), grey);
+    EXPECT_EQ(f.Surface.Pixel(700, 40), grey);    // the step into P2 closes an idle stretch
+    EXPECT_EQ(f.Surface.Pixel(900, 60), white);   // after the last state: white
+
+    f.View.Move(900, 1000);  // every thread state before the view: one yellow line
+    f.View.Draw();
+    for (int x : {0, 500, 999}) EXPECT_EQ(f.Surface.Pixel(x, 60), 0x00FFFFu) << x;
+
+    TimelineFixture none;
+    none.MakeTable(1, false);
+    none.Load({{none.Entry(0), 0}, {none.Exit(0), 100}});
+    none.View.EnableDrawExecThread(true);
+    for (int x = 1; x < 1000; ++x) ASSERT_EQ(none.Surface.Pixel(x, 12), Black);
+}
+
+TEST(TimelineRenderer, MarkersAtTheViewEdgesAreDrawn) {
+    TimelineFixture f;
+    f.MakeTable(1);
+    f.Load({{f.Entry(0), 0}, {f.Exit(0), 1000}});
+    f.View.Move(100, 900);
+    struct Case {
+        double time;
+        int x;
+        bool drawn;
+    };
+    const Case cases[] = {{100, 0, true}, {900, 1000, true}, {99.9, 0, false}, {500, 500, true}};
+    for (const Case& c : cases) {
+        f.View.Marker1.SetTime(c.time);
+        f.View.Draw();
+        const int x = std::min(c.x, 999);
+        EXPECT_EQ(f.Surface.Pixel(x, 100) == 0x0000FF, c.drawn && c.x < 1000) << c.time;
+    }
+    // A marker moved in from outside the view is drawn once.
+    f.View.Marker1.SetTime(50);
+    f.View.Draw();
+    f.View.Marker1.Move(500);
+    EXPECT_EQ(f.Surface.Pixel(500, 100), 0x0000FFu);
+    EXPECT_EQ(f.Surface.Pixel(500, 101), Black);  // dotted
+}
+
+TEST(TimelineRenderer, RulerTicksAndLabels) {
+    TimelineFixture f;
+    f.MakeTable(1);
+    f.Load({{f.Entry(0), 0}, {f.Exit(0), 5000}});
+    f.View.Move(2000, 3000);  // 1 ms wide
+    f.View.Draw();
+    ASSERT_EQ(f.Ruler.Texts.size(), 10u);
+    EXPECT_EQ(f.Ruler.Texts[0].Caption, " 0.000 ns");
+    EXPECT_EQ(f.Ruler.Texts[1].Caption, " 100.000 us");
+    EXPECT_EQ(f.Ruler.Texts[9].Caption, " 900.000 us");
+    EXPECT_DOUBLE_EQ(f.Ruler.Texts[9].X, 900);
+    EXPECT_DOUBLE_EQ(f.Ruler.Texts[9].Y, 0);
+    ASSERT_EQ(f.Ruler.Lines.size(), 99u);  // 90 short ticks, 9 long ones, none at 0
+    int longTicks = 0;
+    for (const auto& line : f.Ruler.Lines) {
+        EXPECT_DOUBLE_EQ(line.X1, line.X2);
+        EXPECT_DOUBLE_EQ(line.Y2, 20);
+        if (line.Y1 == 0)
+            ++longTicks;
+        else
+            EXPECT_DOUBLE_EQ(line.Y1, 20 - 20 * 0.175);
+    }
+    EXPECT_EQ(longTicks, 9);
+
+    TimelineFixture empty;
+    empty.Ruler.Width = 1234;  // tick 12 units
+    empty.View.Reset();
+    ASSERT_EQ(empty.Ruler.Texts.size(), 10u);
+    for (const auto& t : empty.Ruler.Texts) EXPECT_EQ(t.Caption, " 0.000 ns");
+    EXPECT_DOUBLE_EQ(empty.Ruler.Texts[5].X, 600);
+    for (int x = 1; x < 1000; ++x) ASSERT_EQ(empty.Surface.Pixel(x, 20), Black);
+    EXPECT_EQ(empty.Surface.Pixel(0, 20), 0x0000FFu ^ 0xFF0000u);  // both markers at 0
+}
+
+TEST(TimelineRenderer, DrawShowsTheBusyPointer) {
+    TimelineFixture f;
+    f.MakeTable(1);
+    f.Load({{f.Entry(0), 0}, {f.Exit(0), 10}});
+    f.Desktop.MaxBusyDepth = 0;
+    f.View.Draw();
+    EXPECT_EQ(f.Desktop.MaxBusyDepth, 1);
+    EXPECT_EQ(f.Desktop.BusyDepth, 0);
+}
