@@ -11,11 +11,14 @@ public:
 
     void Initialize() { m_Depth = 0; }
     std::int32_t Depth() const { return m_Depth; }
+
     // Ignored when 64 values are on the stack.
-    void Push(std::int32_t Value);
+    void Push(std::int32_t Value) {
+        if (m_Depth < MaxStackDepth) m_Values[m_Depth++] = Value;
+    }
     // Pop and Top on an empty stack leave it empty and return 0.
-    std::int32_t Pop();
-    std::int32_t Top() const;
+    std::int32_t Pop() { return m_Depth == 0 ? 0 : m_Values[--m_Depth]; }
+    std::int32_t Top() const { return m_Depth == 0 ? 0 : m_Values[m_Depth - 1]; }
 
 private:
     std::array<std::int32_t, MaxStackDepth + 1> m_Values{};

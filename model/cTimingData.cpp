@@ -18,10 +18,10 @@ std::string cTimingData::EdgeTypeDesc(std::int32_t Value) {
 
 void cTimingData::Clear() {
     // Release the storage: the next trace may be much smaller.
-    std::vector<std::int32_t>().swap(m_Data);
-    std::vector<double>().swap(m_Time);
-    std::vector<StateLinks>().swap(m_Links);
-    std::vector<std::int32_t>().swap(m_Groups);
+    m_Data.Release();
+    m_Time.Release();
+    m_Links.Release();
+    m_Groups.Release();
     m_GroupStart.fill(0);
     m_RunningTime = 0;
     m_ValidStateCount = 0;

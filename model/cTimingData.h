@@ -1,15 +1,17 @@
 #pragma once
 
 #include "model/cErrorLog.h"
+#include "platform/LargeArray.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
-#include <vector>
 
 class Desktop;
 class cPerfIDData;
+class cStack;
 
 // The edge kinds of a state; AnyEdge only as a search argument.
 struct EdgeType {
@@ -58,6 +60,10 @@ public:
 
     bool IsDirty() const { return m_IsDirty; }
     std::int32_t NumberOfStates() const { return static_cast<std::int32_t>(m_Data.size()); }
+
+    // The raw values and times of all states, for writers of whole traces.
+    std::span<const std::int32_t> AllData() const { return {m_Data.data(), m_Data.size()}; }
+    std::span<const double> AllTimes() const { return {m_Time.data(), m_Time.size()}; }
 
     // Fields of a state.
     std::int32_t data(std::int32_t Index) const;
@@ -149,22 +155,26 @@ private:
     const StateLinks& Links(std::int32_t Index) const;
     std::int32_t SearchStart(double Time) const;
     std::int32_t FirstInGroupFrom(std::int32_t PerfID, std::int32_t From) const;
+    using PerfIDSet = std::array<bool, 65>;
+    std::int32_t FirstValidFrom(std::int32_t Start, const PerfIDSet& Accept) const;
+    void Validate(cStack& stack);
+    void ShowSummary();
     void BuildGroups();
 
     cPerfIDData* m_PerfIDData;
     Desktop* m_Desktop;
     cErrorLog m_ErrorLog;
 
-    std::vector<std::int32_t> m_Data;
-    std::vector<double> m_Time;
+    LargeArray<std::int32_t> m_Data;
+    LargeArray<double> m_Time;
     double m_RunningTime = 0;
     bool m_IsDirty = false;
 
-    std::vector<StateLinks> m_Links;  // one per state at the last Refresh
+    LargeArray<StateLinks> m_Links;  // one per state at the last Refresh
 
     // Valid state indexes grouped by PerfID, ascending within each group:
     // group p is m_Groups[m_GroupStart[p] .. m_GroupStart[p + 1]).
-    std::vector<std::int32_t> m_Groups;
+    LargeArray<std::int32_t> m_Groups;
     std::array<std::int32_t, PerfIDSlots + 1> m_GroupStart{};
 
     std::int32_t m_FirstStateByValid = 0;

@@ -34,13 +34,26 @@ std::int32_t cTimingData::FirstInGroupFrom(std::int32_t PerfID, std::int32_t Fro
     return found == last ? NumberOfStates() : *found;
 }
 
+// The first valid state from Start on whose PerfID is in the set: a short
+// scan first (the answer is usually close), then the groups of the set.
+std::int32_t cTimingData::FirstValidFrom(std::int32_t Start, const PerfIDSet& Accept) const {
+    constexpr std::int32_t kScan = 128;
+    const std::int32_t n = NumberOfStates();
+    const std::int32_t scanned = Start + std::min(kScan, n - Start);
+    for (std::int32_t i = Start; i < scanned; ++i)
+        if ((m_Links[i].Flags & FlagValid) && Accept[m_Links[i].PerfID]) return i;
+    std::int32_t found = n;
+    for (std::int32_t p = 0; p < PerfIDSlots; ++p)
+        if (Accept[p]) found = std::min(found, FirstInGroupFrom(p, scanned));
+    return found;
+}
+
 std::int32_t cTimingData::FindTime(double Time) const {
     const std::int32_t none = NumberOfStates();
     if (m_ValidStateCount < 1 || m_Groups.empty() || m_Time[m_LastStateByValid] < Time) return none;
-    const std::int32_t start = SearchStart(Time);
-    std::int32_t found = none;
-    for (std::int32_t p = 0; p < PerfIDSlots; ++p) found = std::min(found, FirstInGroupFrom(p, start));
-    return found;
+    PerfIDSet all;
+    all.fill(true);
+    return FirstValidFrom(SearchStart(Time), all);
 }
 
 std::int32_t cTimingData::FindTimeByPerfID(double Time, std::int32_t PerfID) const {
@@ -55,13 +68,12 @@ std::int32_t cTimingData::FindTimeByExecThread(double Time) const {
     const std::int32_t none = NumberOfStates();
     if (m_ExecThreadStateCount < 1 || m_Groups.empty() || m_Time[m_LastStateByExecThread] < Time)
         return none;
-    const std::int32_t start = SearchStart(Time);
+    // The execution thread as the table stands now.
     const cPerfIDData& table = *m_PerfIDData;
-    std::int32_t found = none;
+    PerfIDSet running{};
     for (std::int32_t p = 0; p < PerfIDSlots; ++p)
-        if (m_GroupStart[p] != m_GroupStart[p + 1] && table.CalcCpu(p) && !table.IsHidden(p))
-            found = std::min(found, FirstInGroupFrom(p, start));
-    return found;
+        running[p] = m_GroupStart[p] != m_GroupStart[p + 1] && table.CalcCpu(p) && !table.IsHidden(p);
+    return FirstValidFrom(SearchStart(Time), running);
 }
 
 std::int32_t cTimingData::FindState(std::int32_t StartState, std::int32_t Direction,

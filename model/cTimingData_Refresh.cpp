@@ -55,142 +55,137 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Appends state i to a chain kept as first, last and count, through the
+// link fields Next and Prev; n stands for none.
+template <class Links>
+void Append(Links* links, std::int32_t i, std::int32_t n, std::int32_t& first, std::int32_t& last,
+            std::int32_t& count, std::int32_t Links::*next, std::int32_t Links::*prev) {
+    if (count != 0) {
+        links[i].*prev = last;
+        links[last].*next = i;
+    } else {
+        first = i;
+        links[i].*prev = n;
+    }
+    links[i].*next = n;
+    last = i;
+    ++count;
+}
+
+}  // namespace
+
 void cTimingData::Refresh() {
     cStack stack;
     stack.Initialize();
     m_ErrorLog.Clear();
     const std::int32_t n = NumberOfStates();
     if (n == 0) return;
-
     {
         BusyPointer busy(*m_Desktop);
-        cPerfIDData& table = *m_PerfIDData;
-        const bool autoHide = table.AutoHide();
-        if (autoHide) table.HideAll();
-
-        m_ValidStateCount = 0;
-        m_FirstStateByValid = m_LastStateByValid = n;
-        for (std::int32_t p = 0; p < cPerfIDData::MaxPerfIDs; ++p)
-            m_PerfIDIndex[p] = PerfIDStateIndex{n, n, 0};
-        m_FirstStateByExecThread = m_LastStateByExecThread = n;
-        m_ExecThreadStateCount = 0;
-
-        const PerfIDLookup lookup(table);
-        const std::int32_t perfIDs = table.NumberOfPerfIDs();
-        std::array<std::int32_t, PerfIDSlots> entryID{};
-        std::array<bool, PerfIDSlots> hidden{};
-        std::array<bool, PerfIDSlots> calcCpu{};
-        for (std::int32_t p = 0; p < perfIDs; ++p) {
-            entryID[p] = table.EntryID(p);
-            hidden[p] = table.IsHidden(p);
-            calcCpu[p] = table.CalcCpu(p);
-        }
-        const auto timeText = [this](std::int32_t i) { return NumberFormat::General(m_Time[i]); };
-
-        m_Links.resize(static_cast<std::size_t>(n));
-        StateLinks* const links = m_Links.data();
-        for (std::int32_t i = 0; i < n; ++i) {
-            StateLinks& state = links[i];
-            const std::int32_t value = m_Data[i];
-            const std::int32_t p = lookup.Find(value);
-            if (p < 0) {
-                state = StateLinks{};
-                m_ErrorLog.Add(i, ErrorType::Warning,
-                               m_ErrorLog.IsFull() ? std::string()
-                                                   : "No Matching PerfID Found For Data 0x" +
-                                                         Hex8(value) + " At Time " + timeText(i));
-                continue;
-            }
-            if (autoHide && hidden[p]) {
-                table.Show(p);
-                hidden[p] = false;
-            }
-            const bool rising = value == entryID[p];
-            state.PerfID = static_cast<std::uint8_t>(p);
-            state.CurrRunningPerfID = 0;
-            state.Flags = FlagValid | (rising ? FlagRising : 0);
-            state.Unused = 0;
-
-            if (m_ValidStateCount != 0) {
-                state.PrevByValid = m_LastStateByValid;
-                links[m_LastStateByValid].NextByValid = i;
-            } else {
-                m_FirstStateByValid = i;
-                state.PrevByValid = n;
-            }
-            state.NextByValid = n;
-            ++m_ValidStateCount;
-            m_LastStateByValid = i;
-
-            PerfIDStateIndex& index = m_PerfIDIndex[p];
-            if (index.StateCount != 0) {
-                state.PrevByPerfID = index.LastState;
-                links[index.LastState].NextByPerfID = i;
-            } else {
-                index.FirstState = i;
-                state.PrevByPerfID = n;
-            }
-            state.NextByPerfID = n;
-            index.LastState = i;
-            ++index.StateCount;
-
-            if (index.StateCount > 1 && rising == ((links[state.PrevByPerfID].Flags & FlagRising) != 0))
-                m_ErrorLog.Add(i, calcCpu[p] ? ErrorType::Error : ErrorType::Warning,
-                               m_ErrorLog.IsFull() ? std::string()
-                                                   : "Duplicate Edge Found For PerfID " +
-                                                         table.Name(p) + " At Time " + timeText(i));
-
-            if (hidden[p] || !calcCpu[p]) {
-                state.NextByExecThread = state.PrevByExecThread = 0;
-                continue;
-            }
-            if (m_ExecThreadStateCount != 0) {
-                state.PrevByExecThread = m_LastStateByExecThread;
-                links[m_LastStateByExecThread].NextByExecThread = i;
-            } else {
-                m_FirstStateByExecThread = i;
-                state.PrevByExecThread = n;
-            }
-            state.NextByExecThread = n;
-            ++m_ExecThreadStateCount;
-            m_LastStateByExecThread = i;
-
-            std::int32_t running = p;
-            bool idle = false;
-            if (rising) {
-                idle = stack.Depth() == 0;
-                stack.Push(p);
-            } else if (stack.Depth() == 0) {
-                idle = true;
-            } else {
-                if (stack.Top() != p)
-                    m_ErrorLog.Add(i, ErrorType::Error,
-                                   m_ErrorLog.IsFull()
-                                       ? std::string()
-                                       : "Invalid Falling Edge Found, Expected " + table.Name(p) +
-                                             " Found PerfID " + table.Name(stack.Top()) +
-                                             " At Time " + timeText(i));
-                stack.Pop();
-                if (stack.Depth() != 0) running = stack.Top();
-            }
-            state.CurrRunningPerfID = static_cast<std::uint8_t>(running);
-            if (idle) state.Flags |= FlagIdle;
-        }
-        BuildGroups();
+        Validate(stack);
     }
+    ShowSummary();
+}
 
+void cTimingData::Validate(cStack& stack) {
+    const std::int32_t n = NumberOfStates();
+    cPerfIDData& table = *m_PerfIDData;
+    const bool autoHide = table.AutoHide();
+    if (autoHide) table.HideAll();
+
+    m_ValidStateCount = 0;
+    m_FirstStateByValid = m_LastStateByValid = n;
+    for (std::int32_t p = 0; p < cPerfIDData::MaxPerfIDs; ++p) m_PerfIDIndex[p] = PerfIDStateIndex{n, n, 0};
+    m_FirstStateByExecThread = m_LastStateByExecThread = n;
+    m_ExecThreadStateCount = 0;
+
+    // The table as read once; Show keeps the hidden flags in step.
+    const PerfIDLookup lookup(table);
+    std::array<std::int32_t, PerfIDSlots> entryID{};
+    std::array<bool, PerfIDSlots> hidden{};
+    std::array<bool, PerfIDSlots> calcCpu{};
+    for (std::int32_t p = 0; p < table.NumberOfPerfIDs(); ++p) {
+        entryID[p] = table.EntryID(p);
+        hidden[p] = table.IsHidden(p);
+        calcCpu[p] = table.CalcCpu(p);
+    }
+    // Messages are made only while the log still stores them.
+    const auto log = [this](std::int32_t i, std::int32_t type, const auto& message) {
+        m_ErrorLog.Add(i, type, m_ErrorLog.IsFull() ? std::string() : message() + " At Time " +
+                                                                        NumberFormat::General(m_Time[i]));
+    };
+
+    m_Links.resize(static_cast<std::size_t>(n));
+    StateLinks* const links = m_Links.data();
+    for (std::int32_t i = 0; i < n; ++i) {
+        StateLinks& state = links[i];
+        const std::int32_t value = m_Data[i];
+        const std::int32_t p = lookup.Find(value);
+        if (p < 0) {
+            state = StateLinks{};
+            log(i, ErrorType::Warning, [&] { return "No Matching PerfID Found For Data 0x" + Hex8(value); });
+            continue;
+        }
+        if (autoHide && hidden[p]) {
+            table.Show(p);
+            hidden[p] = false;
+        }
+        const bool rising = value == entryID[p];
+        state = StateLinks{};
+        state.PerfID = static_cast<std::uint8_t>(p);
+        state.Flags = FlagValid | (rising ? FlagRising : 0);
+
+        Append(links, i, n, m_FirstStateByValid, m_LastStateByValid, m_ValidStateCount,
+               &StateLinks::NextByValid, &StateLinks::PrevByValid);
+        PerfIDStateIndex& index = m_PerfIDIndex[p];
+        Append(links, i, n, index.FirstState, index.LastState, index.StateCount,
+               &StateLinks::NextByPerfID, &StateLinks::PrevByPerfID);
+
+        if (index.StateCount > 1 && rising == ((links[state.PrevByPerfID].Flags & FlagRising) != 0))
+            log(i, calcCpu[p] ? ErrorType::Error : ErrorType::Warning,
+                [&] { return "Duplicate Edge Found For PerfID " + table.Name(p); });
+
+        if (hidden[p] || !calcCpu[p]) continue;
+        Append(links, i, n, m_FirstStateByExecThread, m_LastStateByExecThread, m_ExecThreadStateCount,
+               &StateLinks::NextByExecThread, &StateLinks::PrevByExecThread);
+
+        // Nesting: who holds the processor after this state, and was it idle before.
+        std::int32_t running = p;
+        bool idle = false;
+        if (rising) {
+            idle = stack.Depth() == 0;
+            stack.Push(p);
+        } else if (stack.Depth() == 0) {
+            idle = true;
+        } else {
+            if (stack.Top() != p)
+                log(i, ErrorType::Error, [&] {
+                    return "Invalid Falling Edge Found, Expected " + table.Name(p) + " Found PerfID " +
+                           table.Name(stack.Top());
+                });
+            stack.Pop();
+            if (stack.Depth() != 0) running = stack.Top();
+        }
+        state.CurrRunningPerfID = static_cast<std::uint8_t>(running);
+        if (idle) state.Flags |= FlagIdle;
+    }
+    BuildGroups();
+}
+
+void cTimingData::ShowSummary() {
     const std::int32_t errors = m_ErrorLog.ErrorCount();
     const std::int32_t warnings = m_ErrorLog.WarningCount();
     if (errors == 0 && warnings == 0) return;
     std::string text = "WARNING: ";
     if (errors == 0)
-        text += std::to_string(warnings) + " Warnings Detected";
+        text += std::to_string(warnings) + " Warnings";
     else if (warnings == 0)
-        text += std::to_string(errors) + " Errors Detected";
+        text += std::to_string(errors) + " Errors";
     else
-        text += std::to_string(warnings) + " Warnings And " + std::to_string(errors) +
-                " Errors Detected";
-    text += ", See the Error Log for more information!     ";
+        text += std::to_string(warnings) + " Warnings And " + std::to_string(errors) + " Errors";
+    text += " Detected, See the Error Log for more information!     ";
     m_Desktop->MessageBox(text, "Timing Data Error", MsgIcon::Critical, MsgButtons::OK);
 }
 

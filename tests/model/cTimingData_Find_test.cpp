@@ -104,6 +104,28 @@ TEST_F(TimingQueryTest, FindTimeByPerfIDAndExecThread) {
     EXPECT_EQ(timing.FindTimeByExecThread(1), 1);
 }
 
+TEST_F(TimingQueryTest, SearchesReachAcrossLongRunsOfOtherStates) {
+    AddPerfID("A", 0x10);
+    const std::int32_t quiet = AddPerfID("Quiet", 0x20, false);
+    std::vector<std::pair<std::int32_t, double>> states{{0x10, 0}};
+    for (int i = 1; i <= 500; ++i) states.push_back({i % 2 ? 7 : (i % 4 ? 0x20 : Exit(0x20)), double(i)});
+    states.push_back({Exit(0x10), 501});
+    Trace(states);
+    EXPECT_EQ(timing.FindTime(0.5), 2);  // Quiet's first state
+    EXPECT_EQ(timing.FindTimeByExecThread(0.5), 501);
+    EXPECT_EQ(timing.FindTimeByPerfID(0.5, 0), 501);
+    EXPECT_EQ(timing.FindTimeByPerfID(0.5, quiet), 2);
+    table.SetCalcCpu(quiet, true);
+    EXPECT_EQ(timing.FindTimeByExecThread(0.5), 2);
+
+    std::vector<std::pair<std::int32_t, double>> invalid{{0x10, 0}};
+    for (int i = 1; i <= 500; ++i) invalid.push_back({7, double(i)});
+    invalid.push_back({Exit(0x10), 501});
+    Trace(invalid);
+    EXPECT_EQ(timing.FindTime(0.5), 501);
+    EXPECT_EQ(timing.FindTime(250), 501);
+}
+
 TEST_F(TimingQueryTest, FindState) {
     const std::int32_t a = AddPerfID("A", 0x10);
     const std::int32_t b = AddPerfID("B", 0x20);

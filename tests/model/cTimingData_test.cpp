@@ -369,6 +369,20 @@ TEST_F(TimingDataTest, StatesAddedAfterRefreshReadAsNotValid) {
     EXPECT_TRUE(timing.IsValid(1));
 }
 
+TEST_F(TimingDataTest, CopiesAreDeepAndKeepTheBinding) {
+    const std::int32_t a = AddPerfID("A", 0x10);
+    Trace({{0x10, 1}, {Exit(0x10), 2}});
+    cTimingData copy = timing;
+    timing.Clear();
+    ASSERT_EQ(copy.NumberOfStates(), 2);
+    EXPECT_EQ(copy.AllData()[1], Exit(0x10));
+    EXPECT_EQ(copy.AllTimes()[0], 1);
+    EXPECT_EQ(copy.NextStateByPerfID(0), 1);
+    EXPECT_EQ(copy.FindTimeByPerfID(1.5, a), 1);
+    EXPECT_EQ(&copy.PerfIDData(), &table);
+    EXPECT_TRUE(timing.AllData().empty());
+}
+
 // Chains and validity on generated traces, against the table's own lookup.
 TEST_F(TimingDataTest, ChainsOfGeneratedTraces) {
     for (std::uint64_t seed = 1; seed <= 4; ++seed) {
