@@ -20,6 +20,11 @@
 #include <limits>
 #include <new>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -31,41 +36,60 @@ std::string Reason(const std::string& error) {
     return colon == std::string::npos ? error : error.substr(colon + 2);
 }
 
-// Reads a whole file. A missing file is a failure unless missingIsEmpty.
-bool ReadBytes(const std::string& path, std::string& bytes, std::string& reason,
-               bool missingIsEmpty = false) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) {
-        if (missingIsEmpty) return true;
-        reason = std::strerror(ENOENT);
-        return false;
+// The bytes of a whole file, mapped into memory when the system allows it.
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() {
+        if (m_Map != MAP_FAILED) ::munmap(m_Map, m_Size);
     }
-    if (std::filesystem::is_directory(status)) {
-        reason = std::strerror(EISDIR);
-        return false;
+
+    // A missing file is a failure unless missingIsEmpty.
+    bool Read(const std::string& path, std::string& reason, bool missingIsEmpty = false) {
+        std::error_code ec;
+        const auto status = std::filesystem::status(path, ec);
+        if (!std::filesystem::exists(status)) {
+            if (missingIsEmpty) return true;
+            reason = std::strerror(ENOENT);
+            return false;
+        }
+        if (std::filesystem::is_directory(status)) {
+            reason = std::strerror(EISDIR);
+            return false;
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            reason = std::strerror(errno);
+            return false;
+        }
+        struct stat st {};
+        bool ok = ::fstat(fd, &st) == 0;
+        if (ok && S_ISREG(st.st_mode) && st.st_size > 0) {
+            m_Size = static_cast<std::size_t>(st.st_size);
+            m_Map = ::mmap(nullptr, m_Size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        }
+        if (ok && m_Map == MAP_FAILED) {  // not mappable: read it
+            char buffer[1 << 16];
+            ssize_t n;
+            while ((n = ::read(fd, buffer, sizeof buffer)) > 0) m_Copy.append(buffer, static_cast<std::size_t>(n));
+            ok = n == 0;
+        }
+        if (!ok) reason = std::strerror(errno);
+        ::close(fd);
+        return ok;
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        reason = std::strerror(errno);
-        return false;
+
+    std::string_view View() const {
+        return m_Map != MAP_FAILED ? std::string_view(static_cast<const char*>(m_Map), m_Size) : m_Copy;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    bool ok = true;
-    if (!ec) {
-        bytes.resize(static_cast<std::size_t>(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    }
-    if (ok) {  // whatever grew since the size was taken
-        char buffer[1 << 16];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-        ok = !std::ferror(f);
-    }
-    if (!ok) reason = std::strerror(errno);
-    std::fclose(f);
-    return ok;
-}
+
+private:
+    void* m_Map = MAP_FAILED;
+    std::size_t m_Size = 0;
+    std::string m_Copy;
+};
 
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -104,11 +128,13 @@ public:
 
     bool Next(std::string_view& line) {
         if (m_Pos >= m_Text.size()) return false;
+        // Lines are short: a plain loop beats a call to memchr.
         const char* begin = m_Text.data() + m_Pos;
-        const std::size_t rest = m_Text.size() - m_Pos;
-        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', rest));
-        std::size_t length = lf ? static_cast<std::size_t>(lf - begin) : rest;
-        m_Pos += lf ? length + 1 : length;
+        const char* end = m_Text.data() + m_Text.size();
+        const char* lf = begin;
+        while (lf != end && *lf != '\n') ++lf;
+        std::size_t length = static_cast<std::size_t>(lf - begin);
+        m_Pos += lf != end ? length + 1 : length;
         if (length > 0 && begin[length - 1] == '\r') --length;
         line = std::string_view(begin, length);
         ++m_Line;
@@ -259,21 +285,21 @@ bool ReadStates(const Blocks& blocks, cTimingData& trace, std::string& reason) {
 
 // Reads a data file into its blocks and, when it has states, into trace.
 bool ReadDataFile(const std::string& Filename, Blocks& blocks, cTimingData* trace, Desktop& desktop) {
-    std::string bytes;
+    FileBytes file;
     std::string reason;
-    if (!ReadBytes(Filename, bytes, reason)) {
+    if (!file.Read(Filename, reason)) {
         desktop.MessageBox(cDataFile::OpenErrorText(Filename, reason), "Open File", MsgIcon::Critical);
         return false;
     }
     bool ok = false;
     try {
-        ok = Split(bytes, blocks, reason) && (!trace || !blocks.HasData || ReadStates(blocks, *trace, reason));
+        ok = Split(file.View(), blocks, reason) && (!trace || !blocks.HasData || ReadStates(blocks, *trace, reason));
     } catch (const ZvrError& e) {
         reason = e.what();
     } catch (const std::bad_alloc&) {
         reason = "not enough memory";
     }
-    blocks.Data = {};  // views bytes, which ends here
+    blocks.Data = {};  // views the file's bytes, which end here
     if (!ok) desktop.MessageBox(cDataFile::ReadErrorText(Filename, reason), "Open File", MsgIcon::Critical);
     return ok;
 }
@@ -308,28 +334,56 @@ void WriteNotes(BlockWriter& out, const std::string& notes) {
     out.Line(text);
 }
 
+// The two lines of one state: NumberFormat::Field of the value and of the
+// time, formatted in place (the general form of a nonzero finite number is
+// to_chars' with 15 significant digits, "E" and the locale's separator).
+std::size_t FormatState(char* out, std::int32_t value, double time, char separator) {
+    char* p = out;
+    if (value >= 0) *p++ = ' ';
+    p = std::to_chars(p, p + 12, value).ptr;
+    *p++ = ' ';
+    *p++ = '\r';
+    *p++ = '\n';
+    if (time == 0 || !std::isfinite(time)) {
+        const std::string field = NumberFormat::Field(time);
+        p = std::copy(field.begin(), field.end(), p);
+    } else {
+        if (time > 0) *p++ = ' ';
+        char* const digits = p;
+        p = std::to_chars(p, p + 32, time, std::chars_format::general, 15).ptr;
+        for (char* q = digits; q != p; ++q) {
+            if (*q == '.') *q = separator;
+            else if (*q == 'e') *q = 'E';
+        }
+        *p++ = ' ';
+    }
+    *p++ = '\r';
+    *p++ = '\n';
+    return static_cast<std::size_t>(p - out);
+}
+
 void WriteStates(BlockWriter& out, const std::vector<std::int32_t>& values, const std::vector<double>& times) {
     out.Line("[Data]");
     out.Line(NumberFormat::Field(static_cast<std::int64_t>(values.size())));
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        out.Line(NumberFormat::Field(static_cast<std::int64_t>(values[i])));
-        out.Line(NumberFormat::Field(times[i]));
-    }
+    const char separator = NumberFormat::DecimalSeparator();
+    char line[128];
+    for (std::size_t i = 0; i < values.size(); ++i)
+        out.Put(std::string_view(line, FormatState(line, values[i], times[i], separator)));
 }
 
 // Rewrites a file with a block appended, through a temporary file.
 template <typename Block>
 bool AppendBlock(const std::string& Filename, Desktop& desktop, Block block) {
-    std::string bytes;
+    FileBytes old;
     std::string reason;
-    if (!ReadBytes(Filename, bytes, reason, true)) {
+    if (!old.Read(Filename, reason, true)) {
         desktop.MessageBox(cDataFile::OpenErrorText(Filename, reason), "Open File", MsgIcon::Critical);
         return false;
     }
     AtomicFile file(Filename);
     {
         BlockWriter out(file);
-        out.Put(bytes);
+        out.Put(old.View());
         block(out);
     }
     if (file.Commit()) return true;

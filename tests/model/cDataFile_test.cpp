@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -379,4 +381,37 @@ TEST_F(DataFileTest, SingleBlockReadersReportFailuresAndKeepTheirContent) {
     EXPECT_TRUE(notes.IsDirty());
     EXPECT_EQ(trace.NumberOfStates(), 2);
     EXPECT_TRUE(trace.IsDirty());
+}
+
+TEST_F(DataFileTest, StateLinesAreNumberFieldsInBothSeparators) {
+    // Random magnitudes from 1E-300 to 1E+300 of both signs, and the edges of
+    // the exponent form, written as the number fields of the general form.
+    std::mt19937_64 random(7);
+    std::vector<double> times = {0.0001, 0.00009999, 1e15, 999999999999999, -1e-5, 0.1, 1.0 / 3, 2.5e-320};
+    for (int i = 0; i < 500; ++i) {
+        const double mantissa = std::uniform_real_distribution<double>(-10, 10)(random);
+        times.push_back(mantissa * std::pow(10.0, std::uniform_int_distribution<int>(-300, 300)(random)));
+        times.push_back(static_cast<double>(random() % 100000000) / 1000);
+    }
+    for (char separator : {'.', ','}) {
+        NumberFormat::SetDecimalSeparator(separator);
+        trace.Clear();
+        for (std::size_t i = 0; i < times.size(); ++i)
+            trace.Add(static_cast<std::int32_t>(random()), times[i], 0);
+        ASSERT_TRUE(cDataFile::Save(File("f.zvr"), notes, table, trace));
+        std::istringstream lines(Read(File("f.zvr")).substr(Read(File("f.zvr")).find("[Data]")));
+        std::string line;
+        std::getline(lines, line);
+        std::getline(lines, line);
+        for (std::int32_t i = 0; i < trace.NumberOfStates(); ++i) {
+            std::getline(lines, line);
+            EXPECT_EQ(line, NumberFormat::Field(static_cast<std::int64_t>(trace.data(i))) + "\r");
+            std::getline(lines, line);
+            ASSERT_EQ(line, NumberFormat::Field(trace.Time(i)) + "\r") << trace.Time(i);
+        }
+        cTimingData loaded(table, desktop);
+        ASSERT_TRUE(loaded.LoadData(File("f.zvr")));
+        for (std::int32_t i = 0; i < trace.NumberOfStates(); ++i)
+            ASSERT_NEAR(loaded.Time(i), trace.Time(i), std::abs(trace.Time(i)) * 1e-14) << i;
+    }
 }
