@@ -1,0 +1,79 @@
+#include "acquisition/cTextIF.h"
+
+#include "model/cErrorLog.h"
+#include "model/cNotes.h"
+#include "model/cTimingData.h"
+#include "platform/Desktop.h"
+#include "platform/ProgramFolder.h"
+
+#include <exception>
+#include <new>
+
+namespace {
+
+const std::string FiveBlanks = "     ";
+
+// The description of whatever ended an import.
+std::string DescribeFailure(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return "Out Of Memory";
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unexpected Failure";
+    }
+}
+
+}  // namespace
+
+cTextIF::cTextIF(cTimingData& TimingData, cNotes& Notes, Desktop& desktop)
+    : m_TimingData(TimingData), m_Notes(Notes), m_Desktop(desktop) {}
+
+std::int32_t cTextIF::SwapBytes(std::int32_t data) {
+    const auto u = static_cast<std::uint32_t>(data);
+    return static_cast<std::int32_t>((u << 24) | ((u & 0x0000FF00u) << 8) |
+                                     ((u & 0x00FF0000u) >> 8) | (u >> 24));
+}
+
+void cTextIF::Import(const std::string& Filename, LogFileRule rule,
+                     const std::function<void(cErrorLog& ImportLog)>& decode) {
+    BusyPointer busy(m_Desktop);
+    cErrorLog ImportLog(m_Desktop);
+    bool failed = false;
+    try {
+        m_TimingData.Clear();
+        m_Notes.Clear();
+        ImportLog.Clear();
+        ImportLog.Add(0, ErrorType::Information, "Filename: " + Filename);
+        decode(ImportLog);
+    } catch (...) {
+        ImportLog.Add(0, ErrorType::Error, DescribeFailure(std::current_exception()));
+        failed = true;
+    }
+
+    // The log is on disk before the box that points to it is shown; a log
+    // that cannot be written is reported by Export itself.
+    if (failed || rule == LogFileRule::Always || ImportLog.ErrorCount() > 0)
+        ImportLog.Export((ProgramFolder::Path() / "ImportError.log").string());
+    if (ImportLog.ErrorCount() > 0) {
+        m_Desktop.MessageBox("WARNING: " + std::to_string(ImportLog.ErrorCount()) +
+                                 " Errors Detected, See File ImportError.log for more information!" +
+                                 FiveBlanks,
+                             "Import Error", MsgIcon::Critical, MsgButtons::OK);
+    }
+    RefreshTrace();
+}
+
+void cTextIF::RefreshTrace() {
+    try {
+        m_TimingData.Refresh();
+    } catch (...) {
+        // Validation fails on nothing but resources; say so rather than
+        // letting it end the command.
+        m_Desktop.MessageBox("Error Validating Trace: " +
+                                 DescribeFailure(std::current_exception()) + FiveBlanks,
+                             "Import Error", MsgIcon::Critical, MsgButtons::OK);
+    }
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "acquisition/PerfLogEntry.h"
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class Desktop;
+class cErrorLog;
+class cNotes;
+class cTimingData;
+
+// Brings a trace in from a file. Every import replaces the whole trace and
+// follows one road: the trace and the notes are cleared, an import log
+// records what was read and what was wrong, each decoded state goes to the
+// trace at once, the log is written to "ImportError.log" in the program
+// folder before the "Import Error" box that points to it, and the new trace
+// is validated with Refresh. No failure inside an import reaches the caller:
+// whatever goes wrong is logged, reported and the states read so far are kept.
+//
+// The trace is validated against the PerfID table it is bound to. One
+// instance serves one command; it keeps nothing between calls.
+class cTextIF {
+public:
+    cTextIF(cTimingData& TimingData, cNotes& Notes, Desktop& desktop);
+
+    // ZUL performance log, format 4.2.1 and later: a 64-byte file header, the
+    // metadata, the filter and trigger masks and the ring of entries.
+    void ImportZUL(const std::string& Filename);
+    // PLD binary log: the same metadata, masks and ring without file header.
+    void ImportBinary(const std::string& Filename);
+
+    // The 32-bit value with its four bytes in reverse order.
+    static std::int32_t SwapBytes(std::int32_t data);
+
+private:
+    // A problem that ends an import; its text becomes the log's last entry.
+    class ImportFailure : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // When the import log file is written if the import did not fail.
+    enum class LogFileRule { Always, OnErrors };
+
+    // The common road: busy pointer, trace and notes cleared, the import log
+    // started with "Filename: ", then `decode`; then the log file (by `rule`,
+    // always after a failure), the "Import Error" box when the log counts
+    // errors, and Refresh. Anything `decode` throws takes the failure path:
+    // its description is added as an Error entry and the road goes on.
+    void Import(const std::string& Filename, LogFileRule rule,
+                const std::function<void(cErrorLog& ImportLog)>& decode);
+    void RefreshTrace();
+
+    // ---- Binary performance logs (cTextIF_PerfLog.cpp) ----
+
+    // How the ticks of a ring entry become a time and what the walk logs.
+    struct RingTiming {
+        double Rollover = 4294967296.0;  // ticks per wrap of L32
+        // Ticks since the oldest entry's wrap count to microseconds.
+        std::function<double(double Ticks)> ToMicroseconds;
+        bool SignedWords = false;    // U32 and L32 signed; U32 - base in 32 bits
+        bool SkipBackwards = false;  // entries earlier than the last one added are skipped
+        bool LogEntries = true;      // one log line per entry
+    };
+
+    // Reads Count entries of a ring from index First on into Out.
+    using RingReader =
+        std::function<void(std::int64_t First, std::size_t Count, PerfLogEntry* Out)>;
+
+    // Opens a binary file that must exist; returns its size in bytes.
+    static std::uint64_t OpenBinary(const std::string& Filename, std::ifstream& File);
+    // Count bytes from Offset on; bytes beyond the end of the file read as 0.
+    static std::vector<unsigned char> ReadBlock(std::ifstream& File, std::uint64_t Offset,
+                                                std::size_t Count);
+    // Reads the entries of a ring that starts at Offset in File, which holds all of it.
+    static RingReader FileRing(std::ifstream& File, std::uint64_t Offset, PerfLogLayout Layout,
+                               bool BigEndian);
+    // Walks a ring of Count entries from its oldest, DataStart, logs each
+    // entry and adds it to the trace as a difference to the one added before
+    // it (the first at 0). The ring is read in blocks, in walk order.
+    void WalkRing(std::int64_t Count, std::int32_t DataStart, const RingReader& Read,
+                  const RingTiming& Timing, cErrorLog& ImportLog);
+
+    // ---- ZUL 4.2.1+ and PLD binary (cTextIF_Zul.cpp) ----
+    enum class PerfLogKind { Zul, PldBinary };
+    void DecodePerfLog(const std::string& Filename, PerfLogKind Kind, cErrorLog& ImportLog);
+
+    cTimingData& m_TimingData;
+    cNotes& m_Notes;
+    Desktop& m_Desktop;
+};

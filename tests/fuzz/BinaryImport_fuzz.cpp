@@ -1,0 +1,113 @@
+// libFuzzer target: every input is imported as a ZUL 4.2.1+ log and as a PLD
+// binary log. An import must end normally whatever the bytes; a crash, an
+// exception that escapes, a hang or a sanitizer report is a finding.
+//
+// Run: BinaryImport_fuzz [libFuzzer flags] CORPUS_DIR
+// An empty or missing corpus folder is first seeded with generated logs.
+#include "acquisition/cTextIF.h"
+#include "model/cNotes.h"
+#include "model/cPerfIDData.h"
+#include "model/cTimingData.h"
+#include "platform/Desktop.h"
+#include "platform/ProgramFolder.h"
+#include "support/PerfLogWriter.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers every box with its first button and shows nothing.
+class SilentDesktop : public Desktop {
+public:
+    MsgResult MessageBox(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
+        return MsgResult::OK;
+    }
+    void PushBusyPointer() override {}
+    void PopBusyPointer() override {}
+    void DoEvents() override {}
+};
+
+const fs::path& WorkFolder() {
+    static const fs::path folder = [] {
+        // Memory-backed when possible: every import writes and syncs its log.
+        std::error_code ec;
+        const fs::path root = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
+                                                                : fs::temp_directory_path();
+        fs::path f = root / ("zvr_fuzz_" + std::to_string(getpid()));
+        fs::create_directories(f);
+        std::atexit([] { std::error_code ec; fs::remove_all(WorkFolder(), ec); });
+        return f;
+    }();
+    return folder;
+}
+
+void WriteSeeds(const fs::path& corpus) {
+    using Kind = PerfLogWriter::Kind;
+    using Corruption = PerfLogWriter::Corruption;
+    int n = 0;
+    const auto save = [&](const PerfLogWriter& log) {
+        log.Save(corpus / ("seed_" + std::to_string(n++)));
+    };
+    for (Kind kind : {Kind::Zul, Kind::PldBinary}) {
+        for (bool big : {false, true}) {
+            PerfLogWriter plain(kind, big);
+            plain.Ring({{0x11, 0, 100}, {0x22, 0, 200}, {0x33, 0, 50}, {0x44, 0, 80}}, 2)
+                .Masks({0xFFFFFFFF}, {0xF});
+            save(plain);
+
+            PerfLogWriter wrapped(kind, big);
+            wrapped.Meta.TimerLow32Rollover = 300;
+            wrapped.Trace(PerfLogWriter::GenerateTrace(40, 3), 17).Masks({1, 2}, {3, 4});
+            save(wrapped);
+
+            for (int c = 0; c <= static_cast<int>(Corruption::ZeroTimerRate); ++c) {
+                PerfLogWriter broken = wrapped;
+                broken.Corrupt(static_cast<Corruption>(c));
+                save(broken);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    ProgramFolder::SetPath(WorkFolder());
+    // The first argument that is not a flag is the corpus folder.
+    for (int i = 1; i < *argc; ++i) {
+        const std::string arg = (*argv)[i];
+        if (arg.empty() || arg[0] == '-') continue;
+        std::error_code ec;
+        fs::create_directories(arg, ec);
+        if (fs::is_directory(arg, ec) && fs::is_empty(arg, ec)) WriteSeeds(arg);
+        break;
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fs::path path = WorkFolder() / "input.dat";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+    SilentDesktop desktop;
+    cPerfIDData table(desktop);
+    table.Add(0);
+    table.SetEntryID(0, 0x11);
+    table.SetCalcCpu(0, true);
+    cTimingData trace(table, desktop);
+    cNotes notes(desktop);
+    cTextIF importer(trace, notes, desktop);
+    importer.ImportZUL(path.string());
+    importer.ImportBinary(path.string());
+    return 0;
+}
