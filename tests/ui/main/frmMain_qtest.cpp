@@ -1,0 +1,364 @@
+#include "ui/main/frmMain.h"
+
+#include "MainWindowSession.h"
+#include "platform/Agt16700ServerFactory.h"
+#include "support/SimulatedAnalyzer.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+using namespace test_support;
+
+class frmMainTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void StartsWithoutSettingsFile();
+    void LoadsTheSetupsNamedInTheSettingsFile();
+    void ForgetsASetupThatNoLongerExists();
+    void EnablesTheAnalyzerCommandsWhenThereIsAServer();
+    void ExitQuestionsInOrderWithTheirAnswers_data();
+    void ExitQuestionsInOrderWithTheirAnswers();
+    void NoQuestionForATableFromADataFile();
+    void MenuTreeHasEveryItem();
+    void ToolbarHasItsButtonsInOrder();
+    void StatusTabsHaveTheirFields();
+    void LayoutFollowsTheWindowSize();
+    void FirstResizeRedrawsAndTheSameSizeDoesNot();
+    void ShortWindowKeepsAUsableRowScrollBar();
+};
+
+void frmMainTest::StartsWithoutSettingsFile() {
+    Session s;
+    s.Notes.SetData("left over");
+    s.TimingData.Add(0x10, 5, 0);
+    frmMain& window = s.Start();
+    QVERIFY(s.Notes.data().empty());
+    QCOMPARE(s.TimingData.NumberOfStates(), 0);
+    QCOMPARE(window.windowTitle(), QString("Quevra - Untitled"));
+    QCOMPARE(s.PerfIDData.NumberOfPerfIDs(), 0);
+    QVERIFY(!s.PerfIDData.IsDefaultSetup());
+    QVERIFY(s.Desktop.Boxes.empty());
+    QCOMPARE(s.Status(StatusField::StartTime), QString("0.000 ns"));
+    QCOMPARE(s.Status(StatusField::Width), QString("0.000 ns"));
+    QCOMPARE(s.Status(StatusField::TotalStates), QString("0"));
+    QCOMPARE(s.Status(StatusField::Marker1Time), QString("0.000 ns"));
+    QVERIFY(!window.TimeScrollBar()->isEnabled());
+    QCOMPARE(window.DataFolder(), s.Path("data").string());
+    QCOMPARE(window.ImportFolder(), s.Path("data").string());
+    // No analyzer server on this platform.
+    QVERIFY(!window.MenuItem("mnuToolsCollectData")->isEnabled());
+    QVERIFY(!window.MenuItem("mnuToolsDownloadData")->isEnabled());
+    QVERIFY(!window.ToolbarButton("CollectData")->isEnabled());
+    QVERIFY(!window.ToolbarButton("DownloadData")->isEnabled());
+
+    QVERIFY(window.close());
+    QCOMPARE(ReadFile(s.Path("ZVR.ini")), std::string("[Quevra]\r\nPerfID Setup=\r\nAgt16700 Setup=\r\n"));
+}
+
+void frmMainTest::LoadsTheSetupsNamedInTheSettingsFile() {
+    Session s;
+    const std::string setup = s.WritePerfIDSetup("Tasks.PerfIDSetup");
+    cAgt16700IF analyzer(nullptr);
+    analyzer.Reset();
+    analyzer.SetName("lab7");
+    const std::string agtSetup = s.Path("Lab.Agt16700Setup").string();
+    QVERIFY(analyzer.SaveSetup(agtSetup));
+    s.WriteSettings(setup, agtSetup);
+
+    frmMain& window = s.Start();
+    QCOMPARE(s.PerfIDData.NumberOfPerfIDs(), 2);
+    QVERIFY(s.PerfIDData.IsDefaultSetup());
+    QCOMPARE(s.PerfIDData.SetupFilename(), setup);
+    QCOMPARE(window.Agt16700IF().Name(), std::string("lab7"));
+    QCOMPARE(window.Agt16700IF().SetupFilename(), agtSetup);
+    QVERIFY(s.Desktop.Boxes.empty());
+
+    QVERIFY(window.close());
+    QCOMPARE(ReadFile(s.Path("ZVR.ini")),
+             "[Quevra]\r\nPerfID Setup=" + setup + "\r\nAgt16700 Setup=" + agtSetup + "\r\n");
+}
+
+void frmMainTest::ForgetsASetupThatNoLongerExists() {
+    Session s;
+    s.WriteSettings(s.Path("setup/Gone.PerfIDSetup").string(), s.Path("setup/Gone.Agt16700Setup").string());
+    frmMain& window = s.Start();
+    QCOMPARE(s.PerfIDData.NumberOfPerfIDs(), 0);
+    QVERIFY(!s.PerfIDData.IsDefaultSetup());
+    QVERIFY(s.Desktop.Boxes.empty());
+    QVERIFY(window.close());
+    QCOMPARE(ReadFile(s.Path("ZVR.ini")), std::string("[Quevra]\r\nPerfID Setup=\r\nAgt16700 Setup=\r\n"));
+}
+
+void frmMainTest::EnablesTheAnalyzerCommandsWhenThereIsAServer() {
+    Agt16700ServerFactory::Install([] { return std::make_shared<SimulatedAnalyzer>(); });
+    Session s;
+    frmMain& window = s.Start();
+    Agt16700ServerFactory::Install(nullptr);
+    QVERIFY(window.MenuItem("mnuToolsCollectData")->isEnabled());
+    QVERIFY(window.MenuItem("mnuToolsDownloadData")->isEnabled());
+    QVERIFY(window.ToolbarButton("CollectData")->isEnabled());
+    QVERIFY(window.ToolbarButton("DownloadData")->isEnabled());
+}
+
+void frmMainTest::ExitQuestionsInOrderWithTheirAnswers_data() {
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("perfIDSaves");
+    QTest::addColumn<int>("agt16700Saves");
+    const int yes = int(MsgResult::Yes), no = int(MsgResult::No), cancel = int(MsgResult::Cancel);
+    QTest::newRow("cancel at the first") << QList<int>{cancel} << 1 << false << 0 << 0;
+    QTest::newRow("no, then cancel") << QList<int>{no, cancel} << 2 << false << 0 << 0;
+    QTest::newRow("yes, then cancel") << QList<int>{yes, cancel} << 2 << false << 1 << 0;
+    QTest::newRow("no, no") << QList<int>{no, no} << 2 << true << 0 << 0;
+    QTest::newRow("yes, yes") << QList<int>{yes, yes} << 2 << true << 1 << 1;
+}
+
+void frmMainTest::ExitQuestionsInOrderWithTheirAnswers() {
+    QFETCH(QList<int>, answers);
+    QFETCH(int, questions);
+    QFETCH(bool, closes);
+    QFETCH(int, perfIDSaves);
+    QFETCH(int, agt16700Saves);
+
+    Session s;
+    s.WriteSettings(s.WritePerfIDSetup("Tasks.PerfIDSetup"), "");
+    frmMain& window = s.Start();
+    s.PerfIDData.Add(2);                    // the default setup changed
+    window.Agt16700IF().SetName("lab9");    // and the analyzer setup
+    for (int answer : answers) s.Desktop.Answer(MsgResult(answer));
+
+    QCOMPARE(window.close(), closes);
+    QCOMPARE(int(s.Desktop.Boxes.size()), questions);
+    QCOMPARE(s.Desktop.Boxes[0].Text, std::string("Save Changes to PerfID Setup?    "));
+    QCOMPARE(s.Desktop.Boxes[0].Title, std::string("Save Changes"));
+    QCOMPARE(s.Desktop.Boxes[0].Icon, MsgIcon::Information);
+    QCOMPARE(s.Desktop.Boxes[0].Buttons, MsgButtons::YesNoCancel);
+    if (questions > 1) {
+        QCOMPARE(s.Desktop.Boxes[1].Text, std::string("Save Changes to Logic Analyzer Setup?    "));
+        QCOMPARE(s.Desktop.Boxes[1].Title, std::string("Save Changes"));
+        QCOMPARE(s.Desktop.Boxes[1].Buttons, MsgButtons::YesNoCancel);
+    }
+    QCOMPARE(s.PerfIDSaves, perfIDSaves);
+    QCOMPARE(s.Agt16700Saves, agt16700Saves);
+    QCOMPARE(std::filesystem::exists(s.Path("ZVR.ini")), true);
+}
+
+void frmMainTest::NoQuestionForATableFromADataFile() {
+    Session s;
+    frmMain& window = s.Start();
+    s.PerfIDData.Add(0);  // changed, but not the default setup
+    QVERIFY(s.PerfIDData.IsDirty());
+    window.MenuItem("mnuFileExit")->trigger();
+    QVERIFY(!window.isVisible());
+    QVERIFY(s.Desktop.Boxes.empty());
+    QVERIFY(std::filesystem::exists(s.Path("ZVR.ini")));
+}
+
+void frmMainTest::MenuTreeHasEveryItem() {
+    Session s;
+    frmMain& window = s.Start();
+    struct Item {
+        const char* Name;
+        const char* Menu;
+        const char* Caption;
+        const char* Shortcut;
+    };
+    const Item items[] = {
+        {"mnuFileOpen", "mnuFile", "Open...", "Ctrl+O"},
+        {"mnuFileSave", "mnuFile", "Save...", "Ctrl+S"},
+        {"mnuFileImportSingleLinePerStateSpace", "mnuFileImport", "Text Listing (Space Delimited)...", ""},
+        {"mnuFileImportSingleLinePerStateComma", "mnuFileImport", "Text Listing (Comma Delimited)...", ""},
+        {"mnuFileImportZUL", "mnuFileImport", "ZUL File (ZUL Version 4.2.1+)...", ""},
+        {"mnuFileImportZULMVK", "mnuFileImport", "ZUL File (MVK)...", ""},
+        {"mnuFileImportZULPLD33", "mnuFileImport", "ZUL File (ZUL Version 3.3 PLD)...", ""},
+        {"mnuFileImportZULPLD41", "mnuFileImport", "ZUL File (ZUL Version 4.1 PLD)...", ""},
+        {"mnuFileImportKRVWBT", "mnuFileImport", "KRV File (WBT SBC or GOJ)...", ""},
+        {"mnuFileImportTextHAX", "mnuFileImport", "Text Listing (WBT HAX GOJ)...", ""},
+        {"mnuFileImportBinary", "mnuFileImport", "Binary File (PLD)...", ""},
+        {"mnuFileExportTextSpace", "mnuFileExport", "Text Listing (Space Delimited)...", ""},
+        {"mnuFileExportTextComma", "mnuFileExport", "Text Listing (Comma Delimited)...", ""},
+        {"mnuFileScreenCopyToClip", "mnuFileScreen", "Copy To Clipboard", ""},
+        {"mnuFileScreenSaveAsBMP", "mnuFileScreen", "Save As BMP...", ""},
+        {"mnuFileScreenPrint", "mnuFileScreen", "Print...", ""},
+        {"mnuFileExit", "mnuFile", "Exit", ""},
+        {"mnuViewZoomIn", "mnuView", "Zoom In", ""},
+        {"mnuViewZoomOut", "mnuView", "Zoom Out", ""},
+        {"mnuViewZoom100", "mnuView", "Zoom 100%", ""},
+        {"mnuViewZoomTo", "mnuView", "Zoom To ...", ""},
+        {"mnuViewShowExecThread", "mnuView", "Show Execution Thread", "Ctrl+E"},
+        {"mnuViewErrorLog", "mnuView", "Timing Data Errorlog...", ""},
+        {"mnuViewNotes", "mnuView", "Notes...", ""},
+        {"mnuViewProperties", "mnuView", "Properties...", ""},
+        {"mnuToolsFind", "mnuTools", "Find...", "Ctrl+F"},
+        {"mnuToolsFindNext", "mnuTools", "Find Next", "Ctrl+N"},
+        {"mnuToolsFindPrev", "mnuTools", "Find Prev", "Ctrl+P"},
+        {"mnuToolsCollectData", "mnuTools", "Collect Data", ""},
+        {"mnuToolsDownloadData", "mnuTools", "Download Data", ""},
+        {"mnuToolsCPUUtilization", "mnuTools", "CPU Utilization...", ""},
+        {"mnuToolsStatistics", "mnuTools", "Statistics...", ""},
+        {"mnuToolsStatisticsM2M", "mnuTools", "StatisticsM2M...", ""},
+        {"mnuHelpContents", "mnuHelp", "Contents...", ""},
+        {"mnuHelpAbout", "mnuHelp", "About...", ""},
+    };
+    for (const Item& item : items) {
+        QAction* action = window.MenuItem(item.Name);
+        QVERIFY2(action, item.Name);
+        QCOMPARE(action->text(), QString(item.Caption));
+        QCOMPARE(action->shortcut(), QKeySequence(QString(item.Shortcut)));
+        auto* menu = window.findChild<QMenu*>(item.Menu);
+        QVERIFY2(menu && menu->actions().contains(action), item.Name);
+    }
+    // The top menus and the separators, in order.
+    QStringList top;
+    for (QAction* action : window.menuBar()->actions()) top << action->text();
+    QCOMPARE(top, (QStringList{"File", "View", "Tools", "Help"}));
+    QStringList view;
+    for (QAction* action : window.findChild<QMenu*>("mnuView")->actions()) view << action->objectName();
+    QCOMPARE(view, (QStringList{"mnuViewZoomIn", "mnuViewZoomOut", "mnuViewZoom100", "mnuViewZoomTo",
+                                "mnuViewSep1", "mnuViewShowExecThread", "mnuViewSep2", "mnuViewErrorLog",
+                                "mnuViewNotes", "mnuViewSep3", "mnuViewProperties"}));
+    QStringList file;
+    for (QAction* action : window.findChild<QMenu*>("mnuFile")->actions())
+        file << (action->menu() ? action->menu()->objectName() : action->objectName());
+    QCOMPARE(file, (QStringList{"mnuFileOpen", "mnuFileSave", "mnuFileImport", "mnuFileExport",
+                                "mnuFileScreen", "mnuFileExit"}));
+
+    QAction* mvk = window.MenuItem("mnuFileImportZULMVK");
+    QVERIFY(!mvk->isEnabled() && !mvk->isVisible());
+    QAction* execThread = window.MenuItem("mnuViewShowExecThread");
+    QVERIFY(execThread->isCheckable() && !execThread->isChecked());
+    QVERIFY(window.MenuItem("mnuToolsStatisticsM2M")->isEnabled());
+}
+
+void frmMainTest::ToolbarHasItsButtonsInOrder() {
+    Session s;
+    frmMain& window = s.Start();
+    auto* toolbar = window.findChild<QToolBar*>("Toolbar1");
+    QStringList keys, tips;
+    for (QAction* action : toolbar->actions()) {
+        keys << (action->isSeparator() ? "-" : action->data().toString());
+        if (!action->isSeparator()) {
+            tips << action->toolTip();
+            QVERIFY(!action->icon().pixmap(32, 32).isNull());
+            QVERIFY(!action->icon().pixmap(32, 32, QIcon::Disabled).isNull());
+        }
+    }
+    QCOMPARE(keys, (QStringList{"Open", "Save", "-", "Zoom100", "ZoomIn", "ZoomOut", "-", "Notes", "-",
+                                "Find", "FindNext", "FindPrev", "-", "CollectData", "DownloadData", "-",
+                                "CPUUtilization", "Statistics", "-", "Properties", "-", "Help"}));
+    QCOMPARE(tips, (QStringList{"Open File", "Save File", "Zoom 100%", "Zoom In", "Zoom Out",
+                                "Show/Hide Notes", "Find", "Find Next", "Find Previous", "Collect Data",
+                                "Download Data", "CPU Utilization", "Statistics", "Properties", "Help"}));
+    QCOMPARE(toolbar->iconSize(), QSize(32, 32));
+    for (int picture = 1; picture <= 15; ++picture) {
+        QCOMPARE(QImage(QString(":/toolbar/%1.png").arg(picture, 2, 10, QChar('0'))).size(), QSize(32, 32));
+        QCOMPARE(QImage(QString(":/toolbar/%1_grey.png").arg(picture, 2, 10, QChar('0'))).size(), QSize(32, 32));
+    }
+    QCOMPARE(window.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+}
+
+void frmMainTest::StatusTabsHaveTheirFields() {
+    Session s;
+    frmMain& window = s.Start();
+    auto* tabs = window.findChild<QTabWidget*>("SSTab1");
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->tabText(0), QString("Markers"));
+    QCOMPARE(tabs->tabText(1), QString("Viewport"));
+    QCOMPARE(tabs->tabText(2), QString("Sample"));
+    QCOMPARE(tabs->currentIndex(), 0);
+    const std::pair<const char*, const char*> captions[] = {
+        {"Label6", "Marker 1 Time "}, {"Label8", "Marker 2 Time "}, {"Label10", "Delta Time "},
+        {"Label2", "Start Time  "},   {"Label4", "End Time "},      {"Label12", "Width "},
+        {"Label18", "Time/Div "},     {"Label14", "Total Time "},   {"Label16", "Total States "},
+    };
+    for (const auto& [name, text] : captions) {
+        auto* label = window.findChild<QLabel*>(name);
+        QVERIFY2(label, name);
+        QCOMPARE(label->text(), QString(text));
+    }
+    QCOMPARE(window.StatusLabel(StatusField::Marker1Time)->parentWidget(), tabs->widget(0));
+    QCOMPARE(window.StatusLabel(StatusField::TimePerDiv)->parentWidget(), tabs->widget(1));
+    QCOMPARE(window.StatusLabel(StatusField::TotalStates)->parentWidget(), tabs->widget(2));
+    QCOMPARE(window.StatusLabel(StatusField::Marker1Time)->size(), QSize(67, 21));
+}
+
+void frmMainTest::LayoutFollowsTheWindowSize() {
+    Session s;
+    frmMain& window = s.Start();
+    window.resize(1000, 700);
+    QCoreApplication::processEvents();
+    for (int i : {0, 1, 63}) {
+        QCOMPARE(window.RowLabel(i)->geometry(), QRect(0, i * 24, 150, 24));
+        QVERIFY(window.RowLabel(i)->isVisible() || i == 63);
+    }
+    QWidget* surface = window.TraceSurface();
+    QCOMPARE(surface->geometry().topLeft(), QPoint(150, 0));
+    QCOMPARE(surface->height(), 1536);
+    QCOMPARE(window.Surface().Width(), surface->width());
+    QCOMPARE(window.Surface().Height(), 1536);
+    auto* ruler = window.findChild<QWidget*>("Ruler");
+    auto* container = window.findChild<QWidget*>("ScrollBarContainer");
+    QCOMPARE(ruler->height(), 20);
+    QCOMPARE(ruler->x(), 150);
+    QCOMPARE(ruler->width(), surface->width());
+    QCOMPARE(container->y(), ruler->y() + ruler->height());
+    QCOMPARE(container->width(), window.centralWidget()->width());
+    QCOMPARE(container->y() + container->height(), window.centralWidget()->height());
+
+    QScrollBar* rows = window.RowScrollBar();
+    QScrollBar* time = window.TimeScrollBar();
+    QCOMPARE(rows->width(), 17);
+    QCOMPARE(time->height(), 17);
+    QCOMPARE(rows->x() + rows->width(), container->width());
+    QCOMPARE(rows->height(), container->height() - time->height());
+    QCOMPARE(time->y() + time->height(), container->height());
+    QCOMPARE(time->width(), container->width() - rows->width());
+    QCOMPARE(surface->x() + surface->width(), container->width() - rows->width());
+    QCOMPARE(rows->singleStep(), 360);
+    QCOMPARE(rows->pageStep(), 5760);
+    QCOMPARE(rows->maximum(), 23040 - container->height() * 15 + 17 * 15);
+    QCOMPARE(time->minimum(), 0);
+    QCOMPARE(time->maximum(), 32767);
+
+    // The rows follow the row scroll bar, one row per small change.
+    rows->setValue(360 * 3);
+    QCOMPARE(window.findChild<QWidget*>("ViewPortContainer")->y(), -72);
+    QCOMPARE(window.RowLabel(3)->mapTo(container, QPoint(0, 0)).y(), 0);
+}
+
+void frmMainTest::FirstResizeRedrawsAndTheSameSizeDoesNot() {
+    Session s;
+    frmMain& window = s.Start();
+    QCoreApplication::processEvents();
+    const int afterStart = window.Surface().RefreshCount();
+    QVERIFY(afterStart >= 2);  // the reset at start-up, then the first resize
+    window.resize(window.size() + QSize(40, 30));
+    QCoreApplication::processEvents();
+    const int afterResize = window.Surface().RefreshCount();
+    QVERIFY(afterResize > afterStart);
+    window.resize(window.size());
+    QCoreApplication::processEvents();
+    QCOMPARE(window.Surface().RefreshCount(), afterResize);
+}
+
+void frmMainTest::ShortWindowKeepsAUsableRowScrollBar() {
+    Session s;
+    frmMain& window = s.Start();
+    window.resize(300, 60);  // no room for the rows at all
+    QCoreApplication::processEvents();
+    QVERIFY(window.RowScrollBar()->maximum() >= 0);
+    window.resize(2000, 3000);  // taller than all rows
+    QCoreApplication::processEvents();
+    QCOMPARE(window.RowScrollBar()->minimum(), 0);
+    QVERIFY(window.RowScrollBar()->maximum() >= 0);
+}
+
+QTEST_MAIN(frmMainTest)
+#include "frmMain_qtest.moc"

@@ -1,0 +1,9 @@
+#pragma once
+
+class QTabWidget;
+class TwipScale;
+
+// Fills the status tab control with its tabs "Markers", "Viewport" and
+// "Sample" and their caption and value labels. Every label is a QLabel named
+// as in the window's design ("Label6" caption, "Label7" value, ...).
+void BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale);

@@ -1,0 +1,259 @@
+// The main window: start-up, settings file, title, exit questions and the
+// dispatch of its commands.
+#include "ui/main/frmMain.h"
+
+#include "acquisition/cAgt16700IF.h"
+#include "model/Module1.h"
+#include "model/cFind.h"
+#include "model/cInifile.h"
+#include "model/cNotes.h"
+#include "model/cPerfIDData.h"
+#include "model/cTimingData.h"
+#include "model/cViewPort.h"
+#include "platform/Desktop.h"
+#include "platform/ProgramFolder.h"
+#include "ui/dialogs/SetupSaveProcedures.h"
+#include "ui/main/CommandGuard.h"
+#include "ui/main/KeyPreview.h"
+#include "ui/main/RulerWidget.h"
+#include "ui/main/TimelineController.h"
+#include "ui/main/ViewPortBinding.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLocale>
+#include <QScrollBar>
+#include <QToolBar>
+
+#include <filesystem>
+
+namespace {
+
+// The toolbar keys and the menu items whose commands they run.
+struct ToolbarCommand {
+    const char* Key;
+    const char* MenuItem;
+};
+
+constexpr ToolbarCommand ToolbarCommands[] = {
+    {"Open", "mnuFileOpen"},
+    {"Save", "mnuFileSave"},
+    {"Zoom100", "mnuViewZoom100"},
+    {"ZoomIn", "mnuViewZoomIn"},
+    {"ZoomOut", "mnuViewZoomOut"},
+    {"Notes", "mnuViewNotes"},
+    {"Find", "mnuToolsFind"},
+    {"FindNext", "mnuToolsFindNext"},
+    {"FindPrev", "mnuToolsFindPrev"},
+    {"CollectData", "mnuToolsCollectData"},
+    {"DownloadData", "mnuToolsDownloadData"},
+    {"CPUUtilization", "mnuToolsCPUUtilization"},
+    {"Statistics", "mnuToolsStatistics"},
+    {"Properties", "mnuViewProperties"},
+    {"Help", "mnuHelpContents"},
+};
+
+const char* const SettingsFile = "ZVR.ini";
+const char* const SettingsSection = "Quevra";
+const char* const PerfIDSetupKey = "PerfID Setup";
+const char* const Agt16700SetupKey = "Agt16700 Setup";
+
+}  // namespace
+
+// The window's pictures live in a resource file of a static library.
+static void InitResources() { Q_INIT_RESOURCE(zvr); }
+
+frmMain::frmMain(Desktop& desktop, cPerfIDData& PerfIDData, cTimingData& TimingData, cNotes& Notes,
+                 TwipScale Scale, QWidget* parent)
+    : QMainWindow(parent),
+      m_Desktop(desktop),
+      m_PerfIDData(PerfIDData),
+      m_TimingData(TimingData),
+      m_Notes(Notes),
+      m_Scale(Scale) {
+    InitResources();
+    setWindowTitle("Quevra - Untitled");
+    CreateControls();
+    ConnectControls();
+    m_SavePerfIDSetup = [this](cPerfIDData& table) { return SavePerfIDSetup(table, this, m_Desktop); };
+    m_SaveAgt16700IFSetup = [this](cAgt16700IF& analyzer) {
+        return SaveAgt16700IFSetup(analyzer, this, m_Desktop);
+    };
+}
+
+frmMain::~frmMain() {
+    // The viewport and its binding go before the controls they draw on.
+    if (m_ViewPort) m_ViewPort->SetEvents(nullptr);
+}
+
+QAction* frmMain::MenuItem(const char* Name) const { return findChild<QAction*>(Name); }
+
+QAction* frmMain::ToolbarButton(const QString& Key) const {
+    for (QAction* action : m_Toolbar1->actions()) {
+        if (action->data().toString() == Key) return action;
+    }
+    return nullptr;
+}
+
+void frmMain::Run(const std::function<void()>& Command) { RunGuarded(m_Desktop, Command); }
+
+void frmMain::SetTitle(const std::string& Name) {
+    setWindowTitle(QString::fromStdString("Quevra - " + Name));
+}
+
+void frmMain::ConnectControls() {
+    connect(m_Toolbar1, &QToolBar::actionTriggered, this,
+            [this](QAction* button) { Toolbar1_ButtonClick(button); });
+
+    auto on = [this](const char* name, auto handler) {
+        connect(MenuItem(name), &QAction::triggered, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
+    };
+    on("mnuFileExit", &frmMain::mnuFileExit);
+    on("mnuViewZoomIn", &frmMain::mnuViewZoomIn);
+    on("mnuViewZoomOut", &frmMain::mnuViewZoomOut);
+    on("mnuViewZoom100", &frmMain::mnuViewZoom100);
+    on("mnuViewShowExecThread", &frmMain::mnuViewShowExecThread);
+
+    connect(m_HScroll1, &QScrollBar::valueChanged, this,
+            [this](int value) { Run([this, value] { if (m_Timeline) m_Timeline->HScrollChange(value); }); });
+    connect(m_HScroll1, &QScrollBar::sliderMoved, this, [this] {
+        if (m_Timeline) m_Timeline->HScrollScroll();
+    });
+    connect(m_HScroll1, &QScrollBar::sliderReleased, this, [this] {
+        if (m_Timeline) m_Timeline->HScrollRelease(m_HScroll1->sliderPosition());
+    });
+    connect(m_VScroll1, &QScrollBar::valueChanged, this, [this](int value) { VScroll1_Change(value); });
+
+    new KeyPreview(this, [this](int key) { OnKeyPreview(key); });
+}
+
+void frmMain::Toolbar1_ButtonClick(QAction* Button) {
+    const QString key = Button->data().toString();
+    for (const ToolbarCommand& command : ToolbarCommands) {
+        if (key == QLatin1String(command.Key)) {
+            MenuItem(command.MenuItem)->trigger();
+            return;
+        }
+    }
+}
+
+void frmMain::Load() {
+    PlaceRowsAndScrollBars();  // the name column, the surface, the scroll bars
+    InitBitTable();
+    m_DataFolder = (ProgramFolder::Path() / "data").string();
+    m_ImportFolder = m_DataFolder;
+    m_PerfIDData.Reset();
+    m_TimingData.Clear();
+
+    m_ViewPort = std::make_unique<cViewPort>(m_TimingData, m_PerfIDData, m_Desktop);
+    m_ViewPort->Initialize(m_Surface, *this, *m_Ruler);
+    m_Binding = std::make_unique<ViewPortBinding>(*m_ViewPort, m_TimingData);
+    TimelineDisplay& display = *this;
+    m_Timeline = std::make_unique<TimelineController>(*m_Binding, display);
+    m_Timeline->SetGroupSeparator(QLocale().groupSeparator().toStdString());
+    m_Binding->SetController(m_Timeline.get());
+    m_ViewPort->SetEvents(m_Binding.get());
+
+    m_Agt16700IF = std::make_unique<cAgt16700IF>();
+    m_Agt16700IF->Reset();
+    if (!m_Agt16700IF->DriverInstalled()) {
+        ToolbarButton("CollectData")->setEnabled(false);
+        MenuItem("mnuToolsCollectData")->setEnabled(false);
+        ToolbarButton("DownloadData")->setEnabled(false);
+        MenuItem("mnuToolsDownloadData")->setEnabled(false);
+    }
+
+    m_Find = std::make_unique<cFind>(m_TimingData, m_Desktop);
+    m_Find->Initialize(*m_ViewPort);
+
+    m_ViewPort->Reset();
+    m_Notes.Clear();
+    SetTitle("Untitled");
+    LoadSetup((ProgramFolder::Path() / SettingsFile).string());
+
+    m_Loaded = true;
+    m_Desktop.DoEvents();
+    show();
+    m_Picture1->setFocus();
+}
+
+void frmMain::LoadSetup(const std::string& Filename) {
+    cInifile ini;
+    ini.SetPath(Filename);
+    ini.SetSection(SettingsSection);
+    ini.SetDefault("");
+
+    ini.SetKey(PerfIDSetupKey);
+    const std::string perfIDSetup = ini.Value();
+    // A damaged setup must not keep the program from starting.
+    if (!perfIDSetup.empty()) Run([&] { m_PerfIDData.LoadSetup(perfIDSetup, true); });
+
+    ini.SetKey(Agt16700SetupKey);
+    const std::string agt16700Setup = ini.Value();
+    if (!agt16700Setup.empty()) Run([&] { m_Agt16700IF->LoadSetup(agt16700Setup); });
+}
+
+void frmMain::SaveSetup(const std::string& Filename) {
+    std::error_code ignored;
+    std::filesystem::remove(Filename, ignored);  // a file that stays is rewritten in place
+    cInifile ini;
+    ini.SetPath(Filename);
+    ini.SetSection(SettingsSection);
+    ini.SetKey(PerfIDSetupKey);
+    ini.SetValue(m_PerfIDData.SetupFilename());
+    ini.SetKey(Agt16700SetupKey);
+    ini.SetValue(m_Agt16700IF ? m_Agt16700IF->SetupFilename() : std::string());
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    bool cancel = false;
+    Run([&] { cancel = Form_QueryUnload(); });
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    Run([&] { Form_Unload(); });
+    event->accept();
+}
+
+bool frmMain::Form_QueryUnload() {
+    if (m_PerfIDData.IsDirty() && m_PerfIDData.IsDefaultSetup()) {
+        const MsgResult answer = m_Desktop.MessageBox("Save Changes to PerfID Setup?    ", "Save Changes",
+                                                      MsgIcon::Information, MsgButtons::YesNoCancel);
+        if (answer == MsgResult::Cancel) return true;
+        if (answer == MsgResult::Yes && m_SavePerfIDSetup) m_SavePerfIDSetup(m_PerfIDData);
+    }
+    if (m_Agt16700IF && m_Agt16700IF->IsDirty()) {
+        const MsgResult answer = m_Desktop.MessageBox("Save Changes to Logic Analyzer Setup?    ",
+                                                      "Save Changes", MsgIcon::Information,
+                                                      MsgButtons::YesNoCancel);
+        if (answer == MsgResult::Cancel) return true;
+        if (answer == MsgResult::Yes && m_SaveAgt16700IFSetup) m_SaveAgt16700IFSetup(*m_Agt16700IF);
+    }
+    return false;
+}
+
+void frmMain::Form_Unload() { SaveSetup((ProgramFolder::Path() / SettingsFile).string()); }
+
+void frmMain::mnuFileExit() { close(); }
+
+void frmMain::mnuViewZoomIn() { m_Timeline->ZoomIn(); }
+
+void frmMain::mnuViewZoomOut() { m_Timeline->ZoomOut(); }
+
+void frmMain::mnuViewZoom100() { m_Timeline->Zoom100(); }
+
+void frmMain::mnuViewShowExecThread() {
+    // The item checks and unchecks itself before this runs.
+    m_ViewPort->EnableDrawExecThread(MenuItem("mnuViewShowExecThread")->isChecked());
+}
+
+void frmMain::Redraw() {
+    Run([this] { m_ViewPort->Draw(); });
+}
+
+void frmMain::SetSetupSavers(PerfIDSetupSaver PerfIDSaver, Agt16700SetupSaver Agt16700Saver) {
+    m_SavePerfIDSetup = std::move(PerfIDSaver);
+    m_SaveAgt16700IFSetup = std::move(Agt16700Saver);
+}

@@ -1,0 +1,188 @@
+// The main window's controls and the layout rules applied at every size change.
+#include "ui/main/frmMain.h"
+
+#include "platform/Desktop.h"
+#include "ui/main/MainMenu.h"
+#include "ui/main/MainToolbar.h"
+#include "ui/main/RulerWidget.h"
+#include "ui/main/StatusTabs.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int InitialClientWidthTwips = 10935;
+constexpr int InitialClientHeightTwips = 7950;
+constexpr int ToolbarBandTwips = 570;
+constexpr int StatusBandTwips = 975;
+
+// Sets a geometry unless the platform would refuse it (a negative size).
+void Place(QWidget* widget, int left, int top, int width, int height) {
+    if (width < 0 || height < 0) return;
+    widget->setGeometry(left, top, width, height);
+}
+
+}  // namespace
+
+void frmMain::CreateControls() {
+    setWindowIcon(QIcon(":/app.png"));
+    BuildMainMenu(menuBar(), this);
+
+    m_Client = new QWidget(this);
+    m_Client->setObjectName("frmMainClient");
+    setCentralWidget(m_Client);
+
+    // Cool bar: the toolbar band, then the status band on a row of its own.
+    m_CoolBar1 = new QWidget(m_Client);
+    m_CoolBar1->setObjectName("CoolBar1");
+    auto* bands = new QVBoxLayout(m_CoolBar1);
+    bands->setContentsMargins(2, 2, 2, 2);
+    bands->setSpacing(2);
+    m_Toolbar1 = new QToolBar(m_CoolBar1);
+    m_Toolbar1->setObjectName("Toolbar1");
+    m_Toolbar1->setMinimumHeight(m_Scale.Px(ToolbarBandTwips));
+    BuildMainToolbar(m_Toolbar1);
+    bands->addWidget(m_Toolbar1);
+    m_SSTab1 = new QTabWidget(m_CoolBar1);
+    m_SSTab1->setObjectName("SSTab1");
+    m_SSTab1->setMinimumHeight(m_Scale.Px(StatusBandTwips));
+    m_SSTab1->setFixedHeight(m_Scale.Px(StatusBandTwips));
+    BuildStatusTabs(m_SSTab1, m_Scale);
+    bands->addWidget(m_SSTab1);
+
+    m_Ruler = new RulerWidget(m_Scale, m_Client);
+    m_Ruler->setObjectName("Ruler");
+
+    m_ScrollBarContainer = new QWidget(m_Client);
+    m_ScrollBarContainer->setObjectName("ScrollBarContainer");
+    m_ViewPortContainer = new QWidget(m_ScrollBarContainer);
+    m_ViewPortContainer->setObjectName("ViewPortContainer");
+
+    for (int i = 0; i < MaxRows; ++i) {
+        QLabel* label = new QLabel(m_ViewPortContainer);
+        label->setObjectName(QString("Label1_%1").arg(i));
+        label->setFrameShape(QFrame::Box);
+        label->setAutoFillBackground(true);
+        label->setBackgroundRole(QPalette::Window);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_Label1[i] = label;
+    }
+
+    // The trace surface: black, measured in pixels, shown by this widget.
+    m_Picture1 = new QWidget(m_ViewPortContainer);
+    m_Picture1->setObjectName("Picture1");
+    m_Picture1->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_Picture1->setFocusPolicy(Qt::StrongFocus);
+    m_Picture1->setMouseTracking(true);
+    m_Picture1->installEventFilter(this);
+    m_Surface.SetBackColor(0x000000);
+    m_Surface.SetTwipsPerPixelY(m_Scale.TwipsPerPixel());
+    m_Surface.SetRefreshHandler([this] { m_Picture1->update(); });
+
+    m_VScroll1 = new QScrollBar(Qt::Vertical, m_ScrollBarContainer);
+    m_VScroll1->setObjectName("VScroll1");
+    m_HScroll1 = new QScrollBar(Qt::Horizontal, m_ScrollBarContainer);
+    m_HScroll1->setObjectName("HScroll1");
+    // The view follows the thumb only when it is released.
+    m_HScroll1->setTracking(false);
+    m_VScroll1->setFixedWidth(m_Scale.Px(ScrollBarTwips));
+    m_HScroll1->setFixedHeight(m_Scale.Px(ScrollBarTwips));
+
+    m_Client->installEventFilter(this);
+    m_CoolBar1->installEventFilter(this);
+    m_ScrollBarContainer->installEventFilter(this);
+    m_ViewPortContainer->installEventFilter(this);
+
+    resize(m_Scale.Px(InitialClientWidthTwips),
+           m_Scale.Px(InitialClientHeightTwips) + menuBar()->sizeHint().height());
+}
+
+// Start-up steps 1 to 6: the name column, the trace surface, the containers
+// and the scroll bars.
+void frmMain::PlaceRowsAndScrollBars() {
+    const int rowHeight = m_Scale.Px(RowHeightTwips);
+    const int nameWidth = m_Scale.Px(NameWidthTwips);
+    for (int i = 0; i < MaxRows; ++i) {
+        m_Label1[i]->setGeometry(0, i * rowHeight, nameWidth, rowHeight);
+        m_Label1[i]->show();
+    }
+    const int surfaceHeight = MaxRows * rowHeight;
+    m_Picture1->setGeometry(nameWidth, 0, m_Picture1->width(), surfaceHeight);
+    m_ViewPortContainer->setGeometry(0, 0, m_ViewPortContainer->width(), surfaceHeight);
+    m_VScroll1->raise();
+    m_HScroll1->raise();
+
+    m_VScroll1->setEnabled(true);
+    m_VScroll1->setSingleStep(RowHeightTwips);
+    m_VScroll1->setPageStep(RowPageTwips);
+    m_VScroll1->setRange(0, RowScrollMaximum(m_ScrollBarContainer->height()));
+
+    m_HScroll1->setEnabled(false);
+    m_HScroll1->setRange(0, 32767);
+}
+
+// The row scroll bar's maximum in twips for a scroll container SH pixels
+// high: the last row can be scrolled up to just above the time scroll bar.
+int frmMain::RowScrollMaximum(int ContainerHeight) const {
+    const double maximum = m_Scale.Twips(m_ViewPortContainer->height()) -
+                           m_Scale.Twips(ContainerHeight) + m_Scale.Twips(m_HScroll1->height());
+    return static_cast<int>(std::clamp(std::round(maximum), 0.0, 32767.0));
+}
+
+void frmMain::Form_Resize() {
+    if (isMinimized()) return;
+    m_CoolBar1->setGeometry(0, 0, m_Client->width(), m_CoolBar1->sizeHint().height());
+    PlaceRulerAndScrollContainer();
+    m_Desktop.DoEvents();
+
+    const QSize outer = frameGeometry().size();
+    if (outer.width() == LastWidth && outer.height() == LastHeight) return;
+    if (m_Loaded) Redraw();
+    LastWidth = outer.width();
+    LastHeight = outer.height();
+}
+
+// The ruler lines up with the trace surface: right of the name column, as
+// wide as the surface.
+void frmMain::PlaceRulerAndScrollContainer() {
+    const int scaleWidth = m_Client->width();
+    const int scaleHeight = m_Client->height();
+    const int nameWidth = m_Label1[0]->width();
+    const int rulerTop = m_CoolBar1->y() + m_CoolBar1->height();
+    const int rulerHeight = m_Scale.Px(RulerHeightTwips);
+    Place(m_Ruler, nameWidth, rulerTop, scaleWidth - nameWidth - m_VScroll1->width(), rulerHeight);
+    const int containerTop = rulerTop + rulerHeight;
+    Place(m_ScrollBarContainer, 0, containerTop, scaleWidth, scaleHeight - containerTop);
+}
+
+void frmMain::ScrollBarContainer_Resize() {
+    const int sw = m_ScrollBarContainer->width();
+    const int sh = m_ScrollBarContainer->height();
+    const int vsw = m_VScroll1->width();
+    const int hsh = m_HScroll1->height();
+    Place(m_ViewPortContainer, 0, -m_Scale.Px(m_VScroll1->value()), sw - vsw,
+          m_ViewPortContainer->height());
+    Place(m_VScroll1, sw - vsw, 0, vsw, sh - hsh);
+    Place(m_HScroll1, 0, sh - hsh, sw - vsw, hsh);
+    m_VScroll1->setRange(0, RowScrollMaximum(sh));
+}
+
+void frmMain::ViewPortContainer_Resize() {
+    const int left = m_Picture1->x();
+    Place(m_Picture1, left, m_Picture1->y(), m_ViewPortContainer->width() - left,
+          m_Picture1->height());
+}
+
+void frmMain::OnCoolBarResize() { PlaceRulerAndScrollContainer(); }
+
+void frmMain::VScroll1_Change(int Value) {
+    m_ViewPortContainer->move(0, -m_Scale.Px(Value));
+}

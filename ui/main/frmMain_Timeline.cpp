@@ -1,0 +1,164 @@
+// The main window's side of the timeline: the status fields, the scroll
+// bars, the keys seen before any control, the mouse on the trace surface and
+// the showing of the surface.
+#include "ui/main/frmMain.h"
+
+#include "model/cViewPort.h"
+#include "ui/main/TimelineController.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+const char* LabelName(StatusField Field) {
+    switch (Field) {
+    case StatusField::Marker1Time: return "Label7";
+    case StatusField::Marker2Time: return "Label9";
+    case StatusField::DeltaTime: return "Label11";
+    case StatusField::StartTime: return "Label3";
+    case StatusField::EndTime: return "Label5";
+    case StatusField::Width: return "Label13";
+    case StatusField::TimePerDiv: return "Label19";
+    case StatusField::TotalTime: return "Label15";
+    case StatusField::TotalStates: return "Label17";
+    }
+    return "";
+}
+
+// An RGB value with red in the low byte.
+QColor ToQColor(std::int32_t Color) {
+    return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
+}
+
+TimelineKey ToTimelineKey(int Key) {
+    switch (Key) {
+    case Qt::Key_PageUp: return TimelineKey::PageUp;
+    case Qt::Key_PageDown: return TimelineKey::PageDown;
+    case Qt::Key_Left: return TimelineKey::Left;
+    case Qt::Key_Right: return TimelineKey::Right;
+    case Qt::Key_Up: return TimelineKey::Up;
+    case Qt::Key_Down: return TimelineKey::Down;
+    default: return TimelineKey::Other;
+    }
+}
+
+MouseButton ToMouseButton(Qt::MouseButton Button) {
+    switch (Button) {
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return MouseButton::Other;
+    }
+}
+
+KeyModifiers ToModifiers(Qt::KeyboardModifiers Modifiers) {
+    return {Modifiers.testFlag(Qt::ShiftModifier), Modifiers.testFlag(Qt::ControlModifier),
+            Modifiers.testFlag(Qt::AltModifier)};
+}
+
+}  // namespace
+
+QLabel* frmMain::StatusLabel(StatusField Field) const { return findChild<QLabel*>(LabelName(Field)); }
+
+void frmMain::SetStatusText(StatusField Field, const std::string& Text) {
+    QLabel* label = StatusLabel(Field);
+    label->setText(QString::fromStdString(Text));
+    label->repaint();
+}
+
+void frmMain::SetStatusColor(StatusField Field, std::int32_t Color) {
+    QLabel* label = StatusLabel(Field);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(Color));
+    label->setPalette(palette);
+}
+
+void frmMain::EnableTimeScroll(bool Enabled) { m_HScroll1->setEnabled(Enabled); }
+
+void frmMain::SetTimeScrollChanges(int SmallChange, int LargeChange) {
+    m_HScroll1->setSingleStep(SmallChange);
+    m_HScroll1->setPageStep(LargeChange);
+}
+
+void frmMain::SetTimeScrollValue(int Value) { m_HScroll1->setValue(Value); }
+
+RowScrollState frmMain::RowScroll() const {
+    return {m_VScroll1->value(), m_VScroll1->minimum(), m_VScroll1->maximum(), m_VScroll1->pageStep()};
+}
+
+void frmMain::SetRowScrollValue(int Value) { m_VScroll1->setValue(Value); }
+
+void frmMain::SetCaption(int Index, const std::string& Caption) {
+    if (Index < 0 || Index >= MaxRows) return;
+    m_Label1[Index]->setText(QString::fromStdString(Caption));
+}
+
+void frmMain::OnKeyPreview(int Key) {
+    const TimelineKey key = ToTimelineKey(Key);
+    if (key == TimelineKey::Other || !m_Timeline) return;
+    Run([this, key] { m_Timeline->KeyDown(key); });
+}
+
+bool frmMain::OnTraceMouse(QEvent* event) {
+    if (!m_Timeline) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const float x = static_cast<float>(mouse->position().x());
+    const float y = static_cast<float>(mouse->position().y());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        Run([&] { m_Timeline->MouseDown(ToMouseButton(mouse->button()), ToModifiers(mouse->modifiers()), x, y); });
+        return true;
+    case QEvent::MouseMove:
+        Run([&] { m_Timeline->MouseMove(x, y); });
+        return true;
+    case QEvent::MouseButtonRelease:
+        Run([&] { m_Timeline->MouseUp(ToMouseButton(mouse->button()), ToModifiers(mouse->modifiers()), x, y); });
+        return true;
+    default: return false;
+    }
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == m_Client) {
+            Form_Resize();
+        } else if (watched == m_ScrollBarContainer) {
+            ScrollBarContainer_Resize();
+        } else if (watched == m_ViewPortContainer) {
+            ViewPortContainer_Resize();
+        } else if (watched == m_CoolBar1) {
+            auto* resize = static_cast<QResizeEvent*>(event);
+            if (resize->size().height() != resize->oldSize().height()) OnCoolBarResize();
+        } else if (watched == m_Picture1) {
+            // The surface follows the widget's size; the next Draw fills it.
+            m_Surface.Resize(m_Picture1->width(), m_Picture1->height());
+        }
+        return false;
+    case QEvent::Paint:
+        if (watched == m_Picture1) {
+            QPainter painter(m_Picture1);
+            const auto& pixels = m_Surface.Pixels();
+            if (!pixels.empty()) {
+                // Pixels are &HBBGGRR: the byte order of RGBX8888.
+                const QImage image(reinterpret_cast<const uchar*>(pixels.data()), m_Surface.Width(),
+                                   m_Surface.Height(), m_Surface.Width() * 4, QImage::Format_RGBX8888);
+                painter.drawImage(0, 0, image);
+            }
+            return true;
+        }
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (watched == m_Picture1) return OnTraceMouse(event);
+        return false;
+    default: return false;
+    }
+}
