@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <span>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -362,7 +363,9 @@ std::size_t FormatState(char* out, std::int32_t value, double time, char separat
     return static_cast<std::size_t>(p - out);
 }
 
-void WriteStates(BlockWriter& out, const std::vector<std::int32_t>& values, const std::vector<double>& times) {
+void WriteStates(BlockWriter& out, const cTimingData& trace) {
+    const std::span<const std::int32_t> values = trace.AllData();
+    const std::span<const double> times = trace.AllTimes();
     out.Line("[Data]");
     out.Line(NumberFormat::Field(static_cast<std::int64_t>(values.size())));
     const char separator = NumberFormat::DecimalSeparator();
@@ -420,7 +423,7 @@ bool cDataFile::Save(const std::string& Filename, cNotes& Notes, cPerfIDData& Pe
         out.Put(head.FileBytes());
         WriteNotes(out, Notes.m_Data);
         out.Put(sections.FileBytes());
-        WriteStates(out, TimingData.m_Data, TimingData.m_Time);
+        WriteStates(out, TimingData);
     }
     if (!file.Commit()) {
         desktop.MessageBox(OpenErrorText(Filename, Reason(file.Error())), "Open File", MsgIcon::Critical);
@@ -471,7 +474,7 @@ bool cDataFile::LoadNotes(const std::string& Filename, cNotes& Notes) {
 
 bool cDataFile::AppendData(const std::string& Filename, cTimingData& TimingData) {
     if (!AppendBlock(Filename, *TimingData.m_Desktop,
-                     [&](BlockWriter& out) { WriteStates(out, TimingData.m_Data, TimingData.m_Time); }))
+                     [&](BlockWriter& out) { WriteStates(out, TimingData); }))
         return false;
     TimingData.m_IsDirty = false;
     return true;
