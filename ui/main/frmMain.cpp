@@ -14,6 +14,7 @@
 #include "platform/ProgramFolder.h"
 #include "ui/dialogs/SetupSaveProcedures.h"
 #include "ui/main/CommandGuard.h"
+#include "ui/main/FileCommands.h"
 #include "ui/main/KeyPreview.h"
 #include "ui/main/RulerWidget.h"
 #include "ui/main/TimelineController.h"
@@ -109,6 +110,11 @@ void frmMain::ConnectControls() {
     auto on = [this](const char* name, auto handler) {
         connect(MenuItem(name), &QAction::triggered, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
     };
+    ConnectFileCommands(this, m_Desktop, [this] {
+        return CommandContext{this, m_Desktop, m_PerfIDData, m_TimingData, m_Notes, *m_ViewPort, *m_Find,
+                              m_DataFolder, m_ImportFolder,
+                              [this](const std::string& name) { SetTitle(name); }, m_SavePerfIDSetup};
+    });
     on("mnuFileExit", &frmMain::mnuFileExit);
     on("mnuViewZoomIn", &frmMain::mnuViewZoomIn);
     on("mnuViewZoomOut", &frmMain::mnuViewZoomOut);
