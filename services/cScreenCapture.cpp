@@ -18,6 +18,13 @@ QRectF FittedRect(const QImage& Pic, double PageWidth, double PageHeight) {
     return {0, 0, size.Width, size.Height};
 }
 
+// Platforms without a real screen hand out pictures of their window buffers,
+// which may not be painted yet; windows are drawn into the picture there.
+bool ScreenCanBeRead() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 std::string PrinterName(const QPrinter& Prn) {
     if (Prn.outputFormat() == QPrinter::PdfFormat) return Prn.outputFileName().toStdString();
     return Prn.printerName().toStdString();
@@ -46,7 +53,7 @@ QImage cScreenCapture::CaptureWindow(QWidget* Src, bool Client, int LeftSrc, int
     }
     const QRect wanted(frameOrigin + QPoint(LeftSrc, TopSrc), QSize(WidthSrc, HeightSrc));
     QScreen* screen = Src->screen();
-    if (screen && Src->isVisible() && !Src->isMinimized() && screen->geometry().contains(wanted)) {
+    if (screen && ScreenCanBeRead() && Src->isVisible() && !Src->isMinimized() && screen->geometry().contains(wanted)) {
         const QPoint onScreen = wanted.topLeft() - screen->geometry().topLeft();
         const QPixmap pixels = screen->grabWindow(0, onScreen.x(), onScreen.y(), WidthSrc, HeightSrc);
         if (!pixels.isNull()) return pixels.toImage();
@@ -60,7 +67,7 @@ QImage cScreenCapture::CaptureWindow(QWidget* Src, bool Client, int LeftSrc, int
 QImage cScreenCapture::CaptureScreen(QScreen* Screen) {
     if (!Screen) Screen = QGuiApplication::primaryScreen();
     if (!Screen) throw PictureError("There is no screen to capture.");
-    const QPixmap pixels = Screen->grabWindow(0);
+    const QPixmap pixels = ScreenCanBeRead() ? Screen->grabWindow(0) : QPixmap();
     if (pixels.isNull()) throw PictureError("The screen could not be read.");
     return pixels.toImage();
 }
