@@ -4,21 +4,28 @@
 #include "model/cTimingData.h"
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
 void AppendListingLine(std::string& Out, std::int32_t Index, std::int32_t Value, std::string_view Delimiter,
                        const std::string& Time) {
+    // Index and value are built in a small buffer and appended at once.
+    char line[32];
+    char* p = line;
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, Index).ptr;
-    const auto length = end - digits;
-    if (length < 8) Out.append(static_cast<std::size_t>(8 - length), '0');
-    Out.append(digits, end);
+    for (auto pad = end - digits; pad < 8; ++pad) *p++ = '0';
+    p = std::copy(digits, end, p);
+    Out.append(line, p);
     Out += Delimiter;
-    Out += "  ";
     static constexpr char hex[] = "0123456789ABCDEF";
     const auto bits = static_cast<std::uint32_t>(Value);
-    for (int shift = 28; shift >= 0; shift -= 4) Out += hex[(bits >> shift) & 15];
+    p = line;
+    *p++ = ' ';
+    *p++ = ' ';
+    for (int shift = 28; shift >= 0; shift -= 4) *p++ = hex[(bits >> shift) & 15];
+    Out.append(line, p);
     Out += Delimiter;
     Out += "  ";
     Out += Time;

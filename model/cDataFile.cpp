@@ -9,6 +9,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Desktop.h"
 #include "platform/IniDocument.h"
+#include "platform/LargeArray.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,7 +23,6 @@
 #include <span>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,16 +37,9 @@ std::string Reason(const std::string& error) {
     return colon == std::string::npos ? error : error.substr(colon + 2);
 }
 
-// The bytes of a whole file, mapped into memory when the system allows it.
+// The bytes of a whole file, in memory taken straight from the system.
 class FileBytes {
 public:
-    FileBytes() = default;
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
-    ~FileBytes() {
-        if (m_Map != MAP_FAILED) ::munmap(m_Map, m_Size);
-    }
-
     // A missing file is a failure unless missingIsEmpty.
     bool Read(const std::string& path, std::string& reason, bool missingIsEmpty = false) {
         std::error_code ec;
@@ -66,30 +59,29 @@ public:
             return false;
         }
         struct stat st {};
-        bool ok = ::fstat(fd, &st) == 0;
-        if (ok && S_ISREG(st.st_mode) && st.st_size > 0) {
-            m_Size = static_cast<std::size_t>(st.st_size);
-            m_Map = ::mmap(nullptr, m_Size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        }
-        if (ok && m_Map == MAP_FAILED) {  // not mappable: read it
-            char buffer[1 << 16];
-            ssize_t n;
-            while ((n = ::read(fd, buffer, sizeof buffer)) > 0) m_Copy.append(buffer, static_cast<std::size_t>(n));
-            ok = n == 0;
+        m_Bytes.resize(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+        std::size_t got = 0;
+        bool ok = true;
+        for (;;) {
+            if (got == m_Bytes.size()) m_Bytes.resize(got + (1 << 16));  // more than the size said
+            const ssize_t n = ::read(fd, m_Bytes.data() + got, m_Bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            got += static_cast<std::size_t>(n);
         }
         if (!ok) reason = std::strerror(errno);
+        m_Bytes.resize(got);
         ::close(fd);
         return ok;
     }
 
-    std::string_view View() const {
-        return m_Map != MAP_FAILED ? std::string_view(static_cast<const char*>(m_Map), m_Size) : m_Copy;
-    }
+    std::string_view View() const { return std::string_view(m_Bytes.data(), m_Bytes.size()); }
 
 private:
-    void* m_Map = MAP_FAILED;
-    std::size_t m_Size = 0;
-    std::string m_Copy;
+    LargeArray<char> m_Bytes;
 };
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -190,33 +182,29 @@ bool ReadNotes(std::string_view bytes, LineReader& lines, std::string& notes, st
     }
     const std::size_t start = lines.Pos();
     const std::size_t rest = bytes.size() - start;
-    const std::uint64_t n = static_cast<std::uint64_t>(*length);
-    if (n <= rest && AtLineEnd(bytes, start + n)) {
-        notes.assign(bytes.substr(start, n));
-    } else {
+    const auto n = static_cast<std::uint64_t>(*length);
+    const auto isBareLf = [&](std::size_t i) { return bytes[i] == '\n' && (i == start || bytes[i - 1] != '\r'); };
+    std::size_t end = start + static_cast<std::size_t>(std::min<std::uint64_t>(n, rest));
+    bool bareLfs = false;
+    if (n > rest || !AtLineEnd(bytes, end)) {
         std::uint64_t counted = 0;
-        std::size_t pos = start;
-        for (; pos < bytes.size() && counted < n; ++pos)
-            counted += bytes[pos] == '\n' && (pos == start || bytes[pos - 1] != '\r') ? 2 : 1;
-        if (counted != n || !AtLineEnd(bytes, pos)) {
+        for (end = start; end < bytes.size() && counted < n; ++end) counted += isBareLf(end) ? 2 : 1;
+        if (counted != n || !AtLineEnd(bytes, end)) {
             reason = n > rest ? "the file ends inside the notes"
-                              : "the notes do not end where their length says (" +
-                                    LineText(lines.Line()) + ")";
+                              : "the notes do not end where their length says (" + LineText(lines.Line()) + ")";
             return false;
         }
-        notes.clear();
-        for (std::size_t i = start; i < pos; ++i) {
-            if (bytes[i] == '\n' && (i == start || bytes[i - 1] != '\r')) notes += '\r';
-            notes += bytes[i];
-        }
-        lines.Skip(pos - start);
-        std::string_view end;
-        lines.Next(end);
-        return true;
+        bareLfs = true;
     }
-    lines.Skip(static_cast<std::size_t>(n));
-    std::string_view end;
-    lines.Next(end);  // the line end after the text
+    notes.clear();
+    notes.reserve(static_cast<std::size_t>(n));
+    for (std::size_t i = start; i < end; ++i) {
+        if (bareLfs && isBareLf(i)) notes += '\r';
+        notes += bytes[i];
+    }
+    lines.Skip(end - start);
+    std::string_view lineEnd;
+    lines.Next(lineEnd);  // the line end after the text
     return true;
 }
 
