@@ -12,31 +12,42 @@ std::int32_t TimelineChain::Find(std::int32_t StateIndex) const {
     return static_cast<std::int32_t>(it - State.begin());
 }
 
-std::int32_t TimelineChain::LastInColumn(std::int32_t Pos, int Column, double EndTime,
-                                         const TimeAxis& Axis) const {
-    const std::int32_t runEnd = *std::lower_bound(RunEnds.begin(), RunEnds.end(), Pos);
-    auto fits = [&](std::int32_t q) { return Time[q] < EndTime && Axis.PixelX(Time[q]) <= Column; };
-    // Gallop from Pos, then bisect: within a run both conditions hold on a
-    // prefix.
-    std::int32_t good = Pos;
-    std::int32_t step = 1;
-    std::int32_t bad = runEnd + 1;
-    while (good + step <= runEnd) {
-        if (!fits(good + step)) {
-            bad = good + step;
-            break;
+namespace {
+
+// The last index in [Lo, Hi] where Fits holds, or Lo - 1; Fits must hold on
+// a prefix of the range. The search starts at Guess and widens its steps.
+template <typename Pred>
+std::int32_t LastTrue(std::int32_t Lo, std::int32_t Hi, std::int32_t Guess, Pred Fits) {
+    if (Lo > Hi) return Lo - 1;
+    Guess = std::clamp(Guess, Lo, Hi);
+    std::int32_t good;  // Fits holds here (or Lo - 1)
+    std::int32_t bad;   // Fits fails here (or Hi + 1)
+    if (Fits(Guess)) {
+        good = Guess;
+        bad = Hi + 1;
+        for (std::int64_t step = 1; good < Hi; step *= 2) {
+            const auto probe = static_cast<std::int32_t>(std::min<std::int64_t>(good + step, Hi));
+            if (!Fits(probe)) {
+                bad = probe;
+                break;
+            }
+            good = probe;
         }
-        good += step;
-        step *= 2;
-    }
-    if (bad > runEnd && good < runEnd) {
-        // The gallop stopped short of the run's end: probe the rest.
-        if (fits(runEnd)) return runEnd;
-        bad = runEnd;
+    } else {
+        bad = Guess;
+        good = Lo - 1;
+        for (std::int64_t step = 1; bad > Lo; step *= 2) {
+            const auto probe = static_cast<std::int32_t>(std::max<std::int64_t>(bad - step, Lo));
+            if (Fits(probe)) {
+                good = probe;
+                break;
+            }
+            bad = probe;
+        }
     }
     while (bad - good > 1) {
         const std::int32_t mid = good + (bad - good) / 2;
-        if (fits(mid))
+        if (Fits(mid))
             good = mid;
         else
             bad = mid;
@@ -44,8 +55,28 @@ std::int32_t TimelineChain::LastInColumn(std::int32_t Pos, int Column, double En
     return good;
 }
 
+}  // namespace
+
+std::int32_t TimelineChain::LastInColumn(std::int32_t Pos, int Column, double EndTime,
+                                         const TimeAxis& Axis, std::int32_t Hint) const {
+    const std::int32_t runEnd = *std::lower_bound(RunEnds.begin(), RunEnds.end(), Pos);
+    // Within a run both conditions hold on a prefix. Find the block first
+    // among the sampled times, then the position within the block.
+    auto fits = [&](double t) { return t < EndTime && Axis.AtOrLeftOf(t, Column); };
+    const std::int64_t guess = std::int64_t{Pos} + std::max(Hint, 1) - 1;
+    const std::int32_t kLo = (Pos + SampleStep - 1) / SampleStep;
+    const std::int32_t kHi = runEnd / SampleStep;
+    const std::int32_t k = LastTrue(kLo, kHi, static_cast<std::int32_t>(guess / SampleStep),
+                                    [&](std::int32_t i) { return fits(Sample[static_cast<std::size_t>(i)]); });
+    const std::int32_t lo = k >= kLo ? k * SampleStep : Pos;
+    const std::int32_t hi = k < kHi ? std::min(runEnd, (k + 1) * SampleStep - 1) : runEnd;
+    return LastTrue(lo, hi, static_cast<std::int32_t>(std::clamp<std::int64_t>(guess, lo, hi)),
+                    [&](std::int32_t i) { return fits(Time[static_cast<std::size_t>(i)]); });
+}
+
 void TimelineChain::Append(std::int32_t StateIndex, double StateTime, std::uint8_t StateCode) {
     if (!Time.empty() && !(StateTime >= Time.back())) RunEnds.push_back(Size() - 1);
+    if (Size() % SampleStep == 0) Sample.push_back(StateTime);
     State.push_back(StateIndex);
     Time.push_back(StateTime);
     Code.push_back(StateCode);

@@ -21,6 +21,9 @@ struct TimelineChain {
     std::vector<std::uint8_t> Code;
     // Last position of every run of non-decreasing times, ascending.
     std::vector<std::int32_t> RunEnds;
+    // Every SampleStep-th time, for a first search that stays in the cache.
+    std::vector<double> Sample;
+    static constexpr std::int32_t SampleStep = 8;
 
     static constexpr std::uint8_t IdleBit = 0x80;
 
@@ -29,9 +32,10 @@ struct TimelineChain {
     std::int32_t Find(std::int32_t StateIndex) const;
     // The last position q from Pos on, within Pos's run, with
     // Time[q] < EndTime and the column of Time[q] at most Column. Pos itself
-    // must qualify.
-    std::int32_t LastInColumn(std::int32_t Pos, int Column, double EndTime,
-                              const TimeAxis& Axis) const;
+    // must qualify. Hint: the expected number of such positions (the search
+    // starts there).
+    std::int32_t LastInColumn(std::int32_t Pos, int Column, double EndTime, const TimeAxis& Axis,
+                              std::int32_t Hint = 1) const;
 
     void Append(std::int32_t StateIndex, double StateTime, std::uint8_t StateCode);
     void Finish();

@@ -11,17 +11,24 @@
 namespace {
 
 constexpr std::uint8_t RunningMask = 0x7F;
+constexpr std::int64_t PrefetchColumns = 0;
 
 std::uint32_t Rgb(std::int32_t color) { return static_cast<std::uint32_t>(color) & 0xFFFFFF; }
 
 // The chain positions from Pos whose times fall into Pos's column (before
 // EndTime), following on across the chain's runs: returns one past the last.
+// Hint is the count of the previous column, where the search starts.
 std::int32_t ColumnEnd(const TimelineChain& chain, std::int32_t pos, int column, double endTime,
-                       const TimeAxis& axis) {
+                       const TimeAxis& axis, std::int32_t& hint) {
+    // Columns of a dense view are far apart in the chain: fetch the times a
+    // few columns ahead while this one is searched.
+    const std::int64_t ahead = std::int64_t{pos} + std::int64_t{hint} * PrefetchColumns;
+    if (ahead < chain.Size()) __builtin_prefetch(&chain.Time[static_cast<std::size_t>(ahead)]);
     std::int32_t q = pos;
     do {
-        q = chain.LastInColumn(q, column, endTime, axis) + 1;
+        q = chain.LastInColumn(q, column, endTime, axis, hint) + 1;
     } while (q < chain.Size() && chain.Time[q] < endTime && axis.PixelX(chain.Time[q]) == column);
+    hint = q - pos;
     return q;
 }
 
@@ -51,8 +58,7 @@ void TimelineRenderer::DrawPerfIDs() {
 
 // Per state the trace runs to the level its edge leaves, then vertically to
 // the level it enters. A column holding several states covers the whole
-// height between the levels and ends at the last state's level, so it is
-// drawn as at most four points.
+// height between the levels and ends at the last state's level.
 void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
     const int high = m_Rows.High(Row);
     const int low = m_Rows.Low(Row);
@@ -77,19 +83,21 @@ void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
     const bool risingBefore = pos > 0 ? chain.Code[pos - 1] != 0 : chain.Code[pos] == 0;
     m_Surface.MoveTo(0, risingBefore ? high : low);
 
+    std::int32_t hint = 1;
     while (pos < chain.Size() && chain.Time[pos] < m_EndTime) {
         const int x = m_Axis.PixelX(chain.Time[pos]);
-        const std::int32_t end = ColumnEnd(chain, pos, x, m_EndTime, m_Axis);
+        const std::int32_t end = ColumnEnd(chain, pos, x, m_EndTime, m_Axis, hint);
         const bool firstRising = chain.Code[pos] != 0;
         const bool lastRising = chain.Code[end - 1] != 0;
         const int entered = firstRising ? low : high;
         const int other = firstRising ? high : low;
         m_Surface.LineTo(x, entered);
-        m_Surface.LineTo(x, other);
-        if (end - pos >= 2) {
-            m_Surface.LineTo(x, entered);
-            const int last = lastRising ? high : low;
-            if (last != entered) m_Surface.LineTo(x, last);
+        if (end - pos == 1) {
+            m_Surface.LineTo(x, other);
+        } else {
+            // Two or more edges go up and down over the whole height.
+            m_Surface.VerticalRun(x, high, low);
+            m_Surface.MoveTo(x, lastRising ? high : low);
         }
         pos = end;
     }
@@ -147,9 +155,10 @@ void TimelineRenderer::DrawExecThread() {
     };
     int y = ExecRow(m_TimingData.LastRunningPerfID(s));
     m_Surface.MoveTo(0, y);
+    std::int32_t hint = 1;
     while (pos < chain.Size() && chain.Time[pos] < m_EndTime) {
         const int x = m_Axis.PixelX(chain.Time[pos]);
-        const std::int32_t end = ColumnEnd(chain, pos, x, m_EndTime, m_Axis);
+        const std::int32_t end = ColumnEnd(chain, pos, x, m_EndTime, m_Axis, hint);
         m_Surface.SetPen(color(pos));
         m_Surface.LineTo(x, y);
         DrawExecColumn(chain, pos, end - 1, x, y);
@@ -200,7 +209,6 @@ void TimelineRenderer::DrawExecColumn(const TimelineChain& Chain, std::int32_t F
     }
     for (const Run& run : m_Runs) {
         m_Surface.SetPen(run.Color);
-        m_Surface.MoveTo(Column, run.From);
-        m_Surface.LineTo(Column, run.To + 1);
+        m_Surface.VerticalRun(Column, run.From, run.To);
     }
 }

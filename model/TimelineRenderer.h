@@ -17,8 +17,8 @@ class cTimingData;
 //
 // The picture is exactly that of drawing every state in view with its two
 // line segments, but the states that fall into one pixel column are drawn
-// as the few segments that give the same pixels: a trace column holds at
-// most four points, and the execution thread's vertical steps in a column
+// as the few segments that give the same pixels: a trace column is one
+// vertical run, and the execution thread's vertical steps in a column
 // are reduced to the pixels that the last step over each of them leaves.
 class TimelineRenderer {
 public:

@@ -12,6 +12,7 @@
 #include "platform/Desktop.h"
 #include "platform/RasterSurface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -54,10 +55,15 @@ void cViewPort::Move(double StartTime, double EndTime) {
     const double s0 = m_TimingData.StartTime();
     const double total = m_TimingData.TotalTime();
     // A time that is not a number cannot place a view: keep the current one.
+    // Infinite and huge times are held far outside the trace, where the
+    // arithmetic below still resolves the smallest width.
     if (std::isnan(StartTime) || std::isnan(EndTime)) {
         StartTime = m_StartTime;
         EndTime = m_EndTime;
     }
+    const double limit = std::max(1e15, 2 * std::max(std::fabs(s0), std::fabs(total)));
+    StartTime = std::clamp(StartTime, -limit, limit);
+    EndTime = std::clamp(EndTime, -limit, limit);
     if (StartTime > EndTime) std::swap(StartTime, EndTime);
     if (EndTime - StartTime < MinViewWidthUs) {
         const double mid = StartTime + (EndTime - StartTime) / 2;

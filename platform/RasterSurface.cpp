@@ -71,6 +71,7 @@ void RasterSurface::DrawLine(int x0, int y0, int x1, int y1) {
     const std::int64_t minor0 = xMajor ? y0 : x0;
     const std::int64_t d = xMajor ? dy : dx;
     const std::int64_t limit = xMajor ? m_Width : m_Height;
+    const std::int64_t minorLimit = xMajor ? m_Height : m_Width;
     // Steps i in [0, n) with 0 <= major0 + i x step < limit.
     std::int64_t first = 0;
     std::int64_t last = n - 1;
@@ -81,15 +82,42 @@ void RasterSurface::DrawLine(int x0, int y0, int x1, int y1) {
         first = std::max<std::int64_t>(first, major0 - (limit - 1));
         last = std::min<std::int64_t>(last, major0);
     }
+    if (first > last) return;
     const bool dotted = m_PenStyle == PenStyle::Dotted;
-    for (std::int64_t i = first; i <= last; ++i) {
-        if (dotted && (i & 1) != 0) continue;
-        const std::int64_t major = major0 + i * step;
-        const std::int64_t minor = minor0 + FloorDiv(2 * i * d + n, 2 * n);
-        if (xMajor)
-            Plot(static_cast<int>(major), static_cast<int>(minor));
-        else
-            Plot(static_cast<int>(minor), static_cast<int>(major));
+    const std::int64_t iStep = dotted ? 2 : 1;
+    if (dotted && (first & 1) != 0) ++first;
+    const std::int64_t rowPitch = m_Width;
+    const std::int64_t majorPitch = xMajor ? 1 : rowPitch;
+    const std::int64_t minorPitch = xMajor ? rowPitch : 1;
+    const bool xorPen = m_PenMode == PenMode::Xor;
+    auto put = [&](std::int64_t major, std::int64_t minor) {
+        std::uint32_t& p = m_Pixels[static_cast<std::size_t>(major * majorPitch + minor * minorPitch)];
+        p = xorPen ? (p ^ m_PenColor) : m_PenColor;
+    };
+
+    if (d == 0) {  // horizontal or vertical
+        if (minor0 < 0 || minor0 >= minorLimit) return;
+        for (std::int64_t i = first; i <= last; i += iStep) put(major0 + i * step, minor0);
+        return;
+    }
+    // minor offset of step i = floor((2 i d + n) / 2n), kept as quotient and
+    // remainder while i advances by iStep.
+    const std::int64_t twoN = 2 * n;
+    const std::int64_t num = 2 * first * d + n;
+    std::int64_t q = FloorDiv(num, twoN);
+    std::int64_t r = num - q * twoN;
+    const std::int64_t inc = 2 * d * iStep;
+    const std::int64_t incQ = FloorDiv(inc, twoN);
+    const std::int64_t incR = inc - incQ * twoN;
+    for (std::int64_t i = first; i <= last; i += iStep) {
+        const std::int64_t minor = minor0 + q;
+        if (minor >= 0 && minor < minorLimit) put(major0 + i * step, minor);
+        q += incQ;
+        r += incR;
+        if (r >= twoN) {
+            r -= twoN;
+            ++q;
+        }
     }
 }
 
@@ -118,6 +146,19 @@ void RasterSurface::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void RasterSurface::SetPixel(int x, int y) { Plot(x, y); }
+
+void RasterSurface::VerticalRun(int x, int y1, int y2) {
+    if (x < 0 || x >= m_Width) return;
+    const int from = std::max(std::min(y1, y2), 0);
+    const int to = std::min(std::max(y1, y2), m_Height - 1);
+    std::uint32_t* p = m_Pixels.data() + static_cast<std::size_t>(x);
+    const std::size_t pitch = static_cast<std::size_t>(m_Width);
+    if (m_PenMode == PenMode::Xor) {
+        for (int y = from; y <= to; ++y) p[static_cast<std::size_t>(y) * pitch] ^= m_PenColor;
+    } else {
+        for (int y = from; y <= to; ++y) p[static_cast<std::size_t>(y) * pitch] = m_PenColor;
+    }
+}
 
 void RasterSurface::Plot(int x, int y) {
     if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;

@@ -61,6 +61,9 @@ public:
 
     // Paints the single pixel (x, y) with the pen; the current point stays.
     void SetPixel(int x, int y);
+    // Paints every pixel from (x, y1) to (x, y2), both included, with the
+    // pen's colour and mode (solid); the current point stays.
+    void VerticalRun(int x, int y1, int y2);
 
     // The pixel at (x, y); 0 outside the surface.
     std::uint32_t Pixel(int x, int y) const;

@@ -56,6 +56,11 @@ TEST(cViewPort, NonFiniteTimesNeverBreakTheView) {
     EXPECT_DOUBLE_EQ(f.View.Width(), 100);
     f.View.GoToTime(inf);
     EXPECT_TRUE(std::isfinite(f.View.StartTime()));
+    for (const auto& [a, b] : {std::pair{inf, inf}, std::pair{-inf, -inf}, std::pair{1e300, 1e300}}) {
+        f.View.Move(a, b);
+        EXPECT_DOUBLE_EQ(f.View.Width(), 1) << a;
+        EXPECT_TRUE(f.View.StartTime() >= 0 && f.View.EndTime() <= 100) << a;
+    }
     f.View.Draw();  // draws without failing
 }
 

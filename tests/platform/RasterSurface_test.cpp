@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <set>
 #include <utility>
@@ -150,4 +151,56 @@ TEST(RasterSurface, ScaleClearAndRefresh) {
     s.Refresh();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(s.RefreshCount(), 1);
+}
+
+// Random lines, solid and dotted, against the rule written out pixel by
+// pixel: step i of n = max(|dx|, |dy|) lies at start + i x (dx, dy) / n,
+// rounded halves upwards, for i from 0 to n - 1.
+TEST(RasterSurface, LinesFollowTheRuleExactly) {
+    std::uint64_t seed = 12345;
+    auto next = [&](int lo, int hi) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + static_cast<int>((seed >> 33) % static_cast<std::uint64_t>(hi - lo + 1));
+    };
+    auto roundedStep = [](long long i, long long d, long long n) {
+        const long long num = 2 * i * d + n, den = 2 * n;
+        long long q = num / den;
+        if (num % den != 0 && num < 0) --q;
+        return q;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const int x0 = next(-50, 80), y0 = next(-50, 80), x1 = next(-50, 80), y1 = next(-50, 80);
+        const Style style = round % 2 ? Style::Dotted : Style::Solid;
+        RasterSurface s(40, 30);
+        s.SetPen(0xABCDEF, Pen::Copy, style);
+        s.MoveTo(x0, y0);
+        s.LineTo(x1, y1);
+        PixelSet expected;
+        const long long dx = x1 - x0, dy = y1 - y0;
+        const long long n = std::max(std::llabs(dx), std::llabs(dy));
+        for (long long i = 0; i < n; ++i) {
+            if (style == Style::Dotted && i % 2) continue;
+            const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+            const long long x = xMajor ? x0 + i * (dx > 0 ? 1 : -1) : x0 + roundedStep(i, dx, n);
+            const long long y = xMajor ? y0 + roundedStep(i, dy, n) : y0 + i * (dy > 0 ? 1 : -1);
+            if (x >= 0 && x < 40 && y >= 0 && y < 30) expected.insert({static_cast<int>(x), static_cast<int>(y)});
+        }
+        ASSERT_EQ(Lit(s), expected) << x0 << "," << y0 << " -> " << x1 << "," << y1;
+    }
+}
+
+TEST(RasterSurface, VerticalRunIncludesBothEndsAndKeepsThePoint) {
+    RasterSurface s(4, 6);
+    s.SetPen(0x112233);
+    s.MoveTo(1, 1);
+    s.VerticalRun(2, 4, 1);
+    s.VerticalRun(3, -5, 50);  // clipped
+    s.VerticalRun(9, 0, 5);    // outside
+    PixelSet expected{{2, 1}, {2, 2}, {2, 3}, {2, 4}};
+    for (int y = 0; y < 6; ++y) expected.insert({3, y});
+    EXPECT_EQ(Lit(s), expected);
+    EXPECT_EQ(s.CurrentX(), 1);
+    s.SetPen(0x112233, Pen::Xor);
+    s.VerticalRun(2, 1, 4);
+    EXPECT_EQ(s.Pixel(2, 3), 0u);
 }

@@ -107,22 +107,20 @@ void frmMain::ConnectControls() {
     connect(m_Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction* button) { Toolbar1_ButtonClick(button); });
 
-    auto on = [this](const char* name, auto handler) {
-        connect(MenuItem(name), &QAction::triggered, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
-    };
     ConnectFileCommands(this, m_Desktop, [this] {
         return CommandContext{this, m_Desktop, m_PerfIDData, m_TimingData, m_Notes, *m_ViewPort, *m_Find,
                               m_DataFolder, m_ImportFolder,
                               [this](const std::string& name) { SetTitle(name); }, m_SavePerfIDSetup};
     });
-    on("mnuFileExit", &frmMain::mnuFileExit);
-    on("mnuViewZoomIn", &frmMain::mnuViewZoomIn);
-    on("mnuViewZoomOut", &frmMain::mnuViewZoomOut);
-    on("mnuViewZoom100", &frmMain::mnuViewZoom100);
-    on("mnuViewShowExecThread", &frmMain::mnuViewShowExecThread);
+    OnMenu("mnuFileExit", &frmMain::mnuFileExit);
+    OnMenu("mnuViewZoomIn", &frmMain::mnuViewZoomIn);
+    OnMenu("mnuViewZoomOut", &frmMain::mnuViewZoomOut);
+    OnMenu("mnuViewZoom100", &frmMain::mnuViewZoom100);
+    OnMenu("mnuViewShowExecThread", &frmMain::mnuViewShowExecThread);
 
-    connect(m_HScroll1, &QScrollBar::valueChanged, this,
-            [this](int value) { Run([this, value] { if (m_Timeline) m_Timeline->HScrollChange(value); }); });
+    connect(m_HScroll1, &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_Timeline) Run([this, value] { m_Timeline->HScrollChange(value); });
+    });
     connect(m_HScroll1, &QScrollBar::sliderMoved, this, [this] {
         if (m_Timeline) m_Timeline->HScrollScroll();
     });
@@ -132,6 +130,10 @@ void frmMain::ConnectControls() {
     connect(m_VScroll1, &QScrollBar::valueChanged, this, [this](int value) { VScroll1_Change(value); });
 
     new KeyPreview(this, [this](int key) { OnKeyPreview(key); });
+}
+
+void frmMain::OnMenu(const char* Name, void (frmMain::*Handler)()) {
+    connect(MenuItem(Name), &QAction::triggered, this, [this, Handler] { Run([this, Handler] { (this->*Handler)(); }); });
 }
 
 void frmMain::Toolbar1_ButtonClick(QAction* Button) {

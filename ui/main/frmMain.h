@@ -105,6 +105,7 @@ private:
     void VScroll1_Change(int Value);
 
     // Commands.
+    void OnMenu(const char* Name, void (frmMain::*Handler)());
     void Toolbar1_ButtonClick(QAction* Button);
     void mnuFileExit();
     void mnuViewZoomIn();
