@@ -102,6 +102,7 @@ private slots:
     void CancelledDialogsChangeNothing_data();
     void CancelledDialogsChangeNothing();
     void ReloadQuestionBeforeAnImport();
+    void ReloadQuestionWaitsUnderTheHourglass();
     void ImportOfAMissingFileStillTitlesAndResets();
     void ExportsWithTheirDelimiters();
     void DataFileRoundTrip();
@@ -294,6 +295,33 @@ void FileCommandsTest::ReloadQuestionBeforeAnImport() {
     s.Run("mnuFileImportSingleLinePerStateSpace");
     QCOMPARE(s.PerfIDData.NumberOfPerfIDs(), 3);
     QCOMPARE(s.TimingData.NumberOfStates(), SampleStates);
+}
+
+void FileCommandsTest::ReloadQuestionWaitsUnderTheHourglass() {
+    // Notes how deep the busy pointer is at every box.
+    struct Desktop : RecordingDesktop {
+        std::vector<int> BusyAtBox;
+        MsgResult MessageBox(const std::string& text, const std::string& title, MsgIcon icon,
+                             MsgButtons buttons) override {
+            BusyAtBox.push_back(BusyDepth);
+            return RecordingDesktop::MessageBox(text, title, icon, buttons);
+        }
+    } desktop;
+    Commands s;
+    cPerfIDData table(desktop);
+    cTimingData trace(table, desktop);
+    cNotes notes(desktop);
+    frmMain window(desktop, table, trace, notes, TwipScale(15));
+    window.Load();
+    WriteListing(s.Data("a.txt"), " ");
+    s.Dialogs.ChooseFile(s.Data("a.txt"));
+    desktop.Answer(MsgResult::No);
+    window.MenuItem("mnuFileImportSingleLinePerStateSpace")->trigger();
+    QVERIFY(!desktop.Boxes.empty());
+    QCOMPARE(desktop.Boxes[0].Title, std::string("Reload Performance ID Setup?"));
+    QVERIFY(desktop.BusyAtBox[0] >= 1);
+    QCOMPARE(desktop.BusyDepth, 0);
+    QCOMPARE(trace.NumberOfStates(), SampleStates);
 }
 
 void FileCommandsTest::ImportOfAMissingFileStillTitlesAndResets() {
