@@ -28,6 +28,19 @@ class cTextIF {
 public:
     cTextIF(cTimingData& TimingData, cNotes& Notes, Desktop& desktop);
 
+    // Text listings (cTextIF_Text.cpp): one line per state (value in
+    // hexadecimal, time since the previous state) or four lines per state
+    // (two bits each, a sync flag on the first), blank or comma delimited.
+    // A file that cannot be opened is reported and changes nothing.
+    void ImportSingleLinePerStateSpace(const std::string& Filename);
+    void ImportSingleLinePerStateComma(const std::string& Filename);
+    void ImportMultiLinePerStateSpace(const std::string& Filename);
+    void ImportMultiLinePerStateComma(const std::string& Filename);
+    // Writes the trace as a one-line-per-state listing (cTextIF_Export.cpp).
+    // False, after a box that says so, when the file could not be written;
+    // a file that was there before then stays as it was.
+    bool Export(const std::string& Filename, const std::string& Delimiter);
+
     // ZUL performance log, format 4.2.1 and later: a 64-byte file header, the
     // metadata, the filter and trigger masks and the ring of entries.
     void ImportZUL(const std::string& Filename);
@@ -36,6 +49,20 @@ public:
 
     // The 32-bit value with its four bytes in reverse order.
     static std::int32_t SwapBytes(std::int32_t data);
+
+    // KRV file (cTextIF_Krv.cpp): a comma-separated text whose sixth column
+    // carries the hexadecimal digits of a big-endian performance log.
+    void ImportKRVWBT(const std::string& Filename);
+    // The word of the eight hexadecimal digits of `data` from digit
+    // 2 x ByteOffset on (fewer at the end of the text, 0 beyond it), most
+    // significant byte first. Throws ConversionError for a non-digit.
+    static std::int32_t GetDword(const std::string& data, std::int32_t ByteOffset);
+
+    // Older big-endian ZUL logs (cTextIF_Legacy.cpp). A file that does not
+    // exist is reported and changes nothing.
+    void ImportZULMVK(const std::string& Filename);
+    void ImportZULPLD33(const std::string& Filename);
+    void ImportZULPLD41(const std::string& Filename);
 
 private:
     // A problem that ends an import; its text becomes the log's last entry.
@@ -89,6 +116,15 @@ private:
     // ---- ZUL 4.2.1+ and PLD binary (cTextIF_Zul.cpp) ----
     enum class PerfLogKind { Zul, PldBinary };
     void DecodePerfLog(const std::string& Filename, PerfLogKind Kind, cErrorLog& ImportLog);
+
+    // ---- Text listings, KRV files and older ZUL logs ----
+    void ImportListing(const std::string& Filename, bool FourLinesPerState, const char* Delimiter);
+    // The "Open File" box: the path, the description and five blanks.
+    void ShowOpenFileError(const std::string& Filename, const std::string& Description);
+    void DecodeKrv(const std::string& Filename, cErrorLog& ImportLog);
+    enum class LegacyLogKind { Mvk, Pld33, Pld41 };
+    void ImportLegacyLog(const std::string& Filename, LegacyLogKind Kind);
+    void DecodeLegacyLog(const std::string& Filename, LegacyLogKind Kind, cErrorLog& ImportLog);
 
     cTimingData& m_TimingData;
     cNotes& m_Notes;

@@ -1,0 +1,166 @@
+#include "acquisition/ListingReader.h"
+
+#include "acquisition/ListingNumber.h"
+#include "acquisition/SplitFields.h"
+#include "acquisition/TextLines.h"
+#include "model/Errors.h"
+#include "model/Module1.h"
+#include "model/cErrorLog.h"
+#include "model/cTimingData.h"
+#include "platform/Cp1252.h"
+
+#include <array>
+
+namespace {
+
+bool IsBinaryText(std::string_view Text) {
+    if (Text.empty()) return false;
+    for (const char c : Text)
+        if (c != '0' && c != '1') return false;
+    return true;
+}
+
+// The unit table of TextToUs, applied to a value already read by the
+// listing's number grammar so that the test and the reading agree.
+double TimeStampToUs(double Value, std::string_view Unit) {
+    if (Unit == "s") return Value * 1000000;
+    if (Unit == "ms") return Value * 1000;
+    if (Unit == "us") return Value;
+    if (Unit == "ns") return Value / 1000;
+    if (Unit == "ps") return Value / 1000000;
+    return 0;
+}
+
+}  // namespace
+
+ListingReader::ListingReader(Layout layout, std::string_view Delimiter, cTimingData& TimingData,
+                             cErrorLog& ImportLog)
+    : m_Layout(layout),
+      m_Delimiter(Delimiter),
+      m_CommaForm(Delimiter != " "),
+      m_TimingData(TimingData),
+      m_ImportLog(ImportLog) {}
+
+void ListingReader::Read(std::string_view Text) {
+    TextLines lines(Text);
+    std::string_view line;
+    while (lines.Next(line))
+        if (!line.empty()) ReadLine(line, lines.LineNumber());
+}
+
+void ListingReader::ReadLine(std::string_view Line, std::int32_t LineNumber) {
+    Columns cols;
+    double timeInUs = 0;
+    if (!CutColumns(Line, LineNumber, cols) || !CheckColumns(cols, LineNumber, timeInUs)) return;
+    if (m_Layout == Layout::OneLinePerState)
+        UseOneLineState(cols, LineNumber, timeInUs);
+    else
+        UseFourLineLine(cols, LineNumber, timeInUs, ListingNumber::Parse(cols.SyncFlag) == 1.0);
+}
+
+bool ListingReader::CutColumns(std::string_view Line, std::int32_t LineNumber, Columns& Out) {
+    const bool oneLine = m_Layout == Layout::OneLinePerState;
+    std::array<std::string_view, 6> f;
+    const int maxFields = oneLine ? (m_CommaForm ? 3 : 5) : 6;
+    const int needed = oneLine ? (m_CommaForm ? 3 : 4) : (m_CommaForm ? 4 : 5);
+    const int count = SplitFields(Line, m_Delimiter, std::span(f.data(), maxFields));
+    if (count < needed) {
+        LogLineError(LineNumber, ", Missing/Invalid Data: ", Line);
+        return false;
+    }
+    Out.LineCount = f[0];
+    Out.Value = f[1];
+    int next = 2;
+    if (!oneLine) Out.SyncFlag = f[next++];
+    if (m_CommaForm) {
+        std::array<std::string_view, 3> t;
+        const int parts = SplitFields(f[next], " ", t);
+        Out.TimeStamp = t[0];
+        // A missing unit part is caught after the time stamp check.
+        Out.TimeUnits = parts > 1 ? t[1] : std::string_view{};
+        Out.HasTimeUnits = parts > 1;
+        Out.TimeColumn = f[next];
+    } else {
+        Out.TimeStamp = f[next];
+        Out.TimeUnits = f[next + 1];
+    }
+    return true;
+}
+
+bool ListingReader::CheckColumns(const Columns& Cols, std::int32_t LineNumber, double& TimeInUs) {
+    if (!ListingNumber::IsNumeric(Cols.LineCount)) {
+        LogLineError(LineNumber, ", Invalid Line Count: ", Cols.LineCount);
+        return false;
+    }
+    const bool valueOk = m_Layout == Layout::OneLinePerState ? IsHexText(Cols.Value) : IsBinaryText(Cols.Value);
+    if (!valueOk) {
+        LogLineError(LineNumber, ", Invalid Performance ID: ", Cols.Value);
+        return false;
+    }
+    if (m_Layout == Layout::FourLinesPerState && !ListingNumber::IsNumeric(Cols.SyncFlag)) {
+        LogLineError(LineNumber, ", Invalid Sync Flag: ", Cols.SyncFlag);
+        return false;
+    }
+    const auto stamp = ListingNumber::Parse(Cols.TimeStamp);
+    if (!stamp) {
+        LogLineError(LineNumber, ", Invalid Time Stamp: ", Cols.TimeStamp);
+        return false;
+    }
+    if (!Cols.HasTimeUnits)
+        throw SubscriptError("Line " + std::to_string(LineNumber) +
+                             ", Time Stamp Without Time Units: " + Cp1252::ToUtf8(Cols.TimeColumn));
+    if (!IsTimeUnit(Cols.TimeUnits)) {
+        LogLineError(LineNumber, ", Invalid Time Units: ", Cols.TimeUnits);
+        return false;
+    }
+    TimeInUs = TimeStampToUs(*stamp, Cols.TimeUnits);
+    return true;
+}
+
+void ListingReader::UseOneLineState(const Columns& Cols, std::int32_t LineNumber, double TimeInUs) {
+    std::int32_t value;
+    try {
+        value = HexToLong(Cols.Value);
+    } catch (const ZvrError&) {
+        throw OverflowError("Line " + std::to_string(LineNumber) +
+                            ", Performance ID Wider Than 32 Bits: " + Cp1252::ToUtf8(Cols.Value));
+    }
+    m_TimingData.Add(value, TimeInUs, 1);
+}
+
+void ListingReader::UseFourLineLine(const Columns& Cols, std::int32_t LineNumber, double TimeInUs, bool IsSync) {
+    m_AccumulatedTime += TimeInUs;
+    if (IsSync) {
+        if (m_StateOpen)
+            LogLineError(LineNumber, ", Invalid Number Of States Between Syncs ", std::to_string(m_LinesTaken));
+        m_StateOpen = true;
+        m_StateValue = 0;
+        m_StateTime = m_AccumulatedTime;
+        m_LinesTaken = 0;
+    }
+    if (!m_StateOpen) return;
+    std::int32_t bits;
+    try {
+        m_Bits.assign(Cols.Value);
+        bits = BinToLong(m_Bits);
+    } catch (const ZvrError&) {
+        throw OverflowError("Line " + std::to_string(LineNumber) +
+                            ", Data Bits Wider Than 31 Bits: " + Cp1252::ToUtf8(Cols.Value));
+    }
+    m_StateValue = ShiftLeft(m_StateValue, 2) | bits;
+    if (++m_LinesTaken == 4) {
+        m_TimingData.Add(m_StateValue, m_StateTime, 0);
+        m_StateOpen = false;
+    }
+}
+
+void ListingReader::LogLineError(std::int32_t LineNumber, std::string_view What, std::string_view Text) {
+    if (m_ImportLog.IsFull()) {
+        m_ImportLog.Add(LineNumber - 1, ErrorType::Error, {});
+        return;
+    }
+    std::string message = "Line " + std::to_string(LineNumber);
+    message += What;
+    message += Cp1252::ToUtf8(Text);
+    m_ImportLog.Add(LineNumber - 1, ErrorType::Error, std::move(message));
+}

@@ -1,0 +1,39 @@
+// Text listings: one line per state or four lines per state, blank or comma
+// delimited.
+#include "acquisition/cTextIF.h"
+
+#include "acquisition/ListingReader.h"
+#include "acquisition/WholeFile.h"
+#include "model/cErrorLog.h"
+#include "platform/Desktop.h"
+
+void cTextIF::ImportSingleLinePerStateSpace(const std::string& Filename) { ImportListing(Filename, false, " "); }
+
+void cTextIF::ImportSingleLinePerStateComma(const std::string& Filename) { ImportListing(Filename, false, ","); }
+
+void cTextIF::ImportMultiLinePerStateSpace(const std::string& Filename) { ImportListing(Filename, true, " "); }
+
+void cTextIF::ImportMultiLinePerStateComma(const std::string& Filename) { ImportListing(Filename, true, ","); }
+
+void cTextIF::ImportListing(const std::string& Filename, bool FourLinesPerState, const char* Delimiter) {
+    std::string text, description;
+    bool opened;
+    {
+        BusyPointer busy(m_Desktop);
+        opened = ReadWholeFile(Filename, text, description);
+    }
+    if (!opened) {
+        ShowOpenFileError(Filename, description);
+        return;
+    }
+    const auto layout =
+        FourLinesPerState ? ListingReader::Layout::FourLinesPerState : ListingReader::Layout::OneLinePerState;
+    Import(Filename, LogFileRule::OnErrors, [&](cErrorLog& ImportLog) {
+        ListingReader(layout, Delimiter, m_TimingData, ImportLog).Read(text);
+    });
+}
+
+void cTextIF::ShowOpenFileError(const std::string& Filename, const std::string& Description) {
+    m_Desktop.MessageBox("Error Opening File " + Filename + ", " + Description + "     ", "Open File",
+                         MsgIcon::Critical, MsgButtons::OK);
+}
