@@ -7,14 +7,20 @@
 #include "support/RecordingDesktop.h"
 #include "ui/dialogs/PlotChart.h"
 
+#include <QApplication>
+#include <QChart>
 #include <QClipboard>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QLineSeries>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
+
+#include <cmath>
 
 namespace {
 
@@ -99,6 +105,30 @@ private slots:
         QCOMPARE(plot.Chart()->Readout(), QStringLiteral("X = 1.5000   Y = -2.0000"));
         emit plot.Chart()->PositionEvent(0.00004, 1234.56789);
         QCOMPARE(plot.Chart()->Readout(), QStringLiteral("X = 0.0000   Y = 1234.5679"));
+    }
+
+    void MovingThePointerOverThePlotUpdatesTheReadout() {
+        frmPlot plot(m_Desktop);
+        plot.NewPlot("t");
+        plot.FormatXAxis("x", frmPlot::Fixed, 0, 10);
+        plot.FormatYAxis("y", frmPlot::Fixed, 0, 100);
+        QString readout;
+        WhileModal(plot, [&] {
+            PlotChart* chart = plot.Chart();
+            const QPointF scene = chart->chart()->mapToScene(chart->chart()->mapToPosition(QPointF(2.5, 40)));
+            const QPoint at = chart->mapFromScene(scene);
+            QMouseEvent move(QEvent::MouseMove, at, chart->viewport()->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(chart->viewport(), &move);
+            readout = chart->Readout();
+        });
+        plot.ShowPlot(PointTable(), 0, 1, 1);
+        // Within a pixel of the point: the format is "X = 0.0000   Y = 0.0000".
+        const QRegularExpressionMatch match =
+            QRegularExpression(R"(^X = (-?\d+\.\d{4})   Y = (-?\d+\.\d{4})$)").match(readout);
+        QVERIFY2(match.hasMatch(), qPrintable(readout));
+        QVERIFY(std::abs(match.captured(1).toDouble() - 2.5) < 0.1);
+        QVERIFY(std::abs(match.captured(2).toDouble() - 40) < 1);
     }
 
     void CopyPutsPictureTextAndCsv() {

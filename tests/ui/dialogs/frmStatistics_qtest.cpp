@@ -4,6 +4,7 @@
 #include "PdfFile.h"
 #include "model/AnalysisTrace.h"
 #include "services/ScriptedDialogHost.h"
+#include "services/cCustomClipboard.h"
 #include "ui/dialogs/PlotChart.h"
 #include "ui/dialogs/frmPlot.h"
 
@@ -165,6 +166,24 @@ private slots:
         const QImage picture = qvariant_cast<QImage>(data->imageData());
         QCOMPARE(picture.size(), session.List()->size());
         QVERIFY(session.Fixture.Desktop.Boxes.empty());
+    }
+
+    // "CSV" cannot be added while another holds the clipboard open: the
+    // picture and the text are put all the same and the error is shown.
+    void CopyWithTheClipboardHeldStillPutsPictureAndText() {
+        Session session;
+        QWidget owner;
+        QMimeData elsewhere;
+        cCustomClipboard holder(elsewhere);
+        holder.ClipboardOpen(&owner);
+        session.Show([&] { session.Click("CopyButton"); });
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data->hasImage());
+        QVERIFY(data->text().startsWith("Performance ID,"));
+        QVERIFY(!data->formats().contains("text/csv"));
+        QCOMPARE(session.Fixture.Desktop.Boxes.size(), std::size_t(1));
+        QCOMPARE(session.Fixture.Desktop.Boxes[0].Text, std::string("Unable to Open Clipboard."));
+        QCOMPARE(session.Fixture.Desktop.Boxes[0].Title, std::string("Error Message"));
     }
 
     void PlotShowsThePairsOfTheWholeTrace() {
