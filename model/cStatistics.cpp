@@ -2,7 +2,7 @@
 
 #include "model/Module1.h"
 #include "model/NumberFormat.h"
-#include "model/PairWalk.h"
+#include "model/PairFinder.h"
 #include "model/cTimingData.h"
 
 #include <cmath>
@@ -48,25 +48,21 @@ void cStatistics::Reset() {
     m_RisingEdgeCount = 0;
     m_FallingEdgeCount = 0;
     m_StandardDeviation = 0;
-    m_StatData = PointTable();
+    m_StatData.Clear();  // keeps its capacity for the next calculation
 }
 
 void cStatistics::Walk(std::int32_t FirstStart, std::int32_t Limit, std::int32_t PerfID1,
                        std::int32_t Edge1, std::int32_t PerfID2, std::int32_t Edge2) {
-    PairWalk walk(m_TimingData, Limit, Edge1, PerfID2, Edge2);
-    walk.Run(FirstStart, PerfID1);
-    m_StatData.Reserve(static_cast<std::int32_t>(walk.Pairs().size()));
-    for (const PointTable::Point& pair : walk.Pairs()) Record(pair.X, pair.Y);
-    m_RisingEdgeCount = walk.Rising();
-    m_FallingEdgeCount = walk.Falling();
-}
-
-void cStatistics::Record(double StartTime, double Duration) {
-    m_MaxTime = MaxDouble(m_MaxTime, Duration);
-    m_MinTime = MinDouble(m_MinTime, Duration);
-    m_StatData.Append(StartTime, Duration);
-    m_TotalTime += Duration;
-    ++m_TotalCount;
+    PairFinder finder(m_TimingData, Limit, PerfID1, Edge1, PerfID2, Edge2);
+    finder.Run(FirstStart, m_StatData);
+    m_RisingEdgeCount = finder.Rising();
+    m_FallingEdgeCount = finder.Falling();
+    for (const PointTable::Point& pair : m_StatData.Points()) {
+        m_MaxTime = MaxDouble(m_MaxTime, pair.Y);
+        m_MinTime = MinDouble(m_MinTime, pair.Y);
+        m_TotalTime += pair.Y;
+    }
+    m_TotalCount = m_StatData.Rows();
 }
 
 void cStatistics::Finish() {

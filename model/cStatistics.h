@@ -45,7 +45,6 @@ private:
     void Reset();
     void Walk(std::int32_t FirstStart, std::int32_t Limit, std::int32_t PerfID1,
               std::int32_t Edge1, std::int32_t PerfID2, std::int32_t Edge2);
-    void Record(double StartTime, double Duration);
     void Finish();
 
     const cTimingData& m_TimingData;

@@ -367,3 +367,19 @@ TEST(Statistics, AgreesWithBruteForceOnATraceOfManyWindows) {
     EXPECT_EQ(statistics.TotalCount(),
               static_cast<std::int32_t>(reference::WholeTrace(trace, 3, Rising, 3, Falling).Pairs.size()));
 }
+
+TEST(Statistics, EndFarBeyondTheLastStartIsFound) {
+    // A runs once at the start; B's first falling edge comes 400000 states later.
+    AnalysisTrace fixture;
+    fixture.Trace.Reserve(400004);
+    fixture.Rise(A, 0).Rise(A, 1);
+    for (int i = 0; i < 400000; ++i) fixture.Unknown(2 + i);
+    fixture.Rise(B, 500000).Fall(B, 500001).Refresh();
+    cStatistics statistics(fixture.Trace);
+    statistics.CalculateStatistics(A, Rising, B, Falling);
+    ASSERT_EQ(statistics.TotalCount(), 2);
+    EXPECT_EQ(statistics.StatData().Value(0, 1), 500001);
+    EXPECT_EQ(statistics.StatData().Value(1, 1), 500000);
+    statistics.CalculateStatisticsM2M(0, 500001, A, Rising, B, Falling);
+    EXPECT_EQ(statistics.TotalCount(), 0);
+}
