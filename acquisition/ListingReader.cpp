@@ -2,6 +2,7 @@
 
 #include "acquisition/ListingNumber.h"
 #include "acquisition/SplitFields.h"
+#include "acquisition/TextFileLines.h"
 #include "acquisition/TextLines.h"
 #include "model/Errors.h"
 #include "model/Module1.h"
@@ -9,7 +10,10 @@
 #include "model/cTimingData.h"
 #include "platform/Cp1252.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -41,6 +45,14 @@ ListingReader::ListingReader(Layout layout, std::string_view Delimiter, cTimingD
       m_TimingData(TimingData),
       m_ImportLog(ImportLog) {}
 
+void ListingReader::Read(TextFileLines& Lines) {
+    const std::int64_t maxStates = m_Layout == Layout::OneLinePerState ? Lines.MaxLines() : Lines.MaxLines() / 4 + 1;
+    m_TimingData.Reserve(static_cast<std::int32_t>(std::min<std::int64_t>(maxStates, INT32_MAX)));
+    std::string_view line;
+    while (Lines.Next(line))
+        if (!line.empty()) ReadLine(line, Lines.LineNumber());
+}
+
 void ListingReader::Read(std::string_view Text) {
     TextLines lines(Text);
     std::string_view line;
@@ -48,7 +60,9 @@ void ListingReader::Read(std::string_view Text) {
         if (!line.empty()) ReadLine(line, lines.LineNumber());
 }
 
-void ListingReader::ReadLine(std::string_view Line, std::int32_t LineNumber) {
+void ListingReader::ReadLine(std::string_view Line, std::int64_t Number) {
+    if (Number > INT32_MAX) throw OverflowError("Overflow: more than 2147483647 lines");
+    const auto LineNumber = static_cast<std::int32_t>(Number);
     Columns cols;
     double timeInUs = 0;
     if (!CutColumns(Line, LineNumber, cols) || !CheckColumns(cols, LineNumber, timeInUs)) return;
@@ -125,10 +139,12 @@ void ListingReader::UseOneLineState(const Columns& Cols, std::int32_t LineNumber
         throw OverflowError("Line " + std::to_string(LineNumber) +
                             ", Performance ID Wider Than 32 Bits: " + Cp1252::ToUtf8(Cols.Value));
     }
+    CheckFinite(LineNumber, m_TimingData.TotalTime() + TimeInUs, Cols.TimeStamp);
     m_TimingData.Add(value, TimeInUs, 1);
 }
 
 void ListingReader::UseFourLineLine(const Columns& Cols, std::int32_t LineNumber, double TimeInUs, bool IsSync) {
+    CheckFinite(LineNumber, m_AccumulatedTime + TimeInUs, Cols.TimeStamp);
     m_AccumulatedTime += TimeInUs;
     if (IsSync) {
         if (m_StateOpen)
@@ -152,6 +168,12 @@ void ListingReader::UseFourLineLine(const Columns& Cols, std::int32_t LineNumber
         m_TimingData.Add(m_StateValue, m_StateTime, 0);
         m_StateOpen = false;
     }
+}
+
+void ListingReader::CheckFinite(std::int32_t LineNumber, double Time, std::string_view TimeStamp) {
+    if (!std::isfinite(Time))
+        throw OverflowError("Line " + std::to_string(LineNumber) +
+                            ", Time Out Of Range: " + Cp1252::ToUtf8(TimeStamp));
 }
 
 void ListingReader::LogLineError(std::int32_t LineNumber, std::string_view What, std::string_view Text) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+class TextFileLines;
 class cErrorLog;
 class cTimingData;
 
@@ -23,7 +24,8 @@ class cTimingData;
 // silently. Numeric columns follow ListingNumber's grammar.
 //
 // Failures the checks do not catch (a value wider than 32 bits, more than
-// 31 significant data bits, a comma-form time column without a unit) throw
+// 31 significant data bits, a comma-form time column without a unit, a time
+// beyond the range of a double) throw
 // ZvrError with the line number in the message; the states added before it
 // stay in the trace.
 class ListingReader {
@@ -32,7 +34,8 @@ public:
 
     ListingReader(Layout layout, std::string_view Delimiter, cTimingData& TimingData, cErrorLog& ImportLog);
 
-    // Reads every line of the whole file text.
+    // Reads every line of a file, or of a whole text in memory.
+    void Read(TextFileLines& Lines);
     void Read(std::string_view Text);
 
 private:
@@ -46,11 +49,13 @@ private:
         bool HasTimeUnits = true;
     };
 
-    void ReadLine(std::string_view Line, std::int32_t LineNumber);
+    void ReadLine(std::string_view Line, std::int64_t LineNumber);
     bool CutColumns(std::string_view Line, std::int32_t LineNumber, Columns& Out);
     bool CheckColumns(const Columns& Cols, std::int32_t LineNumber, double& TimeInUs);
     void UseOneLineState(const Columns& Cols, std::int32_t LineNumber, double TimeInUs);
     void UseFourLineLine(const Columns& Cols, std::int32_t LineNumber, double TimeInUs, bool IsSync);
+    // A time that is no finite number ends the reading.
+    static void CheckFinite(std::int32_t LineNumber, double Time, std::string_view TimeStamp);
     void LogLineError(std::int32_t LineNumber, std::string_view What, std::string_view Text);
 
     Layout m_Layout;

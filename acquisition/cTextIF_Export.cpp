@@ -16,17 +16,18 @@ std::string Reason(const std::string& Error) {
 }  // namespace
 
 bool cTextIF::Export(const std::string& Filename, const std::string& Delimiter) {
-    BusyPointer busy(m_Desktop);
-    AtomicFile file(Filename);
-    if (!file.IsOpen()) {
-        ShowOpenFileError(Filename, Reason(file.Error()));
-        return false;
+    std::string failure;  // the box to show once the pointer is back
+    {
+        BusyPointer busy(m_Desktop);
+        AtomicFile file(Filename);
+        if (!file.IsOpen()) {
+            failure = "Error Opening File " + Filename + ", " + Reason(file.Error());
+        } else {
+            WriteListing(m_TimingData, Delimiter, file);
+            if (!file.Commit()) failure = "Error Writing File " + Filename + ", " + Reason(file.Error());
+        }
     }
-    WriteListing(m_TimingData, Delimiter, file);
-    if (!file.Commit()) {
-        m_Desktop.MessageBox("Error Writing File " + Filename + ", " + Reason(file.Error()) + "     ", "Open File",
-                             MsgIcon::Critical, MsgButtons::OK);
-        return false;
-    }
-    return true;
+    if (failure.empty()) return true;
+    m_Desktop.MessageBox(failure + "     ", "Open File", MsgIcon::Critical, MsgButtons::OK);
+    return false;
 }

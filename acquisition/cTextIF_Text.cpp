@@ -3,7 +3,7 @@
 #include "acquisition/cTextIF.h"
 
 #include "acquisition/ListingReader.h"
-#include "acquisition/WholeFile.h"
+#include "acquisition/TextFileLines.h"
 #include "model/cErrorLog.h"
 #include "platform/Desktop.h"
 
@@ -16,11 +16,12 @@ void cTextIF::ImportMultiLinePerStateSpace(const std::string& Filename) { Import
 void cTextIF::ImportMultiLinePerStateComma(const std::string& Filename) { ImportListing(Filename, true, ","); }
 
 void cTextIF::ImportListing(const std::string& Filename, bool FourLinesPerState, const char* Delimiter) {
-    std::string text, description;
+    TextFileLines lines;
+    std::string description;
     bool opened;
     {
         BusyPointer busy(m_Desktop);
-        opened = ReadWholeFile(Filename, text, description);
+        opened = lines.Open(Filename, description);
     }
     if (!opened) {
         ShowOpenFileError(Filename, description);
@@ -29,7 +30,7 @@ void cTextIF::ImportListing(const std::string& Filename, bool FourLinesPerState,
     const auto layout =
         FourLinesPerState ? ListingReader::Layout::FourLinesPerState : ListingReader::Layout::OneLinePerState;
     Import(Filename, LogFileRule::OnErrors, [&](cErrorLog& ImportLog) {
-        ListingReader(layout, Delimiter, m_TimingData, ImportLog).Read(text);
+        ListingReader(layout, Delimiter, m_TimingData, ImportLog).Read(lines);
     });
 }
 

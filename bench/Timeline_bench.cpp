@@ -76,20 +76,16 @@ void BM_TimelineDrawZoomed(benchmark::State& state) {
 }
 BENCHMARK(BM_TimelineDrawZoomed)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-namespace {
-void BM_TimelineDrawWholeTraceNoThread(benchmark::State& state) {
+void BM_TimelineDrawWholeTraceWithoutThread(benchmark::State& state) {
     Timeline& t = Shared();
     t.View.SetZoomLevel(100);
     t.View.EnableDrawExecThread(false);
-    for (auto _ : state) t.View.Draw();
+    for (auto _ : state) {
+        t.View.Draw();
+        benchmark::DoNotOptimize(t.Surface.Pixels().data());
+    }
     t.View.EnableDrawExecThread(true);
 }
-BENCHMARK(BM_TimelineDrawWholeTraceNoThread)->Unit(benchmark::kMillisecond);
-void BM_SurfaceClear(benchmark::State& state) {
-    RasterSurface s(1600, 1536);
-    for (auto _ : state) s.Clear();
-}
-BENCHMARK(BM_SurfaceClear)->Unit(benchmark::kMillisecond);
-}
+BENCHMARK(BM_TimelineDrawWholeTraceWithoutThread)->Unit(benchmark::kMillisecond);
+
+}  // namespace

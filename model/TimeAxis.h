@@ -31,6 +31,11 @@ public:
     // x of the view's right end (the surface width up to rounding).
     int RightEnd() const { return m_RightEnd; }
 
+    // The smallest time whose column lies right of Column: for every time t
+    // that is a number, t < ColumnLimit(Column) exactly when
+    // AtOrLeftOf(t, Column). Infinite when no time lies right of it.
+    double ColumnLimit(int Column) const;
+
 private:
     double m_StartTime;
     double m_PixelsPerUs;

@@ -7,30 +7,15 @@
 #include "platform/RasterSurface.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr std::uint8_t RunningMask = 0x7F;
-constexpr std::int64_t PrefetchColumns = 0;
+constexpr int PrefetchColumns = 3;
 
 std::uint32_t Rgb(std::int32_t color) { return static_cast<std::uint32_t>(color) & 0xFFFFFF; }
-
-// The chain positions from Pos whose times fall into Pos's column (before
-// EndTime), following on across the chain's runs: returns one past the last.
-// Hint is the count of the previous column, where the search starts.
-std::int32_t ColumnEnd(const TimelineChain& chain, std::int32_t pos, int column, double endTime,
-                       const TimeAxis& axis, std::int32_t& hint) {
-    // Columns of a dense view are far apart in the chain: fetch the times a
-    // few columns ahead while this one is searched.
-    const std::int64_t ahead = std::int64_t{pos} + std::int64_t{hint} * PrefetchColumns;
-    if (ahead < chain.Size()) __builtin_prefetch(&chain.Time[static_cast<std::size_t>(ahead)]);
-    std::int32_t q = pos;
-    do {
-        q = chain.LastInColumn(q, column, endTime, axis, hint) + 1;
-    } while (q < chain.Size() && chain.Time[q] < endTime && axis.PixelX(chain.Time[q]) == column);
-    hint = q - pos;
-    return q;
-}
 
 }  // namespace
 
@@ -45,7 +30,75 @@ TimelineRenderer::TimelineRenderer(RasterSurface& Surface, const cTimingData& Ti
       m_EndTime(EndTime),
       m_Width(Width),
       m_Axis(StartTime, Width, Surface.Width()),
-      m_Rows(Surface.ScaleTwipsToPixelsY(1)) {}
+      m_Rows(Surface.ScaleTwipsToPixelsY(1)),
+      m_ColumnLimits(static_cast<std::size_t>(std::clamp(m_Axis.RightEnd() + 1, 0, Surface.Width() + 1)),
+                     std::numeric_limits<double>::quiet_NaN()) {}
+
+double TimelineRenderer::ColumnLimit(int Column) {
+    double limit;
+    if (Column >= 0 && static_cast<std::size_t>(Column) < m_ColumnLimits.size()) {
+        double& cached = m_ColumnLimits[static_cast<std::size_t>(Column)];
+        if (std::isnan(cached)) cached = m_Axis.ColumnLimit(Column);
+        limit = cached;
+    } else {
+        limit = m_Axis.ColumnLimit(Column);
+    }
+    return std::min(limit, m_EndTime);
+}
+
+// The chain positions from Pos whose times fall into Pos's column (before
+// the view's end), following on across the chain's runs: returns one past
+// the last. Hint is the count of the previous column, where the search
+// starts, and becomes this column's count.
+std::int32_t TimelineRenderer::ColumnEnd(const TimelineChain& Chain, std::int32_t Pos, int Column,
+                                         std::int32_t& Hint) {
+    const double limit = ColumnLimit(Column);
+    std::int32_t q = Pos;
+    do {
+        q = Chain.LastBefore(q, limit, Hint) + 1;
+    } while (q < Chain.Size() && Chain.Time[q] < limit && m_Axis.PixelX(Chain.Time[q]) == Column);
+    Hint = q - Pos;
+    // Dense views find a state in most of the next columns: fetch their
+    // blocks of times while this column is drawn.
+    std::int32_t ahead = q;
+    for (int next = 1; next <= PrefetchColumns && ahead < Chain.Size(); ++next)
+        ahead = Chain.Prefetch(ahead, ColumnLimit(Column + next), Hint);
+    return q;
+}
+
+// Columns Column + 1, Column + 2 ... that each hold two sampled times (so
+// eight states or more) are drawn alike: a full-height run, joined to their
+// neighbours by segments that stay inside the runs. Found among the sampled
+// times only, they are added to the dense columns without looking at their
+// states. Returns the last position of the last such column (LastColumn),
+// or -1 when the next column is not dense.
+std::int32_t TimelineRenderer::SkipDenseColumns(const TimelineChain& Chain, std::int32_t From, int Column,
+                                                int& LastColumn, std::int32_t& Hint) {
+    if (From >= Chain.Size()) return -1;
+    const std::int32_t step = TimelineChain::SampleStep;
+    // Samples k and k + 1 with every state between them in From's run.
+    const std::int32_t kMax = std::min(Chain.RunEnd(From) / step - 1,
+                                       static_cast<std::int32_t>(Chain.Sample.size()) - 2);
+    std::int32_t k = (From + step - 1) / step;
+    std::int32_t lastSample = -1;
+    int column = Column;
+    while (k <= kMax) {
+        const double columnStart = ColumnLimit(column);
+        while (k <= kMax && Chain.Sample[static_cast<std::size_t>(k)] < columnStart) ++k;
+        if (k > kMax) break;
+        const double columnEnd = ColumnLimit(column + 1);
+        if (!(Chain.Sample[static_cast<std::size_t>(k + 1)] < columnEnd)) break;
+        ++column;
+        m_DenseColumns.push_back(column);
+        lastSample = k + 1;
+        k += 2;
+    }
+    if (column == Column) return -1;
+    LastColumn = column;
+    const std::int32_t last = Chain.LastBefore(lastSample * step, ColumnLimit(column), Hint);
+    Hint = std::max<std::int32_t>(1, (last + 1 - From) / (column - Column));
+    return last;
+}
 
 void TimelineRenderer::DrawPerfIDs() {
     if (!(m_Width > 0)) return;
@@ -78,6 +131,7 @@ void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
     }
 
     const TimelineChain& chain = m_Index.PerfID(PerfID);
+    m_DenseColumns.clear();
     std::int32_t pos = chain.Find(s);
     if (pos >= chain.Size()) return;
     const bool risingBefore = pos > 0 ? chain.Code[pos - 1] != 0 : chain.Code[pos] == 0;
@@ -86,7 +140,7 @@ void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
     std::int32_t hint = 1;
     while (pos < chain.Size() && chain.Time[pos] < m_EndTime) {
         const int x = m_Axis.PixelX(chain.Time[pos]);
-        const std::int32_t end = ColumnEnd(chain, pos, x, m_EndTime, m_Axis, hint);
+        const std::int32_t end = ColumnEnd(chain, pos, x, hint);
         const bool firstRising = chain.Code[pos] != 0;
         const bool lastRising = chain.Code[end - 1] != 0;
         const int entered = firstRising ? low : high;
@@ -95,8 +149,16 @@ void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
         if (end - pos == 1) {
             m_Surface.LineTo(x, other);
         } else {
-            // Two or more edges go up and down over the whole height.
-            m_Surface.VerticalRun(x, high, low);
+            // Two or more edges go up and down over the whole height; these
+            // columns are painted together, row by row, at the end.
+            m_DenseColumns.push_back(x);
+            int lastColumn = x;
+            const std::int32_t last = SkipDenseColumns(chain, end, x, lastColumn, hint);
+            if (last >= 0) {
+                m_Surface.MoveTo(lastColumn, chain.Code[last] != 0 ? high : low);
+                pos = last + 1;
+                continue;
+            }
             m_Surface.MoveTo(x, lastRising ? high : low);
         }
         pos = end;
@@ -106,6 +168,8 @@ void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
         m_Surface.LineTo(right, chain.Code[pos] != 0 ? low : high);
     else
         m_Surface.LineTo(right, chain.Code[chain.Size() - 1] != 0 ? high : low);
+    // One colour within a row, so the order of its pixels does not matter.
+    m_Surface.VerticalRuns(m_DenseColumns, high, low);
 }
 
 int TimelineRenderer::ExecRow(std::int32_t PerfID) const {
@@ -158,7 +222,7 @@ void TimelineRenderer::DrawExecThread() {
     std::int32_t hint = 1;
     while (pos < chain.Size() && chain.Time[pos] < m_EndTime) {
         const int x = m_Axis.PixelX(chain.Time[pos]);
-        const std::int32_t end = ColumnEnd(chain, pos, x, m_EndTime, m_Axis, hint);
+        const std::int32_t end = ColumnEnd(chain, pos, x, hint);
         m_Surface.SetPen(color(pos));
         m_Surface.LineTo(x, y);
         DrawExecColumn(chain, pos, end - 1, x, y);

@@ -151,12 +151,32 @@ void RasterSurface::VerticalRun(int x, int y1, int y2) {
     if (x < 0 || x >= m_Width) return;
     const int from = std::max(std::min(y1, y2), 0);
     const int to = std::min(std::max(y1, y2), m_Height - 1);
-    std::uint32_t* p = m_Pixels.data() + static_cast<std::size_t>(x);
+    if (from > to) return;
     const std::size_t pitch = static_cast<std::size_t>(m_Width);
+    std::uint32_t* p = m_Pixels.data() + static_cast<std::size_t>(from) * pitch + static_cast<std::size_t>(x);
+    const std::uint32_t* const end = p + static_cast<std::size_t>(to - from + 1) * pitch;
     if (m_PenMode == PenMode::Xor) {
-        for (int y = from; y <= to; ++y) p[static_cast<std::size_t>(y) * pitch] ^= m_PenColor;
+        for (; p != end; p += pitch) *p ^= m_PenColor;
     } else {
-        for (int y = from; y <= to; ++y) p[static_cast<std::size_t>(y) * pitch] = m_PenColor;
+        for (; p != end; p += pitch) *p = m_PenColor;
+    }
+}
+
+void RasterSurface::VerticalRuns(const std::vector<int>& Columns, int y1, int y2) {
+    const int from = std::max(std::min(y1, y2), 0);
+    const int to = std::min(std::max(y1, y2), m_Height - 1);
+    if (from > to) return;
+    m_Columns.clear();
+    for (const int x : Columns)
+        if (x >= 0 && x < m_Width) m_Columns.push_back(x);
+    const std::uint32_t color = m_PenColor;
+    for (int y = from; y <= to; ++y) {
+        std::uint32_t* row = m_Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width);
+        if (m_PenMode == PenMode::Xor) {
+            for (const int x : m_Columns) row[x] ^= color;
+        } else {
+            for (const int x : m_Columns) row[x] = color;
+        }
     }
 }
 

@@ -64,6 +64,8 @@ public:
     // Paints every pixel from (x, y1) to (x, y2), both included, with the
     // pen's colour and mode (solid); the current point stays.
     void VerticalRun(int x, int y1, int y2);
+    // VerticalRun(x, y1, y2) for every x of Columns, painted row by row.
+    void VerticalRuns(const std::vector<int>& Columns, int y1, int y2);
 
     // The pixel at (x, y); 0 outside the surface.
     std::uint32_t Pixel(int x, int y) const;
@@ -96,4 +98,5 @@ private:
     int m_CurrentY = 0;
     int m_RefreshCount = 0;
     std::function<void()> m_RefreshHandler;
+    std::vector<int> m_Columns;  // scratch of VerticalRuns
 };

@@ -177,6 +177,9 @@ TEST_F(ListingReaderTest, FailuresTheChecksDoNotCatchStopTheReading) {
         {Layout::OneLinePerState, " ", "2 123456789 1 us", "Line 2, Performance ID Wider Than 32 Bits: 123456789"},
         {Layout::OneLinePerState, ",", "2,ABCD,15", "Line 2, Time Stamp Without Time Units: 15"},
         {Layout::OneLinePerState, ",", "2,ABCD,10,us", "Line 2, Time Stamp Without Time Units: 10"},
+        {Layout::OneLinePerState, " ", "2 1 1e308 s", "Line 2, Time Out Of Range: 1e308"},
+        {Layout::OneLinePerState, ",", "2,1,-1e305 s", "Line 2, Time Out Of Range: -1e305"},
+        {Layout::FourLinesPerState, ",", "2,01,1,1e305 s", "Line 2, Time Out Of Range: 1e305"},
         {Layout::FourLinesPerState, " ", "2 11111111111111111111111111111111 0 1 us",
          "Line 2, Data Bits Wider Than 31 Bits: 11111111111111111111111111111111"},
     };

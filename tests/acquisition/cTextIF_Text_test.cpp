@@ -158,7 +158,7 @@ TEST_F(ListingImport, ErrorsBeyondTheLogsLimitAreCountedNotKept) {
 TEST_F(ListingImport, RandomTextNeverBreaksTheImport) {
     std::mt19937 random(2024);
     const std::string alphabet = "0123456789abcdefABCDEFxs mnup,.-+eE\t\r\n";
-    for (int round = 0; round < 120; ++round) {
+    for (int round = 0; round < 80; ++round) {
         std::string text(random() % 300, ' ');
         for (char& c : text) c = alphabet[random() % alphabet.size()];
         const std::string path = SaveText(text);

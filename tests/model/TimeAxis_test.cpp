@@ -47,3 +47,22 @@ TEST(TimeAxis, AtOrLeftOfAgreesWithPixelX) {
     const TimeAxis huge(0, 1, 2000000000);
     EXPECT_TRUE(huge.AtOrLeftOf(1e300, RasterSurface::MaxCoordinate));
 }
+
+TEST(TimeAxis, ColumnLimitSplitsTheTimesExactly) {
+    std::mt19937_64 random(11);
+    for (int round = 0; round < 100; ++round) {
+        const double start = std::uniform_real_distribution<double>(-1e9, 1e9)(random);
+        const double width = std::pow(10.0, std::uniform_real_distribution<double>(-3, 12)(random));
+        const int surface = 1 + static_cast<int>(random() % 3000);
+        const TimeAxis axis(start, width, surface);
+        for (int column : {-3, 0, 1, surface / 2, surface - 1, surface, surface + 7}) {
+            const double limit = axis.ColumnLimit(column);
+            const double below = std::nextafter(limit, -std::numeric_limits<double>::infinity());
+            ASSERT_TRUE(axis.AtOrLeftOf(below, column)) << start << " " << width << " " << column;
+            ASSERT_FALSE(axis.AtOrLeftOf(limit, column)) << start << " " << width << " " << column;
+        }
+    }
+    const TimeAxis none(5, 0, 100);  // every time in column 0
+    EXPECT_EQ(none.ColumnLimit(0), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(none.ColumnLimit(-1), -std::numeric_limits<double>::max());
+}

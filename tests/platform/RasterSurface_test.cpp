@@ -203,4 +203,11 @@ TEST(RasterSurface, VerticalRunIncludesBothEndsAndKeepsThePoint) {
     s.SetPen(0x112233, Pen::Xor);
     s.VerticalRun(2, 1, 4);
     EXPECT_EQ(s.Pixel(2, 3), 0u);
+
+    RasterSurface a(6, 5), b(6, 5);
+    a.SetPen(0x445566);
+    b.SetPen(0x445566);
+    for (int x : {4, -1, 1, 9}) a.VerticalRun(x, 3, 1);
+    b.VerticalRuns({4, -1, 1, 9}, 3, 1);
+    EXPECT_EQ(a.Pixels(), b.Pixels());
 }

@@ -1,0 +1,109 @@
+#include "acquisition/TextFileLines.h"
+
+#include "model/Errors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::size_t BlockSize = 1 << 22;
+
+}  // namespace
+
+TextFileLines::TextFileLines() = default;
+TextFileLines::~TextFileLines() = default;
+
+bool TextFileLines::Open(const std::string& Filename, std::string& Description) {
+    m_File.reset(std::fopen(Filename.c_str(), "rb"));
+    struct stat info {};
+    if (!m_File || ::fstat(::fileno(m_File.get()), &info) != 0) {
+        Description = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        Description = std::strerror(EISDIR);
+        return false;
+    }
+
+    // First pass: which separators occur, and how many.
+    const auto size = static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
+    m_Buffer.resize(static_cast<std::size_t>(std::clamp<std::uint64_t>(size + 1, 4096, BlockSize)));
+    bool crlf = false, lf = false;
+    std::int64_t lfs = 0, crs = 0;
+    char last = 0;
+    while (true) {
+        const std::size_t got = std::fread(m_Buffer.data(), 1, m_Buffer.size(), m_File.get());
+        if (got == 0) break;
+        const char* p = m_Buffer.data();
+        const char* end = p + got;
+        if (last == '\r' && *p == '\n') crlf = true;
+        for (const char* at = p; (at = static_cast<const char*>(std::memchr(at, '\n', end - at))); ++at) {
+            ++lfs;
+            if (at > p ? at[-1] == '\r' : last == '\r') crlf = true;
+        }
+        if (!crlf && lfs == 0)
+            for (const char* at = p; (at = static_cast<const char*>(std::memchr(at, '\r', end - at))); ++at) ++crs;
+        last = end[-1];
+    }
+    if (std::ferror(m_File.get())) {
+        Description = std::strerror(errno);
+        return false;
+    }
+    lf = lfs > 0;
+    m_Separator = crlf ? "\r\n" : lf ? "\n" : "\r";
+    m_MaxLines = (lf ? lfs : crs) + 1;
+
+    std::rewind(m_File.get());
+    m_Begin = m_End = 0;
+    m_AtEnd = false;
+    m_LineNumber = 0;
+    return true;
+}
+
+bool TextFileLines::Fill() {
+    if (m_AtEnd) return false;
+    const std::size_t rest = m_End - m_Begin;
+    if (m_Begin > 0) std::memmove(m_Buffer.data(), m_Buffer.data() + m_Begin, rest);
+    m_Begin = 0;
+    m_End = rest;
+    if (m_End == m_Buffer.size()) m_Buffer.resize(m_Buffer.size() * 2);  // a line longer than a block
+    const std::size_t got = std::fread(m_Buffer.data() + m_End, 1, m_Buffer.size() - m_End, m_File.get());
+    if (got == 0) {
+        if (std::ferror(m_File.get())) throw ZvrError(std::string("Error Reading File: ") + std::strerror(errno));
+        m_AtEnd = true;
+        return false;
+    }
+    m_End += got;
+    return true;
+}
+
+bool TextFileLines::Next(std::string_view& Line) {
+    if (!m_File) return false;
+    while (true) {
+        const std::string_view unread(m_Buffer.data() + m_Begin, m_End - m_Begin);
+        std::size_t at;
+        if (m_Separator.size() == 1) {
+            const void* hit = std::memchr(unread.data(), m_Separator[0], unread.size());
+            at = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - unread.data()) : std::string_view::npos;
+        } else {
+            at = unread.find(m_Separator);
+        }
+        if (at != std::string_view::npos) {
+            Line = unread.substr(0, at);
+            m_Begin += at + m_Separator.size();
+            ++m_LineNumber;
+            return true;
+        }
+        if (!Fill()) {
+            if (m_Begin == m_End) return false;
+            Line = std::string_view(m_Buffer.data() + m_Begin, m_End - m_Begin);  // the last line, unended
+            m_Begin = m_End;
+            ++m_LineNumber;
+            return true;
+        }
+    }
+}

@@ -1,0 +1,47 @@
+#include "ImportFixture.h"
+
+#include "support/SampleFiles.h"
+#include "support/TraceGenerator.h"
+
+namespace {
+
+class SampleFilesTest : public ImportFixture {};
+
+}  // namespace
+
+TEST_F(SampleFilesTest, EverySampleImportsCleanly) {
+    TraceGenerator::FillTable(m_Table, 8);
+    const auto paths = SampleFiles::WriteAll(m_Folder / "data");
+    ASSERT_EQ(paths.size(), 9u);
+
+    const struct {
+        const char* Name;
+        void (cTextIF::*Import)(const std::string&);
+        std::int32_t States;
+    } samples[] = {
+        {"Sample Listing.txt", &cTextIF::ImportSingleLinePerStateSpace, 2000},
+        {"Sample Listing.csv", &cTextIF::ImportSingleLinePerStateComma, 2000},
+        {"Sample Four Lines Per State.txt", &cTextIF::ImportMultiLinePerStateSpace, 200},
+        {"Sample ZUL 4.2.1.dat", &cTextIF::ImportZUL, 2000},
+        {"Sample PLD Binary.dat", &cTextIF::ImportBinary, 2000},
+        {"Sample ZUL MVK.dat", &cTextIF::ImportZULMVK, 2000},
+        {"Sample ZUL 3.3 PLD.dat", &cTextIF::ImportZULPLD33, 2000},
+        {"Sample ZUL 4.1 PLD.dat", &cTextIF::ImportZULPLD41, 2000},
+        {"Sample KRV.krv", &cTextIF::ImportKRVWBT, 2000},
+    };
+    std::vector<double> listingTimes;
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.Name);
+        m_Desktop.Boxes.clear();
+        (m_Importer.*sample.Import)((m_Folder / "data" / sample.Name).string());
+        EXPECT_EQ(m_Trace.NumberOfStates(), sample.States);
+        EXPECT_TRUE(BoxesTitled("Import Error").empty());
+        // 8-bit values belong to no PerfID of the table: only the others validate cleanly.
+        if (sample.States != 2000) continue;
+        EXPECT_TRUE(m_Desktop.Boxes.empty());
+        // Every kind carries the same trace.
+        if (listingTimes.empty()) listingTimes = Times();
+        const auto times = Times();
+        for (std::size_t i = 0; i < times.size(); ++i) ASSERT_NEAR(times[i], listingTimes[i], 0.1) << i;
+    }
+}

@@ -1,0 +1,130 @@
+// libFuzzer target: the text listings, the older ZUL logs and KRV files. The
+// first byte of an input picks the importer, the rest is the file. An import
+// must end normally whatever the bytes; a crash, an exception that escapes,
+// a hang or a sanitizer report is a finding.
+//
+// Run: TextImport_fuzz [libFuzzer flags] CORPUS_DIR
+// An empty or missing corpus folder is first seeded with generated files.
+#include "acquisition/cTextIF.h"
+#include "model/cNotes.h"
+#include "model/cPerfIDData.h"
+#include "model/cTimingData.h"
+#include "platform/Desktop.h"
+#include "platform/ProgramFolder.h"
+#include "support/KrvWriter.h"
+#include "support/LegacyLogWriter.h"
+#include "support/ListingWriter.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Member = void (cTextIF::*)(const std::string&);
+const Member Importers[] = {
+    &cTextIF::ImportSingleLinePerStateSpace, &cTextIF::ImportSingleLinePerStateComma,
+    &cTextIF::ImportMultiLinePerStateSpace,  &cTextIF::ImportMultiLinePerStateComma,
+    &cTextIF::ImportKRVWBT,                  &cTextIF::ImportZULMVK,
+    &cTextIF::ImportZULPLD33,                &cTextIF::ImportZULPLD41,
+};
+constexpr std::size_t ImporterCount = sizeof Importers / sizeof Importers[0];
+
+// Answers every box with its first button and shows nothing.
+class SilentDesktop : public Desktop {
+public:
+    MsgResult MessageBox(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
+        return MsgResult::OK;
+    }
+    void PushBusyPointer() override {}
+    void PopBusyPointer() override {}
+    void DoEvents() override {}
+};
+
+const fs::path& WorkFolder() {
+    static const fs::path folder = [] {
+        // Memory-backed when possible: every import writes and syncs its log.
+        std::error_code ec;
+        const fs::path root = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        fs::path f = root / ("zvr_textfuzz_" + std::to_string(getpid()));
+        fs::create_directories(f);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(WorkFolder(), ec);
+        });
+        return f;
+    }();
+    return folder;
+}
+
+void WriteSeeds(const fs::path& corpus) {
+    int n = 0;
+    const auto save = [&](std::size_t importer, const std::string& bytes) {
+        std::ofstream(corpus / ("seed_" + std::to_string(n++)), std::ios::binary)
+            << static_cast<char>(importer) << bytes;
+    };
+    const auto states = ListingWriter::SampleStates(12, 1.5);
+    save(0, ListingWriter::OneLinePerState(states, " "));
+    save(0, "1 ABCD 10 us\r\n\r\n   \r\nx 1 1 us\r\n5 123456789 1 us\r\n6 A 1 xs\n");
+    save(1, ListingWriter::OneLinePerState(states, ",", "\n"));
+    save(1, "1,ABCD ,1 us\r2,,2 ms\r3,1,15\r");
+    save(2, ListingWriter::FourLinesPerState(states, " ", 0.5));
+    save(2, "1 11 1 1 us\n2 10 0 1 us\n3 11 1 1 us\n4 0101 0 1e3 ns\n");
+    save(3, ListingWriter::FourLinesPerState(states, ",", 0.5, "\r"));
+    KrvWriter krv = KrvWriter::Sample(6, 3);
+    save(4, krv.Text(7));
+    krv.TimerLow32Rollover = 100;
+    krv.DataWrapFlag = 0;
+    save(4, krv.Text(16, "\n"));
+    save(4, "a\nb\nc\n1,2,3,4,5,00000001FFFFFFFF0\n");
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto kind = static_cast<LegacyLogWriter::Kind>(k);
+        LegacyLogWriter log = LegacyLogWriter::Sample(kind, 7, 11);
+        save(5 + k, log.Bytes());
+        log.DataStart = 9;
+        save(5 + k, log.Bytes());
+        log = LegacyLogWriter::Sample(kind, 3, 1);
+        log.InvaldMarkerReported = 1;
+        save(5 + k, log.Bytes().substr(0, 150));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    ProgramFolder::SetPath(WorkFolder());
+    // The first argument that is not a flag is the corpus folder.
+    for (int i = 1; i < *argc; ++i) {
+        const std::string arg = (*argv)[i];
+        if (arg.empty() || arg[0] == '-') continue;
+        std::error_code ec;
+        fs::create_directories(arg, ec);
+        if (fs::is_directory(arg, ec) && fs::is_empty(arg, ec)) WriteSeeds(arg);
+        break;
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const fs::path path = WorkFolder() / "input";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+
+    SilentDesktop desktop;
+    cPerfIDData table(desktop);
+    table.Add(0);
+    table.SetEntryID(0, 0x1001);
+    table.SetCalcCpu(0, true);
+    cTimingData trace(table, desktop);
+    cNotes notes(desktop);
+    cTextIF importer(trace, notes, desktop);
+    (importer.*Importers[data[0] % ImporterCount])(path.string());
+    return 0;
+}
