@@ -27,6 +27,7 @@ if ! cmake --build "$BUILD" --parallel "$(nproc)"; then
   # Qt's generated meta-object sources can go stale when many files change at
   # once (a pull or a branch switch); regenerate them and build once more.
   echo "Build failed; regenerating Qt's generated sources and retrying."
-  find "$BUILD" -depth -type d \( -name '*_autogen' -o -name '*_autogen.dir' \) -exec rm -rf {} +
+  cmake -S "$ROOT" -B "$BUILD" > /dev/null
+  find "$BUILD" -depth -type d -name '*_autogen' -exec rm -rf {} +
   cmake --build "$BUILD" --parallel "$(nproc)"
 fi
