@@ -31,28 +31,44 @@ LargeTrace& Large() {
 }
 
 // Width and interval of every PerfID, as the statistics window computes them.
+void AllPerfIDs(cStatistics& statistics, const LargeTrace& large, std::int64_t& pairs) {
+    for (std::int32_t p = 0; p < large.Table.NumberOfPerfIDs(); ++p) {
+        statistics.CalculateStatistics(p, 1, p, 0);
+        pairs += statistics.TotalCount();
+        statistics.CalculateStatistics(p, 1, p, 1);
+        pairs += statistics.TotalCount();
+    }
+}
+
+// The first time on a trace: the states are copied by PerfID first.
 void BM_StatisticsAllPerfIDs(benchmark::State& state) {
     LargeTrace& large = Large();
-    cStatistics statistics(large.Trace);
     std::int64_t pairs = 0;
     for (auto _ : state) {
-        for (std::int32_t p = 0; p < large.Table.NumberOfPerfIDs(); ++p) {
-            statistics.CalculateStatistics(p, 1, p, 0);
-            pairs += statistics.TotalCount();
-            statistics.CalculateStatistics(p, 1, p, 1);
-            pairs += statistics.TotalCount();
-        }
+        cStatistics statistics(large.Trace);
+        AllPerfIDs(statistics, large, pairs);
     }
     state.counters["pairs"] = static_cast<double>(pairs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StatisticsAllPerfIDs)->Unit(benchmark::kMillisecond);
 
-// The same between two times that cover the middle half of the trace.
+// Again on the same trace: the copy is reused.
+void BM_StatisticsAllPerfIDsAgain(benchmark::State& state) {
+    LargeTrace& large = Large();
+    cStatistics statistics(large.Trace);
+    std::int64_t pairs = 0;
+    AllPerfIDs(statistics, large, pairs);
+    for (auto _ : state) AllPerfIDs(statistics, large, pairs);
+}
+BENCHMARK(BM_StatisticsAllPerfIDsAgain)->Unit(benchmark::kMillisecond);
+
+// The same between two times that cover the middle half of the trace, the
+// first time on the trace.
 void BM_StatisticsAllPerfIDsBetweenTimes(benchmark::State& state) {
     LargeTrace& large = Large();
     const double total = large.Trace.TotalTime();
-    cStatistics statistics(large.Trace);
     for (auto _ : state) {
+        cStatistics statistics(large.Trace);
         for (std::int32_t p = 0; p < large.Table.NumberOfPerfIDs(); ++p) {
             statistics.CalculateStatisticsM2M(total / 4, total * 3 / 4, p, 1, p, 0);
             statistics.CalculateStatisticsM2M(total / 4, total * 3 / 4, p, 1, p, 1);
@@ -61,10 +77,12 @@ void BM_StatisticsAllPerfIDsBetweenTimes(benchmark::State& state) {
 }
 BENCHMARK(BM_StatisticsAllPerfIDsBetweenTimes)->Unit(benchmark::kMillisecond);
 
-// Rising edges of one PerfID to the falling edges of another.
+// Rising edges of one PerfID to the falling edges of another, on a trace
+// already copied.
 void BM_StatisticsTwoPerfIDs(benchmark::State& state) {
     LargeTrace& large = Large();
     cStatistics statistics(large.Trace);
+    statistics.CalculateStatistics(0, 1, 1, 0);
     for (auto _ : state) {
         statistics.CalculateStatistics(0, 1, 1, 0);
         benchmark::DoNotOptimize(statistics.TotalCount());

@@ -2,7 +2,6 @@
 
 #include "model/Module1.h"
 #include "model/NumberFormat.h"
-#include "model/PairFinder.h"
 #include "model/cTimingData.h"
 
 #include <cmath>
@@ -13,6 +12,9 @@ namespace {
 // the minimum, so that any duration replaces it.
 constexpr double NoMinimum = 1.79769313486231E+308;
 
+// The PerfID slots of the trace store; an end PerfID outside them has no states.
+constexpr std::int32_t PerfIDSlots = 65;
+
 }  // namespace
 
 std::string cStatistics::AveTime() const { return NumberFormat::General(m_AveTime); }
@@ -20,12 +22,7 @@ std::string cStatistics::AveTime() const { return NumberFormat::General(m_AveTim
 void cStatistics::CalculateStatistics(std::int32_t PerfID1, std::int32_t Edge1,
                                       std::int32_t PerfID2, std::int32_t Edge2) {
     Reset();
-    const std::int32_t limit = m_TimingData.NumberOfStates();
-    // A PerfID without states has no meaningful first state.
-    const std::int32_t first = m_TimingData.PerfIDStateCount(PerfID1) > 0
-                                   ? m_TimingData.FirstStateByPerfID(PerfID1)
-                                   : limit;
-    Walk(first, limit, PerfID1, Edge1, PerfID2, Edge2);
+    Walk(0, m_TimingData.NumberOfStates(), PerfID1, Edge1, PerfID2, Edge2);
     Finish();
 }
 
@@ -51,18 +48,34 @@ void cStatistics::Reset() {
     m_StatData.Clear();  // keeps its capacity for the next calculation
 }
 
+// The starts are the states of PerfID1 from FirstStart on, the ends those of
+// PerfID2, both below Limit. The end of a later start is never before the end
+// of an earlier one, so the end cursor only moves forward.
 void cStatistics::Walk(std::int32_t FirstStart, std::int32_t Limit, std::int32_t PerfID1,
                        std::int32_t Edge1, std::int32_t PerfID2, std::int32_t Edge2) {
-    PairFinder finder(m_TimingData, Limit, PerfID1, Edge1, PerfID2, Edge2);
-    finder.Run(FirstStart, m_StatData);
-    m_RisingEdgeCount = finder.Rising();
-    m_FallingEdgeCount = finder.Falling();
-    for (const PointTable::Point& pair : m_StatData.Points()) {
-        m_MaxTime = MaxDouble(m_MaxTime, pair.Y);
-        m_MinTime = MinDouble(m_MinTime, pair.Y);
-        m_TotalTime += pair.Y;
+    const PerfIDStates::Group starts = m_States.Of(PerfID1);
+    const PerfIDStates::Group ends =
+        PerfID2 >= 0 && PerfID2 < PerfIDSlots ? m_States.Of(PerfID2) : PerfIDStates::Group{};
+    const std::size_t startsEnd = starts.FirstFrom(Limit);
+    const std::size_t endsEnd = ends.FirstFrom(Limit);
+    std::size_t end = 0;
+    for (std::size_t start = starts.FirstFrom(FirstStart); start < startsEnd; ++start) {
+        const std::int32_t edge = starts.Edges[start];
+        if (edge == EdgeType::Rising)
+            ++m_RisingEdgeCount;
+        else
+            ++m_FallingEdgeCount;
+        if (edge != Edge1) continue;
+        while (end < endsEnd && (ends.States[end] <= starts.States[start] || ends.Edges[end] != Edge2)) ++end;
+        if (end == endsEnd) continue;
+
+        const double duration = ends.Times[end] - starts.Times[start];
+        m_MaxTime = MaxDouble(m_MaxTime, duration);
+        m_MinTime = MinDouble(m_MinTime, duration);
+        m_StatData.Append(starts.Times[start], duration);
+        m_TotalTime += duration;
+        ++m_TotalCount;
     }
-    m_TotalCount = m_StatData.Rows();
 }
 
 void cStatistics::Finish() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/PerfIDStates.h"
 #include "model/PointTable.h"
 
 #include <cstdint>
@@ -14,9 +15,12 @@ class cTimingData;
 //
 // Calculate, then read: each calculation replaces every result. Times are
 // microseconds. Edge 2 (any edge) is accepted but matches no state.
+//
+// The states are read from a copy by PerfID that is kept from one calculation
+// to the next until the trace changes (see PerfIDStates).
 class cStatistics {
 public:
-    explicit cStatistics(const cTimingData& TimingData) : m_TimingData(TimingData) {}
+    explicit cStatistics(const cTimingData& TimingData) : m_TimingData(TimingData), m_States(TimingData) {}
 
     double MinTime() const { return m_MinTime; }
     double MaxTime() const { return m_MaxTime; }
@@ -48,6 +52,7 @@ private:
     void Finish();
 
     const cTimingData& m_TimingData;
+    PerfIDStates m_States;
 
     double m_MinTime = 0;
     double m_MaxTime = 0;

@@ -2,10 +2,20 @@
 
 #include "model/Errors.h"
 
+#include <atomic>
 #include <limits>
 
 cTimingData::cTimingData(cPerfIDData& PerfIDData, Desktop& desktop)
-    : m_PerfIDData(&PerfIDData), m_Desktop(&desktop), m_ErrorLog(desktop) {}
+    : m_PerfIDData(&PerfIDData), m_Desktop(&desktop), m_ErrorLog(desktop) {
+    Changed();
+}
+
+// Numbered across all traces, so that a trace assigned over another never
+// takes over a number a cache may hold for the one it replaced.
+void cTimingData::Changed() {
+    static std::atomic<std::uint64_t> lastGeneration{0};
+    m_Generation = ++lastGeneration;
+}
 
 std::string cTimingData::EdgeTypeDesc(std::int32_t Value) {
     switch (Value) {
@@ -17,6 +27,7 @@ std::string cTimingData::EdgeTypeDesc(std::int32_t Value) {
 }
 
 void cTimingData::Clear() {
+    Changed();
     // Release the storage: the next trace may be much smaller.
     m_Data.Release();
     m_Time.Release();
@@ -120,6 +131,13 @@ std::int32_t cTimingData::LastStateByPerfID(std::int32_t PerfID) const {
 std::int32_t cTimingData::PerfIDStateCount(std::int32_t PerfID) const {
     CheckPerfID(PerfID);
     return m_PerfIDIndex[static_cast<std::size_t>(PerfID)].StateCount;
+}
+
+std::span<const std::int32_t> cTimingData::StatesOfPerfID(std::int32_t PerfID) const {
+    CheckPerfID(PerfID);
+    const auto first = static_cast<std::size_t>(m_GroupStart[static_cast<std::size_t>(PerfID)]);
+    const auto last = static_cast<std::size_t>(m_GroupStart[static_cast<std::size_t>(PerfID) + 1]);
+    return {m_Groups.data() + first, last - first};
 }
 
 std::int32_t cTimingData::NextEdge(std::int32_t Index) const {

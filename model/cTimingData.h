@@ -58,6 +58,10 @@ public:
     void Refresh();
 
     bool IsDirty() const { return m_IsDirty; }
+    // Changes with every Clear and Refresh, to a number no trace has had
+    // before: caches of the validated states compare it. (Add leaves the
+    // states validated so far as they are.)
+    std::uint64_t Generation() const { return m_Generation; }
     std::int32_t NumberOfStates() const { return static_cast<std::int32_t>(m_Data.size()); }
 
     // The raw values and times of all states, for writers of whole traces.
@@ -88,6 +92,8 @@ public:
     std::int32_t FirstStateByPerfID(std::int32_t PerfID) const;
     std::int32_t LastStateByPerfID(std::int32_t PerfID) const;
     std::int32_t PerfIDStateCount(std::int32_t PerfID) const;
+    // The valid states of a PerfID as of the last Refresh, in index order.
+    std::span<const std::int32_t> StatesOfPerfID(std::int32_t PerfID) const;
     std::int32_t FirstStateByExecThread() const { return m_FirstStateByExecThread; }
     std::int32_t LastStateByExecThread() const { return m_LastStateByExecThread; }
     std::int32_t ExecThreadStateCount() const { return m_ExecThreadStateCount; }
@@ -159,6 +165,7 @@ private:
     void Validate(cStack& stack);
     void ShowSummary();
     void BuildGroups();
+    void Changed();
 
     cPerfIDData* m_PerfIDData;
     Desktop* m_Desktop;
@@ -168,6 +175,7 @@ private:
     LargeArray<double> m_Time;
     double m_RunningTime = 0;
     bool m_IsDirty = false;
+    std::uint64_t m_Generation = 0;
 
     LargeArray<StateLinks> m_Links;  // one per state at the last Refresh
 

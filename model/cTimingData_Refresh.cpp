@@ -77,6 +77,7 @@ void Append(Links* links, std::int32_t i, std::int32_t n, std::int32_t& first, s
 }  // namespace
 
 void cTimingData::Refresh() {
+    Changed();
     cStack stack;
     stack.Initialize();
     m_ErrorLog.Clear();

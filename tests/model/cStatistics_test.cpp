@@ -248,6 +248,56 @@ TEST(Statistics, StatesAddedAfterTheLastRefreshDoNotHangTheWalk) {
     cStatistics statistics(fixture.Trace);
     statistics.CalculateStatistics(A, Rising, A, Falling);
     EXPECT_EQ(statistics.TotalCount(), 3);
+    // Only validated states take part.
+    EXPECT_EQ(statistics.RisingEdgeCount(), 3);
+    EXPECT_EQ(statistics.FallingEdgeCount(), 3);
+    EXPECT_EQ(statistics.StatData().Value(2, 1), 3);
+}
+
+// One instance serves every calculation of a window; whatever replaced or
+// revalidated the trace in between shows in the next result.
+TEST(Statistics, FollowsTheTraceFromOneCalculationToTheNext) {
+    ThreeRuns fixture;
+    cStatistics statistics(fixture.Trace);
+    statistics.CalculateStatistics(A, Rising, A, Falling);
+    ASSERT_EQ(statistics.TotalCount(), 3);
+
+    // A new trace in the same store.
+    fixture.Trace.Clear();
+    fixture.Rise(A, 100).Fall(A, 107).Refresh();
+    statistics.CalculateStatistics(A, Rising, A, Falling);
+    ASSERT_EQ(statistics.TotalCount(), 1);
+    EXPECT_EQ(statistics.StatData().Value(0, 0), 100);
+    EXPECT_EQ(statistics.TotalTime(), 7);
+
+    // Cleared without a new trace.
+    fixture.Trace.Clear();
+    statistics.CalculateStatistics(A, Rising, A, Falling);
+    ExpectNoPairs(statistics);
+    EXPECT_EQ(statistics.RisingEdgeCount(), 0);
+
+    // Validated again against a table whose entry and exit IDs of A swapped:
+    // every edge of A turns over.
+    fixture.Rise(A, 0).Fall(A, 1).Rise(A, 10).Fall(A, 12).Refresh();
+    statistics.CalculateStatistics(A, Rising, A, Falling);
+    ASSERT_EQ(statistics.TotalCount(), 2);
+    fixture.Table.SetEntryID(A, AnalysisTrace::Exit(A));
+    fixture.Table.SetExitID(A, AnalysisTrace::Entry(A));
+    fixture.Refresh();
+    statistics.CalculateStatistics(A, Rising, A, Falling);
+    ASSERT_EQ(statistics.TotalCount(), 1);  // A- 1 -> A+ 10 under the old names
+    EXPECT_EQ(statistics.StatData().Value(0, 0), 1);
+    EXPECT_EQ(statistics.TotalTime(), 9);
+
+    // Another trace assigned over this one, as a data file is loaded.
+    AnalysisTrace other;
+    other.Rise(B, 0).Fall(B, 2).Rise(B, 3).Fall(B, 8).Refresh();
+    fixture.Trace = std::move(other.Trace);
+    statistics.CalculateStatistics(B, Rising, B, Falling);
+    ASSERT_EQ(statistics.TotalCount(), 2);
+    EXPECT_EQ(statistics.TotalTime(), 7);
+    statistics.CalculateStatistics(A, Rising, A, Falling);
+    ExpectNoPairs(statistics);
 }
 
 TEST(Statistics, AgreesWithBruteForceOnRandomTraces) {
