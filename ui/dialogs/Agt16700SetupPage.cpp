@@ -2,8 +2,7 @@
 
 #include "acquisition/cAgt16700IF.h"
 #include "platform/Desktop.h"
-#include "platform/ProgramFolder.h"
-#include "services/cCommonDialog.h"
+#include "ui/dialogs/SetupFileDialogs.h"
 #include "ui/dialogs/SetupSaveProcedures.h"
 
 #include <cstdint>
@@ -151,27 +150,14 @@ void Agt16700SetupPage::LoadSetupClicked() {
         if (answer == MsgResult::Yes) SaveSetupClicked();
     }
 
-    OpenFileArgs args;
-    args.Filename.clear();
-    args.FileTitle.clear();
-    args.FileMustExist = true;
-    args.MultiSelect = false;
-    args.ReadOnly = false;
-    args.HideReadOnly = true;
-    args.Filter = "All Files (*.*)|*.*|Agt 16700 Setup Files|*.Agt16700Setup";
-    args.FilterIndex = 2;
-    args.InitDir = (ProgramFolder::Path() / "setup").string();
-    args.DlgTitle = "Load AGT16700 Setup";
-    args.DefaultExt = "Agt16700Setup";
-    args.Owner = m_Owner;
-    args.flags = 0;
-    cCommonDialog dialog;
-    if (!dialog.VBGetOpenFileName(args)) return;
+    const std::string filename =
+        AskOpenSetupFile("All Files (*.*)|*.*|Agt 16700 Setup Files|*.Agt16700Setup", "Load AGT16700 Setup", "Agt16700Setup", m_Owner);
+    if (filename.empty()) return;
 
     m_Desktop.DoEvents();
     {
         BusyPointer busy(m_Desktop);
-        m_Agt16700IF.LoadSetup(args.Filename);
+        m_Agt16700IF.LoadSetup(filename);
     }
     Display();
 }

@@ -3,7 +3,7 @@
 #include "platform/Desktop.h"
 #include "services/ClipboardProcedures.h"
 #include "services/PictureProcedures.h"
-#include "ui/dialogs/PicturePrint.h"
+#include "services/PicturePrint.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,8 +4,8 @@
 #include "model/Module1.h"
 #include "model/cPerfIDData.h"
 #include "platform/Desktop.h"
-#include "platform/ProgramFolder.h"
 #include "services/cCommonDialog.h"
+#include "ui/dialogs/SetupFileDialogs.h"
 #include "ui/dialogs/SetupSaveProcedures.h"
 
 #include <optional>
@@ -238,27 +238,14 @@ void PerfIDSetupPage::LoadSetupClicked() {
         if (answer == MsgResult::Yes) SaveSetupClicked();
     }
 
-    OpenFileArgs args;
-    args.Filename.clear();
-    args.FileTitle.clear();
-    args.FileMustExist = true;
-    args.MultiSelect = false;
-    args.ReadOnly = false;
-    args.HideReadOnly = true;
-    args.Filter = "All Files (*.*)|*.*|PerfID Setup Files|*.PerfIDSetup";
-    args.FilterIndex = 2;
-    args.InitDir = (ProgramFolder::Path() / "setup").string();
-    args.DlgTitle = "Load PerfID Setup";
-    args.DefaultExt = "PerfIDSetup";
-    args.Owner = m_Owner;
-    args.flags = 0;
-    cCommonDialog dialog;
-    if (!dialog.VBGetOpenFileName(args)) return;
+    const std::string filename =
+        AskOpenSetupFile("All Files (*.*)|*.*|PerfID Setup Files|*.PerfIDSetup", "Load PerfID Setup", "PerfIDSetup", m_Owner);
+    if (filename.empty()) return;
 
     m_Desktop.DoEvents();
     {
         BusyPointer busy(m_Desktop);
-        m_PerfIDData.LoadSetup(args.Filename, true);  // reports a broken file itself
+        m_PerfIDData.LoadSetup(filename, true);  // reports a broken file itself
     }
     Display();
 }

@@ -4,43 +4,22 @@
 #include "model/cDataFile.h"
 #include "model/cPerfIDData.h"
 #include "platform/Desktop.h"
-#include "platform/ProgramFolder.h"
-#include "services/cCommonDialog.h"
+#include "ui/dialogs/SetupFileDialogs.h"
 
 #include <string>
 
 namespace {
-
-// Asks for the file to save under; empty when cancelled.
-std::string AskSaveFile(const std::string& proposed, const std::string& filter,
-                        const std::string& title, const std::string& defaultExt, QWidget* owner) {
-    SaveFileArgs args;
-    args.Filename = proposed;
-    args.OverWritePrompt = true;
-    args.Filter = filter;
-    args.FilterIndex = 2;
-    args.InitDir = (ProgramFolder::Path() / "setup").string();
-    args.DlgTitle = title;
-    args.DefaultExt = defaultExt;
-    args.Owner = owner;
-    args.flags = FileDialogFlag::PathMustExist | FileDialogFlag::NoReadOnlyReturn;
-    cCommonDialog dialog;
-    if (!dialog.VBGetSaveFileName(args)) return {};
-    return args.Filename;
-}
 
 // The reason part of a file error ("cannot create x: No such file or directory").
 std::string Reason(const std::string& error) {
     const auto colon = error.rfind(": ");
     return colon == std::string::npos ? error : error.substr(colon + 2);
 }
-
-
 }  // namespace
 
 bool SavePerfIDSetup(cPerfIDData& PerfIDData, QWidget* Owner, Desktop& desktop) {
     const std::string filename =
-        AskSaveFile(PerfIDData.IsDefaultSetup() ? PerfIDData.SetupFilename() : std::string(),
+        AskSaveSetupFile(PerfIDData.IsDefaultSetup() ? PerfIDData.SetupFilename() : std::string(),
                     "All Files (*.*)|*.*|PerfID Setup Files|*.PerfIDSetup", "Save PerfID Setup",
                     "PerfIDSetup", Owner);
     if (filename.empty()) return false;
@@ -51,7 +30,7 @@ bool SavePerfIDSetup(cPerfIDData& PerfIDData, QWidget* Owner, Desktop& desktop) 
 
 bool SaveAgt16700IFSetup(cAgt16700IF& Agt16700IF, QWidget* Owner, Desktop& desktop) {
     const std::string filename =
-        AskSaveFile(Agt16700IF.SetupFilename(),
+        AskSaveSetupFile(Agt16700IF.SetupFilename(),
                     "All Files (*.*)|*.*|Agt 16700 Setup Files|*.Agt16700Setup",
                     "Save AGT16700 Setup", "Agt16700Setup", Owner);
     if (filename.empty()) return false;

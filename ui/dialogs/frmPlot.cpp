@@ -5,7 +5,7 @@
 #include "services/PictureProcedures.h"
 #include "services/cCustomClipboard.h"
 #include "ui/dialogs/ListReport.h"
-#include "ui/dialogs/PicturePrint.h"
+#include "services/PicturePrint.h"
 #include "ui/dialogs/PlotChart.h"
 #include "ui/main/CommandGuard.h"
 

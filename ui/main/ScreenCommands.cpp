@@ -1,13 +1,13 @@
 #include "ui/main/ScreenCommands.h"
 
 #include "platform/Desktop.h"
+#include "services/PicturePrint.h"
 #include "services/PictureProcedures.h"
 #include "services/cCommonDialog.h"
-#include "services/cScreenCapture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPrinter>
+#include <QImage>
 
 void ScreenCopyToClip(const CommandContext& Context) {
     QGuiApplication::clipboard()->clear();
@@ -34,25 +34,5 @@ void ScreenSaveAsBMP(const CommandContext& Context) {
 
 void ScreenPrint(const CommandContext& Context) {
     // The page goes to the printer chosen in the dialog, with its settings.
-    QPrinter printer(QPrinter::HighResolution);
-    PrintDlgArgs print;
-    print.PrintRange = 0;
-    print.DisablePageNumbers = true;
-    print.FromPage = 1;
-    print.ToPage = -1;
-    print.DisableSelection = true;
-    print.Copies = 0;
-    print.ShowPrintToFile = false;
-    print.DisablePrintToFile = true;
-    print.PrintToFile = false;
-    print.Collate = false;
-    print.PreventWarning = false;
-    print.Owner = nullptr;
-    print.Printer = &printer;
-    print.flags = 0;
-    if (!cCommonDialog().VBPrintDlg(print)) return;
-
-    Context.desktop.DoEvents();
-    const QImage picture = CaptureFormPicture(Context.Window);
-    cScreenCapture().PrintPictureToFitPage(printer, picture);
+    PrintPictureCommand(Context.desktop, [&Context] { return CaptureFormPicture(Context.Window); });
 }

@@ -1,4 +1,4 @@
-#include "ui/dialogs/PicturePrint.h"
+#include "services/PicturePrint.h"
 
 #include "platform/Desktop.h"
 #include "services/cCommonDialog.h"

@@ -5,7 +5,7 @@
 class Desktop;
 class QImage;
 
-// The Print command of the analysis windows: asks for a printer in the print
+// The Print command of the main window and the analysis windows: asks for a printer in the print
 // dialog (all pages, no page numbers, no selection, no print to file) and,
 // when confirmed, lets pending window events run, takes the picture and
 // prints it fitted to one page of the printer chosen, with the settings
