@@ -14,6 +14,7 @@
 #include "platform/ProgramFolder.h"
 #include "ui/dialogs/SetupSaveProcedures.h"
 #include "ui/main/CommandGuard.h"
+#include "ui/main/FileCommands.h"
 #include "ui/main/KeyPreview.h"
 #include "ui/main/RulerWidget.h"
 #include "ui/main/TimelineController.h"
@@ -106,6 +107,11 @@ void frmMain::ConnectControls() {
     connect(m_Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction* button) { Toolbar1_ButtonClick(button); });
 
+    ConnectFileCommands(this, m_Desktop, [this] {
+        return CommandContext{this, m_Desktop, m_PerfIDData, m_TimingData, m_Notes, *m_ViewPort, *m_Find,
+                              m_DataFolder, m_ImportFolder,
+                              [this](const std::string& name) { SetTitle(name); }, m_SavePerfIDSetup};
+    });
     OnMenu("mnuFileExit", &frmMain::mnuFileExit);
     OnMenu("mnuViewZoomIn", &frmMain::mnuViewZoomIn);
     OnMenu("mnuViewZoomOut", &frmMain::mnuViewZoomOut);

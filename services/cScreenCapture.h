@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+
+class QPainter;
+class QPrinter;
+class QScreen;
+class QWidget;
+
+// Turns what is on the screen into pictures, and prints a picture as large
+// as the printable page allows. It keeps nothing: one object serves one
+// command. A capture that gives no picture throws PictureError
+// (services/PictureFit.h); so does a print that fails.
+//
+// A window with its frame is read off the screen where the whole of it is
+// on the screen and the screen can be read; otherwise the window is drawn
+// into the picture, without the frame the window manager owns.
+class cScreenCapture {
+public:
+    // WidthSrc x HeightSrc pixels at (LeftSrc, TopSrc) of the window: of its
+    // client area when Client, else of the whole window, frame and caption
+    // included.
+    QImage CaptureWindow(QWidget* Src, bool Client, int LeftSrc, int TopSrc, int WidthSrc,
+                         int HeightSrc);
+    // The whole screen (the primary one when none is given).
+    QImage CaptureScreen(QScreen* Screen = nullptr);
+    // The whole form with its frame and caption.
+    QImage CaptureForm(QWidget* frmSrc);
+    // The form's client area.
+    QImage CaptureClient(QWidget* frmSrc);
+    // The program's active window with its frame.
+    QImage CaptureActiveWindow();
+
+    // Prints Pic on one page of Prn and ends the document, which sends the
+    // page to the printer: at the top left of the printable area, as wide as
+    // it (or as high, for a picture narrower than the page), with its ratio
+    // kept. Returns the rectangle taken, in the printer's device pixels.
+    QRectF PrintPictureToFitPage(QPrinter& Prn, const QImage& Pic);
+    // The same on a painter already printing (or painting on any device):
+    // draws without starting a page or ending the document.
+    QRectF DrawPictureToFitPage(QPainter& Painter, const QImage& Pic);
+
+private:
+    QImage Render(QWidget* Src, const QRect& Area);
+};

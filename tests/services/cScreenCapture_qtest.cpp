@@ -1,0 +1,277 @@
+#include "services/cScreenCapture.h"
+
+#include "services/PictureFit.h"
+#include "services/PictureProcedures.h"
+#include "support/RecordingDesktop.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const QColor Red(255, 0, 0);
+const QColor Blue(0, 0, 255);
+
+std::string ReadFile(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const QString& path, const std::string& bytes) {
+    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+}
+
+QWidget* Filled(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+    return widget;
+}
+
+// A blue form of 300 x 200 with a red control of 50 x 40 at (8, 10).
+struct Form {
+    QWidget Window;
+    QWidget* Control;
+    Form() {
+        Filled(&Window, Blue);
+        Window.resize(300, 200);
+        Control = Filled(new QWidget(&Window), Red);
+        Control->setGeometry(8, 10, 50, 40);
+        Window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    }
+};
+
+bool AllPixels(const QImage& image, const QColor& color) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != color) return false;
+    return !image.isNull();
+}
+
+QImage Picture(int width, int height, const QColor& color) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+}  // namespace
+
+class cScreenCaptureTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void CapturesAControlFromItsPlaceInTheClientArea();
+    void CapturesTheWholeFormAndItsClientArea();
+    void MaximizedFormGivesTheWholeScreen();
+    void CaptureThatGivesNoPictureIsAnError();
+    void DrawsThePictureFittedAtTheTopLeft();
+    void PrintsFittedOnAPdfPrinter();
+    void PrintFailuresAreErrors();
+    void SavesAReadableBmpThatReplacesTheOldFile();
+    void FailedBmpSaveKeepsTheOldFile();
+    void PicturesGoOnTheClipboard();
+};
+
+void cScreenCaptureTest::CapturesAControlFromItsPlaceInTheClientArea() {
+    Form form;
+    const QImage control = CaptureControlPicture(&form.Window, form.Control);
+    QCOMPARE(control.size(), QSize(50, 40) * form.Window.devicePixelRatio());
+    QVERIFY(AllPixels(control, Red));
+
+    // One pixel further left and up takes in the form's own colour.
+    const QImage shifted = cScreenCapture().CaptureWindow(&form.Window, true, 7, 9, 50, 40);
+    QCOMPARE(shifted.pixelColor(0, 0), Blue);
+    QCOMPARE(shifted.pixelColor(1, 1), Red);
+}
+
+void cScreenCaptureTest::CapturesTheWholeFormAndItsClientArea() {
+    Form form;
+    cScreenCapture capture;
+    const QImage whole = capture.CaptureForm(&form.Window);
+    QVERIFY(!whole.isNull());
+    // Frame and caption are in the picture where the platform draws them.
+    const QSize frame = form.Window.frameGeometry().size();
+    QVERIFY(whole.size() == frame * form.Window.devicePixelRatio() ||
+            whole.size() == form.Window.size() * form.Window.devicePixelRatio());
+    const QPoint client = form.Window.geometry().topLeft() - form.Window.frameGeometry().topLeft();
+    const QPoint inControl = whole.size() == frame ? client + QPoint(20, 20) : QPoint(20, 20);
+    QCOMPARE(whole.pixelColor(inControl), Red);
+
+    const QImage inner = capture.CaptureClient(&form.Window);
+    QCOMPARE(inner.size(), QSize(300, 200) * form.Window.devicePixelRatio());
+    QCOMPARE(inner.pixelColor(20, 20), Red);
+    QCOMPARE(inner.pixelColor(200, 100), Blue);
+}
+
+void cScreenCaptureTest::MaximizedFormGivesTheWholeScreen() {
+    Form form;
+    form.Window.showMaximized();
+    if (!QTest::qWaitFor([&] { return form.Window.isMaximized() && form.Window.width() > 300; }))
+        QSKIP("No window manager maximizes windows here.");
+    QVERIFY(QTest::qWaitForWindowExposed(&form.Window));
+    const QImage picture = CaptureFormPicture(&form.Window);
+    QVERIFY(!picture.isNull());
+    const double scale = form.Window.devicePixelRatio();
+    const QSize screen = form.Window.screen()->geometry().size() * scale;
+    // The screen where it can be read, else the form that fills it.
+    if (picture.size() == screen) {
+        QCOMPARE(picture.pixelColor(form.Window.mapToGlobal(QPoint(20, 20)) * scale), Red);
+    } else {
+        QCOMPARE(picture.size(), form.Window.size() * scale);
+        QCOMPARE(picture.pixelColor(20, 20), Red);
+    }
+}
+
+void cScreenCaptureTest::CaptureThatGivesNoPictureIsAnError() {
+    Form form;
+    cScreenCapture capture;
+    QVERIFY_THROWS_EXCEPTION(PictureError, capture.CaptureWindow(&form.Window, true, 0, 0, 0, 10));
+    QVERIFY_THROWS_EXCEPTION(PictureError, capture.CaptureWindow(&form.Window, true, 1000, 1000, 10, 10));
+    QVERIFY_THROWS_EXCEPTION(PictureError, capture.CaptureForm(nullptr));
+    QVERIFY_THROWS_EXCEPTION(PictureError, CaptureControlPicture(&form.Window, nullptr));
+}
+
+void cScreenCaptureTest::DrawsThePictureFittedAtTheTopLeft() {
+    struct Case {
+        QSize Picture;
+        QRectF Expected;
+    };
+    // A portrait page of 200 x 300.
+    const Case cases[] = {
+        {{100, 50}, {0, 0, 200, 100}},   // twice as wide as high: the width
+        {{50, 150}, {0, 0, 100, 300}},   // tall: the height
+        {{20, 30}, {0, 0, 200, 300}},    // the page's own ratio: both
+    };
+    for (const Case& c : cases) {
+        QImage page = Picture(200, 300, Qt::white);
+        QPainter painter(&page);
+        const QRectF taken = cScreenCapture().DrawPictureToFitPage(painter, Picture(c.Picture.width(), c.Picture.height(), Red));
+        painter.end();
+        QCOMPARE(taken, c.Expected);
+        QCOMPARE(page.pixelColor(1, 1), Red);
+        QCOMPARE(page.pixelColor(int(c.Expected.width()) - 2, int(c.Expected.height()) - 2), Red);
+        if (c.Expected.height() < 300) QCOMPARE(page.pixelColor(1, int(c.Expected.height()) + 1), QColor(Qt::white));
+        if (c.Expected.width() < 200) QCOMPARE(page.pixelColor(int(c.Expected.width()) + 1, 1), QColor(Qt::white));
+    }
+}
+
+void cScreenCaptureTest::PrintsFittedOnAPdfPrinter() {
+    QTemporaryDir folder;
+    struct Case {
+        QSize Picture;
+        bool FillsWidth;
+    };
+    const Case cases[] = {{{640, 320}, true}, {{100, 400}, false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString file = folder.filePath(QString("page%1.pdf").arg(++n));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPageOrientation(QPageLayout::Portrait);
+        const QRectF taken = cScreenCapture().PrintPictureToFitPage(
+            printer, Picture(c.Picture.width(), c.Picture.height(), Red));
+        QCOMPARE(taken.topLeft(), QPointF(0, 0));
+        const double ratio = double(c.Picture.width()) / c.Picture.height();
+        if (c.FillsWidth) {
+            QCOMPARE(taken.width(), double(printer.width()));
+            QCOMPARE(taken.height(), printer.width() / ratio);
+        } else {
+            QCOMPARE(taken.height(), double(printer.height()));
+            QCOMPARE(taken.width(), printer.height() * ratio);
+        }
+        const std::string pdf = ReadFile(file);
+        QVERIFY(pdf.rfind("%PDF", 0) == 0);
+        QVERIFY(pdf.find("/Count 1") != std::string::npos);  // one page
+    }
+}
+
+void cScreenCaptureTest::PrintFailuresAreErrors() {
+    QTemporaryDir folder;
+    QPrinter unwritable(QPrinter::HighResolution);
+    unwritable.setOutputFormat(QPrinter::PdfFormat);
+    unwritable.setOutputFileName(folder.filePath("missing/page.pdf"));
+    QVERIFY_THROWS_EXCEPTION(PictureError,
+                             cScreenCapture().PrintPictureToFitPage(unwritable, Picture(10, 10, Red)));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("empty.pdf"));
+    QVERIFY_THROWS_EXCEPTION(PictureError, cScreenCapture().PrintPictureToFitPage(printer, QImage()));
+    QVERIFY(!QFile::exists(folder.filePath("empty.pdf")));  // no document was started
+}
+
+void cScreenCaptureTest::SavesAReadableBmpThatReplacesTheOldFile() {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("screen.bmp");
+    WriteFile(file, std::string(100000, 'x'));
+    Form form;
+    RecordingDesktop desktop;
+    SaveFormPictureAsBMP(&form.Window, file.toStdString(), desktop);
+    QCOMPARE(desktop.DoEventsCalls, 1);
+
+    const std::string bytes = ReadFile(file);
+    QVERIFY(bytes.rfind("BM", 0) == 0);
+    QVERIFY(bytes.find("xxxx") == std::string::npos);
+    QImage saved;
+    QVERIFY(saved.load(file, "BMP"));
+    const QImage expected = CaptureFormPicture(&form.Window);
+    QCOMPARE(saved.size(), expected.size());
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"screen.bmp"});
+}
+
+void cScreenCaptureTest::FailedBmpSaveKeepsTheOldFile() {
+    QTemporaryDir folder;
+    QVERIFY_THROWS_EXCEPTION(PictureError,
+                             SavePictureAsBMP(Picture(4, 4, Red), folder.filePath("missing/a.bmp").toStdString()));
+    QVERIFY(!QFile::exists(folder.filePath("missing")));
+
+    // The new picture cannot be written beside the old one (a folder stands
+    // where its temporary file would go): the old file stays whole.
+    const QString file = folder.filePath("old.bmp");
+    WriteFile(file, "old picture");
+    QVERIFY(QDir(folder.path()).mkdir(QString("old.bmp.~tmp%1").arg(::getpid())));
+    QVERIFY_THROWS_EXCEPTION(PictureError, SavePictureAsBMP(Picture(4, 4, Red), file.toStdString()));
+    QCOMPARE(ReadFile(file), std::string("old picture"));
+
+    QVERIFY_THROWS_EXCEPTION(PictureError, SavePictureAsBMP(QImage(), folder.filePath("b.bmp").toStdString()));
+    QVERIFY(!QFile::exists(folder.filePath("b.bmp")));
+}
+
+void cScreenCaptureTest::PicturesGoOnTheClipboard() {
+    Form form;
+    RecordingDesktop desktop;
+    QGuiApplication::clipboard()->setText("left over");
+    CopyControlPictureToClipboard(&form.Window, form.Control, desktop);
+    QCOMPARE(desktop.DoEventsCalls, 1);
+    const QImage control = QGuiApplication::clipboard()->image();
+    QCOMPARE(control.size(), QSize(50, 40) * form.Window.devicePixelRatio());
+    QVERIFY(AllPixels(control, Red));
+
+    CopyFormPictureToClipboard(&form.Window, desktop);
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), CaptureFormPicture(&form.Window).size());
+
+    QVERIFY_THROWS_EXCEPTION(PictureError, PutPictureOnClipboard(QImage()));
+}
+
+QTEST_MAIN(cScreenCaptureTest)
+#include "cScreenCapture_qtest.moc"

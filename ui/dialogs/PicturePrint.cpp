@@ -1,0 +1,33 @@
+#include "ui/dialogs/PicturePrint.h"
+
+#include "platform/Desktop.h"
+#include "services/cCommonDialog.h"
+#include "services/cScreenCapture.h"
+
+#include <QImage>
+#include <QPrinter>
+
+bool PrintPictureCommand(Desktop& desktop, const std::function<QImage()>& TakePicture) {
+    QPrinter printer(QPrinter::HighResolution);
+    PrintDlgArgs print;
+    print.PrintRange = 0;
+    print.DisablePageNumbers = true;
+    print.FromPage = 1;
+    print.ToPage = -1;
+    print.DisableSelection = true;
+    print.Copies = 0;
+    print.ShowPrintToFile = false;
+    print.DisablePrintToFile = true;
+    print.PrintToFile = false;
+    print.Collate = false;
+    print.PreventWarning = false;
+    print.Owner = nullptr;
+    print.Printer = &printer;
+    print.flags = 0;
+    if (!cCommonDialog().VBPrintDlg(print)) return false;
+
+    desktop.DoEvents();
+    const QImage picture = TakePicture();
+    cScreenCapture().PrintPictureToFitPage(printer, picture);
+    return true;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QChartView>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include <cstdint>
+
+class QGraphicsSimpleTextItem;
+class QLineSeries;
+class QValueAxis;
+
+// The X-Y chart of the plot window: one line series on two value axes, a
+// title and a readout, driven by the operations the window uses. Points
+// collect with ChartAddPoint and show with ChartDraw.
+class PlotChart : public QChartView {
+    Q_OBJECT
+
+public:
+    enum DisplaySetting { Title, Axes, Grid, Legend, PointMarkers, Animation, Shadow, DisplaySettings };
+    enum ScaleMode { Automatic = 0, Fixed = 1 };
+
+    explicit PlotChart(QWidget* parent = nullptr);
+
+    void ChartClear();
+    void ChartSetTitle(const QString& Text);
+    // Colour RGB with red in the low byte; one trace drawn as a line of Width.
+    void ChartSetTraceStyle(std::int32_t Color, std::int16_t Trace, std::int16_t Width);
+    void ChartSetDisplay(DisplaySetting Setting, bool On);
+    void ChartSelectXAxis();
+    void ChartSelectYAxis();
+    void ChartSetAxisTitle(const QString& Text);
+    void ChartSetAxisVisible(bool On);
+    // Automatic (0) lets the chart choose the range from the points, Fixed (1)
+    // uses the limits set; any other value counts as Automatic.
+    void ChartSetAxisScaleMode(std::int32_t Mode);
+    void ChartSetAxisMin(double Value);
+    void ChartSetAxisMax(double Value);
+    void ChartAddPoint(double X, double Y);
+    void ChartDraw();
+    void ChartSetReadout(const QString& Text);
+    // The chart's current picture.
+    QImage ChartPicture();
+
+    // What the chart shows.
+    QString TitleText() const;
+    QString Readout() const;
+    const QList<QPointF>& DrawnPoints() const { return m_Drawn; }
+    QValueAxis* XAxis() const { return m_XAxis; }
+    QValueAxis* YAxis() const { return m_YAxis; }
+    QLineSeries* Series() const { return m_Series; }
+
+signals:
+    // The pointer at (X, Y) in plot units.
+    void PositionEvent(double X, double Y);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    struct Axis {
+        std::int32_t Mode = Automatic;
+        double Min = 0;
+        double Max = 1;
+    };
+    Axis& Selected() { return m_SelectedX ? m_X : m_Y; }
+    QValueAxis* SelectedAxis() const { return m_SelectedX ? m_XAxis : m_YAxis; }
+    void ApplyRange(QValueAxis* Target, const Axis& Settings, double DataMin, double DataMax);
+
+    QLineSeries* m_Series;
+    QValueAxis* m_XAxis;
+    QValueAxis* m_YAxis;
+    QGraphicsSimpleTextItem* m_Readout;
+    Axis m_X;
+    Axis m_Y;
+    bool m_SelectedX = true;
+    QList<QPointF> m_Pending;
+    QList<QPointF> m_Drawn;
+};

@@ -1,0 +1,135 @@
+#include "ui/dialogs/frmCPUUtilization.h"
+
+#include "model/NumberFormat.h"
+#include "model/cCPUUtilization.h"
+#include "model/cPerfIDData.h"
+#include "model/cTimingData.h"
+#include "platform/Desktop.h"
+#include "ui/dialogs/ListReport.h"
+#include "ui/dialogs/PlotTimeUnit.h"
+#include "ui/dialogs/frmPlot.h"
+#include "ui/main/CommandGuard.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int ClientWidthTwips = 5430;
+constexpr int ClientHeightTwips = 9135;
+constexpr int ButtonWidthTwips = 1215;
+constexpr int ButtonHeightTwips = 375;
+
+QTreeWidgetItem* Row(const std::string& Name, double Share, bool Bold) {
+    auto* item = new QTreeWidgetItem(
+        QStringList{QString::fromStdString(Name), QString::fromStdString(frmCPUUtilization::FormatShare(Share))});
+    if (Bold) {
+        for (int c = 0; c < 2; ++c) {
+            QFont font = item->font(c);
+            font.setBold(true);
+            item->setFont(c, font);
+        }
+    }
+    return item;
+}
+
+}  // namespace
+
+frmCPUUtilization::frmCPUUtilization(Desktop& desktop, cTimingData& TimingData, frmPlot& Plot,
+                                     QWidget* Owner, TwipScale Scale)
+    : QDialog(Owner), m_Desktop(desktop), m_TimingData(TimingData), m_Plot(Plot), m_Scale(Scale) {
+    setObjectName(QStringLiteral("frmCPUUtilization"));
+    setWindowTitle(QStringLiteral("CPU Utilization"));
+    setSizeGripEnabled(true);
+    m_ListView1 = ListReport::NewList(this, {"Performance ID", "CPU Util"});
+    auto button = [this](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->resize(m_Scale.Px(ButtonWidthTwips), m_Scale.Px(ButtonHeightTwips));
+        return b;
+    };
+    m_PlotButton = button("PlotButton", "Plot");
+    m_CopyButton = button("CopyButton", "Copy");
+    m_PrintButton = button("PrintButton", "Print");
+    m_OKButton = button("OKButton", "OK");
+    resize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
+
+    connect(m_PlotButton, &QPushButton::clicked, this,
+            [this] { RunGuarded(m_Desktop, [this] { PlotButton_Click(); }); });
+    connect(m_CopyButton, &QPushButton::clicked, this, [this] {
+        RunGuarded(m_Desktop, [this] { ListReport::CopyList(this, m_ListView1, m_Desktop); });
+    });
+    connect(m_PrintButton, &QPushButton::clicked, this, [this] {
+        RunGuarded(m_Desktop, [this] { ListReport::PrintList(this, m_ListView1, m_Desktop); });
+    });
+    connect(m_OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    Layout();
+}
+
+frmCPUUtilization::~frmCPUUtilization() = default;
+
+std::string frmCPUUtilization::FormatShare(double Share) { return NumberFormat::Fixed(Share * 100, 3) + " %"; }
+
+void frmCPUUtilization::ShowCPUUtilization() {
+    {
+        BusyPointer busy(m_Desktop);
+        if (!m_CPUUtilization) m_CPUUtilization = std::make_unique<cCPUUtilization>(m_TimingData, m_Desktop);
+        if (!m_CPUUtilization->CalculateCPU()) return;
+        m_ListView1->clear();
+        const cPerfIDData& perfIDs = m_TimingData.PerfIDData();
+        QList<QTreeWidgetItem*> rows;
+        for (std::int32_t i = 0; i < perfIDs.NumberOfPerfIDs(); ++i)
+            if (!perfIDs.IsHidden(i) && perfIDs.CalcCpu(i))
+                rows.append(Row(perfIDs.Name(i), m_CPUUtilization->PerfIDCPU(i), false));
+        rows.append(Row("Min CPU", m_CPUUtilization->MinCPU(), true));
+        rows.append(Row("Max CPU", m_CPUUtilization->MaxCPU(), true));
+        rows.append(Row("Ave CPU", m_CPUUtilization->AveCPU(), true));
+        m_ListView1->addTopLevelItems(rows);
+        for (int c = 0; c < m_ListView1->columnCount(); ++c) m_ListView1->resizeColumnToContents(c);
+    }
+    exec();
+}
+
+void frmCPUUtilization::PlotButton_Click() {
+    if (!m_CPUUtilization) return;
+    PointTable data;
+    std::int32_t count = 0;
+    PlotTimeUnit x{1, {}};
+    {
+        BusyPointer busy(m_Desktop);
+        m_Plot.NewPlot("CPU Utilization (Averaged Over Half Second Intervals)");
+        x = PlotTimeUnit::For(m_TimingData.TotalTime());
+        m_Plot.FormatXAxis(x.Title, frmPlot::Automatic, 0, 0);
+        m_Plot.FormatYAxis("Percent CPU Utilization", frmPlot::Fixed, 0, 100);
+        data = m_CPUUtilization->IntervalData();
+        count = m_CPUUtilization->IntervalCount();
+    }
+    m_Plot.ShowPlot(data, count, x.Scale, 1);
+}
+
+void frmCPUUtilization::OKButton_Click() {
+    m_CPUUtilization.reset();
+    accept();
+}
+
+void frmCPUUtilization::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    Layout();
+}
+
+void frmCPUUtilization::Layout() {
+    if (isMinimized()) return;
+    const int w = width();
+    const int h = height();
+    const int margin = m_Scale.Px(120);
+    m_ListView1->setGeometry(margin, margin, std::max(0, w - m_Scale.Px(240)),
+                             std::max(0, h - m_Scale.Px(720)));
+    const int top = h - m_Scale.Px(495);
+    m_OKButton->move(w - m_Scale.Px(1335), top);
+    m_CopyButton->move(w - m_Scale.Px(2655), top);
+    m_PrintButton->move(w - m_Scale.Px(3975), top);
+    m_PlotButton->move(w - m_Scale.Px(5295), top);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui/main/TwipScale.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+class Desktop;
+class QPushButton;
+class QTreeWidget;
+class cCPUUtilization;
+class cTimingData;
+class frmPlot;
+
+// "CPU Utilization": each visible PerfID's share of the trace time, and the
+// lowest, highest and average busy share in three bold rows; Plot, Copy,
+// Print and OK.
+class frmCPUUtilization : public QDialog {
+    Q_OBJECT
+
+public:
+    frmCPUUtilization(Desktop& desktop, cTimingData& TimingData, frmPlot& Plot, QWidget* Owner,
+                      TwipScale Scale = TwipScale::FromScreen());
+    ~frmCPUUtilization() override;
+
+    // Calculates over the whole trace, fills the window and shows it
+    // modally. A calculation the analysis refuses (it says why) opens no window.
+    void ShowCPUUtilization();
+
+    // A share 0 to 1 as a percentage: 0.25 -> "25.000 %".
+    static std::string FormatShare(double Share);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void PlotButton_Click();
+    void OKButton_Click();
+    void Layout();
+
+    Desktop& m_Desktop;
+    cTimingData& m_TimingData;
+    frmPlot& m_Plot;
+    TwipScale m_Scale;
+    std::unique_ptr<cCPUUtilization> m_CPUUtilization;
+
+    QTreeWidget* m_ListView1;
+    QPushButton* m_PlotButton;
+    QPushButton* m_CopyButton;
+    QPushButton* m_PrintButton;
+    QPushButton* m_OKButton;
+};

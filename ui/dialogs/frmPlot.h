@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/PointTable.h"
+#include "ui/main/TwipScale.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <string>
+
+class Desktop;
+class PlotChart;
+class QPushButton;
+
+// "Data Plot": one series as an X-Y plot with a readout of the pointer
+// position, Print, Copy and OK. Prepared by NewPlot, FormatXAxis and
+// FormatYAxis, shown modally by ShowPlot. One window serves every plot.
+class frmPlot : public QDialog {
+    Q_OBJECT
+
+public:
+    enum AxisScaleMode : std::int32_t { Automatic = 0, Fixed = 1 };
+
+    explicit frmPlot(Desktop& desktop, TwipScale Scale = TwipScale::FromScreen());
+    ~frmPlot() override;
+
+    void NewPlot(const std::string& Title);
+    // Fixed runs the axis from Min to Max; any other mode ignores them.
+    void FormatXAxis(const std::string& Title, std::int32_t ScaleMode, double Min, double Max);
+    void FormatYAxis(const std::string& Title, std::int32_t ScaleMode, double Min, double Max);
+    // Plots rows 0 to Count - 1 (at most the table's rows), each x divided by
+    // XScale and each y by YScale, and shows the window modally.
+    void ShowPlot(const PointTable& PlotData, double Count, std::int32_t XScale, std::int32_t YScale);
+
+    // The text Copy puts on the clipboard: "x,y" CR LF per plotted row, the
+    // table's values in the general number form.
+    std::string CopyText() const;
+
+    PlotChart* Chart() const { return m_Chart; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormatAxis(const std::string& Title, std::int32_t ScaleMode, double Min, double Max);
+    void ecGraph1_PositionEvent(double X, double Y);
+    void PrintButton_Click();
+    void CopyButton_Click();
+    void Layout();
+
+    Desktop& m_Desktop;
+    TwipScale m_Scale;
+    PlotChart* m_Chart;
+    QPushButton* m_PrintButton;
+    QPushButton* m_CopyButton;
+    QPushButton* m_OKButton;
+
+    PointTable m_PlotData;
+    std::int32_t m_PlotCount = 0;
+};

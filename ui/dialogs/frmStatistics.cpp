@@ -1,0 +1,201 @@
+#include "ui/dialogs/frmStatistics.h"
+
+#include "model/Module1.h"
+#include "model/NumberFormat.h"
+#include "model/cPerfIDData.h"
+#include "model/cStatistics.h"
+#include "model/cTimingData.h"
+#include "platform/Desktop.h"
+#include "ui/dialogs/ListReport.h"
+#include "ui/dialogs/PlotTimeUnit.h"
+#include "ui/dialogs/frmPlot.h"
+#include "ui/main/CommandGuard.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr int ClientWidthTwips = 12015;
+constexpr int ClientHeightTwips = 9135;
+constexpr int ButtonWidthTwips = 1215;
+constexpr int ButtonHeightTwips = 375;
+constexpr int Combo1WidthTwips = 2295;
+constexpr int Combo2WidthTwips = 2055;
+
+// The four cells of one calculation: minimum, maximum, average and standard
+// deviation, or "-" each when no pair lasted any time.
+QStringList CellsOf(const cStatistics& Statistics) {
+    if (!(Statistics.TotalTime() > 0)) return {"-", "-", "-", "-"};
+    const std::optional<double> average = NumberFormat::ParseDouble(Statistics.AveTime());
+    auto time = [](double us) { return QString::fromStdString(FormatTime(us)); };
+    return {time(Statistics.MinTime()), time(Statistics.MaxTime()), time(average.value_or(0)),
+            time(Statistics.StandardDeviation())};
+}
+
+QString Count(double Value) { return QString::fromStdString(NumberFormat::General(Value)); }
+
+}  // namespace
+
+frmStatistics::frmStatistics(Desktop& desktop, cTimingData& TimingData, frmPlot& Plot, QWidget* Owner,
+                             TwipScale Scale)
+    : QDialog(Owner), m_Desktop(desktop), m_TimingData(TimingData), m_Plot(Plot), m_Scale(Scale) {
+    setObjectName(QStringLiteral("frmStatistics"));
+    setWindowTitle(QStringLiteral("Statistics"));
+    setSizeGripEnabled(true);
+    m_ListView1 = ListReport::NewList(
+        this, {"Performance ID", "Min Width", "Max Width", "Ave Width", "Std Dev", "Min Interval",
+               "Max Interval", "Ave Interval", "Std Dev", "Rising Edge Count", "Falling Edge Count"});
+    m_Combo1 = new QComboBox(this);
+    m_Combo1->setObjectName(QStringLiteral("Combo1"));
+    m_Combo1->resize(m_Scale.Px(Combo1WidthTwips), m_Combo1->sizeHint().height());
+    m_Combo2 = new QComboBox(this);
+    m_Combo2->setObjectName(QStringLiteral("Combo2"));
+    m_Combo2->resize(m_Scale.Px(Combo2WidthTwips), m_Combo2->sizeHint().height());
+    auto button = [this](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->resize(m_Scale.Px(ButtonWidthTwips), m_Scale.Px(ButtonHeightTwips));
+        return b;
+    };
+    m_PlotButton = button("PlotButton", "Plot");
+    m_CopyButton = button("CopyButton", "Copy");
+    m_PrintButton = button("PrintButton", "Print");
+    m_OKButton = button("OKButton", "OK");
+    resize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
+
+    auto guarded = [this](void (frmStatistics::*handler)()) {
+        return [this, handler] { RunGuarded(m_Desktop, [this, handler] { (this->*handler)(); }); };
+    };
+    connect(m_PlotButton, &QPushButton::clicked, this, guarded(&frmStatistics::PlotButton_Click));
+    connect(m_CopyButton, &QPushButton::clicked, this, [this] {
+        RunGuarded(m_Desktop, [this] { ListReport::CopyList(this, m_ListView1, m_Desktop); });
+    });
+    connect(m_PrintButton, &QPushButton::clicked, this, [this] {
+        RunGuarded(m_Desktop, [this] { ListReport::PrintList(this, m_ListView1, m_Desktop); });
+    });
+    connect(m_OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    Layout();
+}
+
+frmStatistics::~frmStatistics() = default;
+
+cStatistics& frmStatistics::Statistics() {
+    if (!m_Statistics) m_Statistics = std::make_unique<cStatistics>(m_TimingData);
+    return *m_Statistics;
+}
+
+void frmStatistics::ShowStatistics() {
+    Fill([](cStatistics& s, std::int32_t p1, std::int32_t e1, std::int32_t p2, std::int32_t e2) {
+        s.CalculateStatistics(p1, e1, p2, e2);
+    });
+    ShowModal();
+}
+
+void frmStatistics::ShowStatisticsM2M(double StartTime, double EndTime) {
+    Fill([StartTime, EndTime](cStatistics& s, std::int32_t p1, std::int32_t e1, std::int32_t p2,
+                              std::int32_t e2) { s.CalculateStatisticsM2M(StartTime, EndTime, p1, e1, p2, e2); });
+    ShowModal();
+}
+
+void frmStatistics::ShowCustomStatistics(std::int32_t PerfID1, std::int32_t Edge1, std::int32_t PerfID2,
+                                         std::int32_t Edge2) {
+    {
+        BusyPointer busy(m_Desktop);
+        m_ListView1->clear();
+        m_Combo1->clear();
+        m_Combo2->clear();
+        cStatistics& statistics = Statistics();
+        QStringList cells{"-"};
+        statistics.CalculateStatistics(PerfID1, Edge1, PerfID2, Edge2);
+        cells << CellsOf(statistics);
+        statistics.CalculateStatistics(PerfID1, Edge1, PerfID1, Edge1);
+        cells << CellsOf(statistics) << Count(statistics.RisingEdgeCount())
+              << Count(statistics.FallingEdgeCount());
+        m_ListView1->addTopLevelItem(new QTreeWidgetItem(cells));
+    }
+    ShowModal();
+}
+
+void frmStatistics::Fill(const Calculation& Calculate) {
+    BusyPointer busy(m_Desktop);
+    m_ListView1->clear();
+    m_Combo1->clear();
+    m_Combo2->clear();
+    const cPerfIDData& perfIDs = m_TimingData.PerfIDData();
+    cStatistics& statistics = Statistics();
+    QList<QTreeWidgetItem*> rows;
+    for (std::int32_t i = 0; i < perfIDs.NumberOfPerfIDs(); ++i) {
+        if (perfIDs.IsHidden(i)) continue;
+        const QString name = QString::fromStdString(perfIDs.Name(i));
+        QStringList cells{name};
+        Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Falling);
+        cells << CellsOf(statistics);
+        Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Rising);
+        cells << CellsOf(statistics) << Count(statistics.RisingEdgeCount())
+              << Count(statistics.FallingEdgeCount());
+        rows.append(new QTreeWidgetItem(cells));
+        m_Combo1->addItem(name, i);
+    }
+    m_ListView1->addTopLevelItems(rows);
+    m_Combo1->setCurrentIndex(m_Combo1->count() > 0 ? 0 : -1);
+    m_Combo2->addItem(QStringLiteral("Interval"));
+    m_Combo2->addItem(QStringLiteral("Width"));
+    m_Combo2->setCurrentIndex(0);
+}
+
+void frmStatistics::ShowModal() {
+    for (int c = 0; c < m_ListView1->columnCount(); ++c) m_ListView1->resizeColumnToContents(c);
+    exec();
+}
+
+void frmStatistics::PlotButton_Click() {
+    if (m_Combo1->currentIndex() < 0) return;  // no PerfID to plot
+    const std::int32_t index = m_Combo1->currentData().toInt();
+    const std::string name = m_Combo1->currentText().toStdString();
+    PointTable data;
+    std::int32_t count = 0;
+    PlotTimeUnit x{1, {}};
+    PlotTimeUnit y{1, {}};
+    {
+        BusyPointer busy(m_Desktop);
+        cStatistics& statistics = Statistics();
+        const bool interval = m_Combo2->currentIndex() == 0;
+        statistics.CalculateStatistics(index, EdgeType::Rising, index,
+                                       interval ? EdgeType::Rising : EdgeType::Falling);
+        m_Plot.NewPlot(name + (interval ? " Interval" : " Width"));
+        y = PlotTimeUnit::For(statistics.MaxTime());
+        m_Plot.FormatYAxis(y.Title, frmPlot::Automatic, 0, 0);
+        x = PlotTimeUnit::For(statistics.TotalTime());
+        m_Plot.FormatXAxis(x.Title, frmPlot::Automatic, 0, 0);
+        data = statistics.StatData();
+        count = statistics.TotalCount();
+    }
+    m_Plot.ShowPlot(data, count, x.Scale, y.Scale);
+}
+
+void frmStatistics::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    Layout();
+}
+
+void frmStatistics::Layout() {
+    if (isMinimized()) return;
+    const int w = width();
+    const int h = height();
+    const int margin = m_Scale.Px(120);
+    m_ListView1->setGeometry(margin, margin, std::max(0, w - m_Scale.Px(240)),
+                             std::max(0, h - m_Scale.Px(720)));
+    const int top = h - m_Scale.Px(495);
+    m_OKButton->move(w - m_Scale.Px(1335), top);
+    m_CopyButton->move(w - m_Scale.Px(2655), top);
+    m_PrintButton->move(w - m_Scale.Px(3975), top);
+    m_Combo1->move(margin, h - m_Scale.Px(465));
+    m_Combo2->move(m_Scale.Px(2520), h - m_Scale.Px(465));
+    m_PlotButton->move(m_Scale.Px(4680), top);
+}
