@@ -152,9 +152,9 @@ void ViewToolsHelpCommands::mnuToolsStatisticsM2M() {
 
 void ViewToolsHelpCommands::mnuHelpContents() {
     // Opened by the viewer the desktop associates with the document's kind.
-    const std::filesystem::path document = HelpDocumentPath();
     std::error_code error;
-    const bool opened = std::filesystem::is_regular_file(document, error) &&
+    const std::filesystem::path document = std::filesystem::absolute(HelpDocumentPath(), error);
+    const bool opened = !error && std::filesystem::is_regular_file(document, error) &&
                         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(document.string())));
     if (!opened) m_Context.desktop.MessageBox(HelpErrorText, "Help Error", MsgIcon::Critical, MsgButtons::OK);
 }
