@@ -56,8 +56,12 @@ std::int32_t LastTrue(std::int32_t Lo, std::int32_t Hi, std::int32_t Guess, Pred
 
 }  // namespace
 
+std::int32_t TimelineChain::RunEnd(std::int32_t Pos) const {
+    return *std::lower_bound(RunEnds.begin(), RunEnds.end(), Pos);
+}
+
 std::int32_t TimelineChain::LastBefore(std::int32_t Pos, double Limit, std::int32_t Hint) const {
-    const std::int32_t runEnd = *std::lower_bound(RunEnds.begin(), RunEnds.end(), Pos);
+    const std::int32_t runEnd = RunEnd(Pos);
     // Within a run the times below Limit form a prefix. Find the block first
     // among the sampled times, then the position within the block.
     const std::int64_t guess = std::int64_t{Pos} + std::max(Hint, 1) - 1;
@@ -82,6 +86,19 @@ std::int32_t TimelineChain::Prefetch(std::int32_t Pos, double Limit, std::int32_
     const std::int32_t block = k * SampleStep;
     __builtin_prefetch(&Time[static_cast<std::size_t>(block)]);
     return block;
+}
+
+void TimelineChain::Restart(std::int32_t Count) {
+    State.clear();
+    Time.clear();
+    Code.clear();
+    RunEnds.clear();
+    Sample.clear();
+    const auto count = static_cast<std::size_t>(std::max(Count, 0));
+    State.reserve(count);
+    Time.reserve(count);
+    Code.reserve(count);
+    Sample.reserve(count / SampleStep + 1);
 }
 
 void TimelineChain::Append(std::int32_t StateIndex, double StateTime, std::uint8_t StateCode) {
@@ -136,28 +153,26 @@ void TimelineIndex::Update(const cTimingData& TimingData, const cPerfIDData& Per
 }
 
 void TimelineIndex::Build(const cTimingData& TimingData) {
-    for (TimelineChain& chain : m_PerfIDs) chain = TimelineChain{};
-    m_ExecThread = TimelineChain{};
-    m_ExecPerfIDs.reset();
     const std::int32_t n = TimingData.NumberOfStates();
+    for (std::int32_t p = 0; p <= cPerfIDData::MaxPerfIDs; ++p)
+        m_PerfIDs[static_cast<std::size_t>(p)].Restart(TimingData.PerfIDStateCount(p));
+    m_ExecThread.Restart(TimingData.ExecThreadStateCount());
+    m_ExecPerfIDs.reset();
 
     // Every valid state, in index order, joins the chain of its PerfID.
-    for (std::int32_t p = 0; p <= cPerfIDData::MaxPerfIDs; ++p)
-        m_PerfIDs[p].State.reserve(static_cast<std::size_t>(TimingData.PerfIDStateCount(p)));
     if (TimingData.ValidStateCount() > 0) {
         for (std::int32_t s = 0; s < n; ++s) {
             if (!TimingData.IsValid(s)) continue;
             const std::int32_t p = TimingData.PerfID(s);
             if (p < 0 || p > cPerfIDData::MaxPerfIDs) continue;
-            m_PerfIDs[p].Append(s, TimingData.Time(s),
-                                static_cast<std::uint8_t>(TimingData.Edge(s) == EdgeType::Rising));
+            m_PerfIDs[static_cast<std::size_t>(p)].Append(
+                s, TimingData.Time(s), static_cast<std::uint8_t>(TimingData.Edge(s) == EdgeType::Rising));
         }
     }
     for (TimelineChain& chain : m_PerfIDs) chain.Finish();
 
     if (TimingData.ExecThreadStateCount() > 0) {
         std::int32_t s = TimingData.FirstStateByExecThread();
-        m_ExecThread.State.reserve(static_cast<std::size_t>(TimingData.ExecThreadStateCount()));
         for (std::int32_t guard = 0; s >= 0 && s < n && guard < n; ++guard) {
             std::int32_t running = TimingData.CurrRunningPerfID(s);
             if (running < 0 || running > 0x7F) running = 0x7F;

@@ -27,6 +27,8 @@ struct TimelineChain {
     static constexpr std::uint8_t IdleBit = 0x80;
 
     std::int32_t Size() const { return static_cast<std::int32_t>(State.size()); }
+    // Last position of the run of non-decreasing times that holds Pos.
+    std::int32_t RunEnd(std::int32_t Pos) const;
     // Position of a state of the chain, or Size() when it is not in it.
     std::int32_t Find(std::int32_t StateIndex) const;
     // The last position q from Pos on, within Pos's run, with
@@ -37,6 +39,8 @@ struct TimelineChain {
     // among the sampled times only; returns the block's first position.
     std::int32_t Prefetch(std::int32_t Pos, double Limit, std::int32_t Hint = 1) const;
 
+    // Empties the chain, keeping its storage, and makes room for Count states.
+    void Restart(std::int32_t Count);
     void Append(std::int32_t StateIndex, double StateTime, std::uint8_t StateCode);
     void Finish();
 };

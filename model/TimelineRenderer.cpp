@@ -66,6 +66,40 @@ std::int32_t TimelineRenderer::ColumnEnd(const TimelineChain& Chain, std::int32_
     return q;
 }
 
+// Columns Column + 1, Column + 2 ... that each hold two sampled times (so
+// eight states or more) are drawn alike: a full-height run, joined to their
+// neighbours by segments that stay inside the runs. Found among the sampled
+// times only, they are added to the dense columns without looking at their
+// states. Returns the last position of the last such column (LastColumn),
+// or -1 when the next column is not dense.
+std::int32_t TimelineRenderer::SkipDenseColumns(const TimelineChain& Chain, std::int32_t From, int Column,
+                                                int& LastColumn, std::int32_t& Hint) {
+    if (From >= Chain.Size()) return -1;
+    const std::int32_t step = TimelineChain::SampleStep;
+    // Samples k and k + 1 with every state between them in From's run.
+    const std::int32_t kMax = std::min(Chain.RunEnd(From) / step - 1,
+                                       static_cast<std::int32_t>(Chain.Sample.size()) - 2);
+    std::int32_t k = (From + step - 1) / step;
+    std::int32_t lastSample = -1;
+    int column = Column;
+    while (k <= kMax) {
+        const double columnStart = ColumnLimit(column);
+        while (k <= kMax && Chain.Sample[static_cast<std::size_t>(k)] < columnStart) ++k;
+        if (k > kMax) break;
+        const double columnEnd = ColumnLimit(column + 1);
+        if (!(Chain.Sample[static_cast<std::size_t>(k + 1)] < columnEnd)) break;
+        ++column;
+        m_DenseColumns.push_back(column);
+        lastSample = k + 1;
+        k += 2;
+    }
+    if (column == Column) return -1;
+    LastColumn = column;
+    const std::int32_t last = Chain.LastBefore(lastSample * step, ColumnLimit(column), Hint);
+    Hint = std::max<std::int32_t>(1, (last + 1 - From) / (column - Column));
+    return last;
+}
+
 void TimelineRenderer::DrawPerfIDs() {
     if (!(m_Width > 0)) return;
     int row = 0;
@@ -118,6 +152,13 @@ void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
             // Two or more edges go up and down over the whole height; these
             // columns are painted together, row by row, at the end.
             m_DenseColumns.push_back(x);
+            int lastColumn = x;
+            const std::int32_t last = SkipDenseColumns(chain, end, x, lastColumn, hint);
+            if (last >= 0) {
+                m_Surface.MoveTo(lastColumn, chain.Code[last] != 0 ? high : low);
+                pos = last + 1;
+                continue;
+            }
             m_Surface.MoveTo(x, lastRising ? high : low);
         }
         pos = end;

@@ -20,6 +20,9 @@ class cTimingData;
 // as the few segments that give the same pixels: a trace column is one
 // vertical run, and the execution thread's vertical steps in a column
 // are reduced to the pixels that the last step over each of them leaves.
+// Stretches of trace columns that each hold many states are recognised from
+// a sample of the times alone, so a whole-trace view does not look at most
+// of its states.
 class TimelineRenderer {
 public:
     TimelineRenderer(RasterSurface& Surface, const cTimingData& TimingData,
@@ -40,6 +43,8 @@ private:
 
     double ColumnLimit(int Column);
     std::int32_t ColumnEnd(const TimelineChain& Chain, std::int32_t Pos, int Column, std::int32_t& Hint);
+    std::int32_t SkipDenseColumns(const TimelineChain& Chain, std::int32_t From, int Column,
+                                  int& LastColumn, std::int32_t& Hint);
     void DrawPerfID(std::int32_t PerfID, int Row);
     int ExecRow(std::int32_t PerfID) const;
     void DrawExecColumn(const TimelineChain& Chain, std::int32_t From, std::int32_t To, int Column,

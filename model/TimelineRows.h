@@ -1,11 +1,12 @@
 #pragma once
 
-#include <cmath>
+#include "platform/RasterSurface.h"
 
 // Vertical layout of the timeline rows: row j (the j-th visible PerfID) is
 // 360 twips high; its levels lie 30 (high), 180 (execution thread) and 300
 // (low) twips below the row's top. PixelsPerTwip is the surface's vertical
-// scale; every level is rounded to a whole pixel, halves to even.
+// scale; every level is rounded to a whole pixel, halves to even, and held
+// to the surface's coordinate range.
 class TimelineRows {
 public:
     static constexpr double RowHeightTwips = 360;
@@ -22,7 +23,7 @@ public:
 
 private:
     int Level(int Row, double OffsetTwips) const {
-        return static_cast<int>(std::nearbyint(m_K * RowHeightTwips * Row + m_K * OffsetTwips));
+        return RasterSurface::ToPixel(m_K * RowHeightTwips * Row + m_K * OffsetTwips);
     }
 
     double m_K;

@@ -4,7 +4,6 @@
 #include "model/TimeAxis.h"
 #include "model/TimelineIndex.h"
 #include "model/TimelineRenderer.h"
-#include "model/TimelineRows.h"
 #include "model/TimelineRuler.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"

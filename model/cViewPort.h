@@ -34,6 +34,10 @@ class cViewPortEvents;
 // afterwards. Reset, EnableDrawExecThread and a DragSelectEnd that moves the
 // view draw by themselves. Call Reset after the trace was replaced (import,
 // data file, analyzer download).
+//
+// Draw keeps flat copies of the trace's chains (about 24 bytes per state) so
+// that its cost follows the pixels, not the states; they are rebuilt by the
+// first Draw after Reset or after the trace or the PerfID table changed.
 class cViewPort {
 public:
     static constexpr double MinViewWidthUs = 1;

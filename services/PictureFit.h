@@ -1,12 +1,6 @@
 #pragma once
 
-#include "model/Errors.h"
-
-// A picture could not be captured, fitted, printed or saved.
-class PictureError : public ZvrError {
-public:
-    using ZvrError::ZvrError;
-};
+#include "services/PictureError.h"
 
 // The size a picture takes on a page: as wide as the page when the picture
 // is at least as wide for its height as the page is, else as high as the

@@ -2,7 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Desktop.h"
-#include "services/PictureFit.h"
+#include "services/PictureError.h"
 #include "services/cScreenCapture.h"
 
 #include <QBuffer>

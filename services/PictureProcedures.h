@@ -10,7 +10,7 @@ class QWidget;
 // Pictures of windows for the clipboard and for BMP files. Each procedure
 // first lets pending window events run, so the picture shows the window
 // without a dialog that has just closed. Failures throw PictureError
-// (services/PictureFit.h).
+// (services/PictureError.h).
 
 // The picture of a form that the Screen commands use: the whole screen when
 // the form is maximized (the form alone where the screen cannot be read),

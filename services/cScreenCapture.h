@@ -11,7 +11,7 @@ class QWidget;
 // Turns what is on the screen into pictures, and prints a picture as large
 // as the printable page allows. It keeps nothing: one object serves one
 // command. A capture that gives no picture throws PictureError
-// (services/PictureFit.h); so does a print that fails.
+// (services/PictureError.h); so does a print that fails.
 //
 // A window with its frame is read off the screen where the whole of it is
 // on the screen and the screen can be read; otherwise the window is drawn

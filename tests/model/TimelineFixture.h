@@ -72,7 +72,9 @@ public:
     void MakeTable(std::int32_t count, bool calcCpu = true) {
         for (std::int32_t p = 0; p < count; ++p) {
             Table.Add(p);
-            Table.SetName(p, "P" + std::to_string(p));
+            std::string name(1, 'P');
+            name += std::to_string(p);
+            Table.SetName(p, name);
             Table.SetEntryID(p, Entry(p));
             Table.SetExitID(p, Exit(p));
             Table.SetCalcCpu(p, calcCpu);

@@ -243,3 +243,48 @@ TEST(TimelineRenderer, DrawShowsTheBusyPointer) {
     EXPECT_EQ(f.Desktop.MaxBusyDepth, 1);
     EXPECT_EQ(f.Desktop.BusyDepth, 0);
 }
+
+// The drawing's copy of the chains follows a new validation without Reset
+// (an accepted Properties dialog revalidates and redraws).
+TEST(TimelineRenderer, FollowsARevalidatedTrace) {
+    TimelineFixture f(300, 16 * 24);
+    TraceSpec spec;
+    spec.States = 5000;
+    spec.PerfIDs = 6;
+    TraceGenerator::FillTable(f.Table, spec.PerfIDs);
+    f.Table.SetAutoHide(false);
+    TraceGenerator::AddTo(f.Timing, TraceGenerator::Generate(spec));
+    f.Timing.Refresh();
+    f.View.Reset();
+    f.View.EnableDrawExecThread(true);
+    // Swap the IDs of PerfIDs 0 and 1 and change who is on the thread: the
+    // same states fall into other chains.
+    const std::int32_t entry0 = f.Table.EntryID(0), exit0 = f.Table.ExitID(0);
+    f.Table.SetEntryID(0, f.Table.EntryID(1));
+    f.Table.SetExitID(0, f.Table.ExitID(1));
+    f.Table.SetEntryID(1, entry0);
+    f.Table.SetExitID(1, exit0);
+    f.Table.SetCalcCpu(2, !f.Table.CalcCpu(2));
+    f.Timing.Refresh();
+    f.View.Draw();
+    EXPECT_EQ(Differences(f.Surface, Reference(f), "after revalidation"), 0);
+}
+
+// A time that runs back out of a dense stretch into a sparse one draws its
+// lines there: the dense columns around it must not be taken as one block.
+TEST(TimelineRenderer, TimeRunningBackOutOfADenseStretch) {
+    TimelineFixture f(100, 16 * 24);
+    f.MakeTable(1);
+    std::vector<std::pair<std::int32_t, double>> states;
+    bool rising = true;
+    auto add = [&](double t) {
+        states.push_back({rising ? f.Entry(0) : f.Exit(0), t});
+        rising = !rising;
+    };
+    for (double t = 0; t < 5000; t += 300) add(t);
+    for (double t = 5000; t < 10000; t += 1) add(t == 7500 ? 1000 : t);
+    f.Load(states);
+    f.View.Move(0, 10000);
+    f.View.Draw();
+    EXPECT_EQ(Differences(f.Surface, Reference(f), "backwards in a dense stretch"), 0);
+}

@@ -282,3 +282,25 @@ TEST(cViewPort, MarkerSnapsToTheNearerEdge) {
     f.View.Marker2.Snap(150, 300);  // no row
     EXPECT_DOUBLE_EQ(f.View.Marker2.Time(), -1);
 }
+
+TEST(cViewPort, DegenerateSurfacesAndPointerPositions) {
+    for (const auto& [width, height] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{3, 500}}) {
+        TimelineFixture f(width, height);
+        f.MakeTable(2);
+        f.Load(Pulses(0, 1000, 0.5));
+        f.View.EnableDrawExecThread(true);
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        f.View.DragSelectStart(nan);
+        f.View.DragSelectUpdate(1e30f);
+        f.View.DragSelectEnd(-1e30f);
+        f.View.Marker1.SelectStart(0);
+        f.View.Marker1.SelectUpdate(nan);
+        f.View.Marker1.SelectEnd(0);
+        f.View.Marker2.Snap(nan, nan);
+        EXPECT_FALSE(f.View.Marker1.HitTest(nan));
+        f.View.SetZoomLevel(0.001);
+        f.View.Draw();
+        EXPECT_TRUE(std::isfinite(f.View.StartTime()));
+        EXPECT_EQ(f.View.Pixel2PerfID(nan), 2);
+    }
+}

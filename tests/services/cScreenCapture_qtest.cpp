@@ -1,6 +1,6 @@
 #include "services/cScreenCapture.h"
 
-#include "services/PictureFit.h"
+#include "services/PictureError.h"
 #include "services/PictureProcedures.h"
 #include "support/RecordingDesktop.h"
 
