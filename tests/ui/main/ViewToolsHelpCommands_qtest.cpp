@@ -10,7 +10,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -115,6 +118,7 @@ private slots:
     void ToolbarButtonsRunTheirCommands_data();
     void ToolbarButtonsRunTheirCommands();
     void WindowsAreMadeOnceAndKept();
+    void ZoomToChangesTheViewAndItsStatus();
     void FindNextAndPrevAskForASearchFirst();
     void PropertiesOKClearsTheSearchAndValidatesAgain();
     void PropertiesCancelLeavesEverything();
@@ -194,6 +198,20 @@ void ViewToolsHelpCommandsTest::WindowsAreMadeOnceAndKept() {
     OnMenu(main, "mnuToolsFind", [&](QWidget* w) { first = w; });
     OnModal([&] { main.Find().ShowFind(); }, [&](QWidget* w) { second = w; });
     QCOMPARE(second, first);
+}
+
+void ViewToolsHelpCommandsTest::ZoomToChangesTheViewAndItsStatus() {
+    Session s;
+    frmMain& main = s.Start();
+    BuildTrace(s);
+    main.ViewPort().Reset();
+    OnMenu(main, "mnuViewZoomTo", [](QWidget* w) {
+        QTest::keyClicks(w->findChild<QLineEdit*>("Text1"), "200");
+        w->findChild<QComboBox*>("Combo1")->setCurrentIndex(2);  // us
+        Click(w, "OKButton");
+    });
+    QCOMPARE(main.ViewPort().Width(), 200.0);
+    QCOMPARE(s.Status(StatusField::Width), QString("200.000 us"));
 }
 
 void ViewToolsHelpCommandsTest::FindNextAndPrevAskForASearchFirst() {
