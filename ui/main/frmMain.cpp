@@ -19,6 +19,7 @@
 #include "ui/main/RulerWidget.h"
 #include "ui/main/TimelineController.h"
 #include "ui/main/ViewPortBinding.h"
+#include "ui/main/ViewToolsHelpCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -173,7 +174,10 @@ void frmMain::Load() {
     }
 
     m_Find = std::make_unique<cFind>(m_TimingData, m_Desktop);
-    m_Find->Initialize(*m_ViewPort);
+    m_ViewToolsHelp = std::make_unique<ViewToolsHelpCommands>(ViewToolsHelpContext{
+        this, m_Desktop, m_PerfIDData, m_TimingData, m_Notes, *m_ViewPort, *m_Find, *m_Agt16700IF,
+        [this](const std::string& name) { SetTitle(name); }, m_Scale});
+    m_Find->Initialize(*m_ViewPort, &m_ViewToolsHelp->FindWindow());
 
     m_ViewPort->Reset();
     m_Notes.Clear();

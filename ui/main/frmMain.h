@@ -21,6 +21,7 @@ class QToolBar;
 class RulerWidget;
 class TimelineController;
 class ViewPortBinding;
+class ViewToolsHelpCommands;
 class cAgt16700IF;
 class cFind;
 class cNotes;
@@ -139,6 +140,7 @@ private:
     std::unique_ptr<TimelineController> m_Timeline;
     std::unique_ptr<cAgt16700IF> m_Agt16700IF;
     std::unique_ptr<cFind> m_Find;
+    std::unique_ptr<ViewToolsHelpCommands> m_ViewToolsHelp;
     PerfIDSetupSaver m_SavePerfIDSetup;
     Agt16700SetupSaver m_SaveAgt16700IFSetup;
 
