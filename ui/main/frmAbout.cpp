@@ -12,9 +12,9 @@ constexpr int ClientHeightTwips = 2520;
 
 // A rights notice and where to send questions, one empty line between.
 constexpr const char* Description =
-    "Copyright (C) The Quevra developers. All rights reserved.\n"
+    "Copyright (C) The Quevra developers.\n"
     "\n"
-    "Please send questions or comments to quevra@example.org.";
+    "Questions and comments: quevra@example.org";
 
 }  // namespace
 

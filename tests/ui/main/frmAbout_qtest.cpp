@@ -24,11 +24,14 @@ void frmAboutTest::ShowsTitleVersionAndNotice() {
         const QString version = window.findChild<QLabel*>("lblVersion")->text();
         QVERIFY2(QRegularExpression("^Version \\d+\\.\\d+\\.\\d+$").match(version).hasMatch(), qPrintable(version));
         QCOMPARE(version, frmAbout::VersionText());
-        const QStringList lines = window.findChild<QLabel*>("lblDescription")->text().split('\n');
+        auto* description = window.findChild<QLabel*>("lblDescription");
+        const QStringList lines = description->text().split('\n');
         QCOMPARE(lines.size(), 3);
-        QVERIFY(lines[0].contains("All rights reserved"));
+        QVERIFY(lines[0].contains("Copyright"));
         QVERIFY(lines[1].isEmpty());
-        QVERIFY(lines[2].contains("questions or comments"));
+        QVERIFY(lines[2].contains("Questions and comments"));
+        // The whole notice fits its label at the default font.
+        QVERIFY(description->heightForWidth(description->width()) <= description->height());
         QVERIFY(!window.findChild<QLabel*>("picIcon")->pixmap().isNull());
         auto* ok = window.findChild<QPushButton*>("cmdOK");
         QCOMPARE(ok->text(), QString("OK"));
