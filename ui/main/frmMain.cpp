@@ -87,6 +87,8 @@ frmMain::frmMain(Desktop& desktop, cPerfIDData& PerfIDData, cTimingData& TimingD
 frmMain::~frmMain() {
     // The viewport and its binding go before the controls they draw on.
     if (m_ViewPort) m_ViewPort->SetEvents(nullptr);
+    // The trace widget refers to m_Surface, which goes before the children do.
+    delete m_Picture1;
 }
 
 QAction* frmMain::MenuItem(const char* Name) const { return findChild<QAction*>(Name); }

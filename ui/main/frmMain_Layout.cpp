@@ -4,6 +4,7 @@
 #include "platform/Desktop.h"
 #include "ui/main/MainMenu.h"
 #include "ui/main/MainToolbar.h"
+#include "ui/main/RasterWidget.h"
 #include "ui/main/RulerWidget.h"
 #include "ui/main/StatusTabs.h"
 
@@ -77,15 +78,12 @@ void frmMain::CreateControls() {
     }
 
     // The trace surface: black, measured in pixels, shown by this widget.
-    m_Picture1 = new QWidget(m_ViewPortContainer);
+    m_Picture1 = new RasterWidget(m_Surface, m_ViewPortContainer);
     m_Picture1->setObjectName("Picture1");
-    m_Picture1->setAttribute(Qt::WA_OpaquePaintEvent);
     m_Picture1->setFocusPolicy(Qt::StrongFocus);
-    m_Picture1->setMouseTracking(true);
-    m_Picture1->installEventFilter(this);
+    m_Picture1->installEventFilter(this);  // the mouse goes to the timeline controller
     m_Surface.SetBackColor(0x000000);
     m_Surface.SetTwipsPerPixelY(m_Scale.TwipsPerPixel());
-    m_Surface.SetRefreshHandler([this] { m_Picture1->update(); });
 
     m_VScroll1 = new QScrollBar(Qt::Vertical, m_ScrollBarContainer);
     m_VScroll1->setObjectName("VScroll1");

@@ -4,12 +4,12 @@
 #include "ui/main/frmMain.h"
 
 #include "model/cViewPort.h"
+#include "platform/qt/RgbColor.h"
 #include "ui/main/TimelineController.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 
 namespace {
@@ -27,11 +27,6 @@ const char* LabelName(StatusField Field) {
     case StatusField::TotalStates: return "Label17";
     }
     return "";
-}
-
-// An RGB value with red in the low byte.
-QColor ToQColor(std::int32_t Color) {
-    return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
 }
 
 TimelineKey ToTimelineKey(int Key) {
@@ -73,7 +68,7 @@ void frmMain::SetStatusText(StatusField Field, const std::string& Text) {
 void frmMain::SetStatusColor(StatusField Field, std::int32_t Color) {
     QLabel* label = StatusLabel(Field);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(Color));
+    palette.setColor(QPalette::WindowText, RgbToQColor(Color));
     label->setPalette(palette);
 }
 
@@ -135,22 +130,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         } else if (watched == m_CoolBar1) {
             auto* resize = static_cast<QResizeEvent*>(event);
             if (resize->size().height() != resize->oldSize().height()) OnCoolBarResize();
-        } else if (watched == m_Picture1) {
-            // The surface follows the widget's size; the next Draw fills it.
-            m_Surface.Resize(m_Picture1->width(), m_Picture1->height());
-        }
-        return false;
-    case QEvent::Paint:
-        if (watched == m_Picture1) {
-            QPainter painter(m_Picture1);
-            const auto& pixels = m_Surface.Pixels();
-            if (!pixels.empty()) {
-                // Pixels are &HBBGGRR: the byte order of RGBX8888.
-                const QImage image(reinterpret_cast<const uchar*>(pixels.data()), m_Surface.Width(),
-                                   m_Surface.Height(), m_Surface.Width() * 4, QImage::Format_RGBX8888);
-                painter.drawImage(0, 0, image);
-            }
-            return true;
         }
         return false;
     case QEvent::MouseButtonPress:
