@@ -222,7 +222,8 @@ void frmMain::SaveSetup(const std::string& Filename) {
 
 void frmMain::closeEvent(QCloseEvent* event) {
     bool cancel = false;
-    Run([&] { cancel = Form_QueryUnload(); });
+    // A question step that failed keeps the window open: nothing is lost unasked.
+    if (!RunGuarded(m_Desktop, [&] { cancel = Form_QueryUnload(); })) cancel = true;
     if (cancel) {
         event->ignore();
         return;

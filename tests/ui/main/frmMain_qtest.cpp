@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <stdexcept>
+
 using namespace test_support;
 
 class frmMainTest : public QObject {
@@ -25,6 +27,7 @@ private slots:
     void ExitQuestionsInOrderWithTheirAnswers_data();
     void ExitQuestionsInOrderWithTheirAnswers();
     void NoQuestionForATableFromADataFile();
+    void FailedSaveAtExitKeepsTheWindowOpen();
     void MenuTreeHasEveryItem();
     void ToolbarHasItsButtonsInOrder();
     void StatusTabsHaveTheirFields();
@@ -159,6 +162,21 @@ void frmMainTest::NoQuestionForATableFromADataFile() {
     QVERIFY(!window.isVisible());
     QVERIFY(s.Desktop.Boxes.empty());
     QVERIFY(std::filesystem::exists(s.Path("ZVR.ini")));
+}
+
+void frmMainTest::FailedSaveAtExitKeepsTheWindowOpen() {
+    Session s;
+    s.WriteSettings(s.WritePerfIDSetup("Tasks.PerfIDSetup"), "");
+    frmMain& window = s.Start();
+    window.SetSetupSavers([](cPerfIDData&) -> bool { throw std::runtime_error("disk gone"); },
+                          [](cAgt16700IF&) { return true; });
+    s.PerfIDData.Add(2);
+    s.Desktop.Answer(MsgResult::Yes);
+
+    QCOMPARE(window.close(), false);
+    QCOMPARE(int(s.Desktop.Boxes.size()), 2);
+    QCOMPARE(s.Desktop.Boxes[1].Text, std::string("disk gone"));
+    QVERIFY(s.PerfIDData.IsDirty());
 }
 
 void frmMainTest::MenuTreeHasEveryItem() {
