@@ -2,7 +2,6 @@
 
 #include "model/cDataFile.h"
 #include "model/cFind.h"
-#include "model/cPerfIDData.h"
 #include "model/cViewPort.h"
 #include "platform/Desktop.h"
 #include "services/cCommonDialog.h"
@@ -22,14 +21,8 @@ bool SaveDataFile(const CommandContext& Context, const std::string& File) {
 }
 
 void FileOpen(const CommandContext& Context) {
-    cPerfIDData& table = Context.PerfIDData;
-    if (table.IsDirty() && table.IsDefaultSetup()) {
-        const MsgResult answer = Context.desktop.MessageBox(
-            "Save Changes to PerfID Setup?    ", "Save Changes", MsgIcon::Information, MsgButtons::YesNoCancel);
-        if (answer == MsgResult::Cancel) return;
-        // The open goes on whether or not the setup was saved.
-        if (answer == MsgResult::Yes && Context.SavePerfIDSetup) Context.SavePerfIDSetup(table);
-    }
+    // The open goes on whether or not the setup was saved.
+    if (!OfferToSavePerfIDSetup(Context.desktop, Context.PerfIDData, Context.SavePerfIDSetup)) return;
 
     OpenFileArgs file;
     file.FileMustExist = true;

@@ -13,6 +13,7 @@
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "ui/dialogs/SetupSaveProcedures.h"
+#include "ui/main/CommandContext.h"
 #include "ui/main/CommandGuard.h"
 #include "ui/main/FileCommands.h"
 #include "ui/main/KeyPreview.h"
@@ -233,12 +234,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool frmMain::Form_QueryUnload() {
-    if (m_PerfIDData.IsDirty() && m_PerfIDData.IsDefaultSetup()) {
-        const MsgResult answer = m_Desktop.MessageBox("Save Changes to PerfID Setup?    ", "Save Changes",
-                                                      MsgIcon::Information, MsgButtons::YesNoCancel);
-        if (answer == MsgResult::Cancel) return true;
-        if (answer == MsgResult::Yes && m_SavePerfIDSetup) m_SavePerfIDSetup(m_PerfIDData);
-    }
+    if (!OfferToSavePerfIDSetup(m_Desktop, m_PerfIDData, m_SavePerfIDSetup)) return true;
     if (m_Agt16700IF && m_Agt16700IF->IsDirty()) {
         const MsgResult answer = m_Desktop.MessageBox("Save Changes to Logic Analyzer Setup?    ",
                                                       "Save Changes", MsgIcon::Information,
