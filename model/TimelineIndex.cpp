@@ -117,6 +117,9 @@ std::vector<double> TimelineIndex::Signature(const cTimingData& TimingData,
                                              const cPerfIDData& PerfIDData) {
     std::vector<double> s;
     s.reserve(512);
+    // Every Clear and Refresh gives the trace a new generation, so a trace
+    // replaced by one of the same shape is never taken for the one indexed.
+    s.push_back(static_cast<double>(TimingData.Generation()));
     const std::int32_t n = TimingData.NumberOfStates();
     s.push_back(n);
     s.push_back(TimingData.TotalTime());

@@ -31,12 +31,6 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kChunk = 1 << 20;
 
-// "cannot create /x/y.tmp: No such file or directory" -> "No such file or directory"
-std::string Reason(const std::string& error) {
-    const std::size_t colon = error.rfind(": ");
-    return colon == std::string::npos ? error : error.substr(colon + 2);
-}
-
 // The bytes of a whole file, in memory taken straight from the system.
 class FileBytes {
 public:
@@ -378,11 +372,16 @@ bool AppendBlock(const std::string& Filename, Desktop& desktop, Block block) {
         block(out);
     }
     if (file.Commit()) return true;
-    desktop.MessageBox(cDataFile::OpenErrorText(Filename, Reason(file.Error())), "Open File", MsgIcon::Critical);
+    desktop.MessageBox(cDataFile::OpenErrorText(Filename, cDataFile::Reason(file.Error())), "Open File", MsgIcon::Critical);
     return false;
 }
 
 }  // namespace
+
+std::string cDataFile::Reason(const std::string& FileError) {
+    const std::size_t colon = FileError.rfind(": ");
+    return colon == std::string::npos ? FileError : FileError.substr(colon + 2);
+}
 
 std::string cDataFile::OpenErrorText(const std::string& Filename, const std::string& Reason) {
     return "Error Opening File " + Filename + ", " + Reason + "     ";

@@ -2,6 +2,7 @@
 
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
+#include "model/cDataFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Desktop.h"
@@ -9,12 +10,6 @@
 #include <cstdio>
 
 namespace {
-
-// The platform's description at the end of an AtomicFile error text.
-std::string Description(const std::string& error) {
-    const auto colon = error.rfind(": ");
-    return colon == std::string::npos ? error : error.substr(colon + 2);
-}
 
 std::string Position(std::int32_t index) {
     char buffer[16];
@@ -67,9 +62,8 @@ bool cErrorLog::Export(const std::string& Filename) {
         }
         if (file.Commit()) return true;
     }
-    m_Desktop->MessageBox("Error Opening File " + Filename + ", " + Description(file.Error()) +
-                              "     ",
-                          "Open File", MsgIcon::Critical, MsgButtons::OK);
+    m_Desktop->MessageBox(cDataFile::OpenErrorText(Filename, cDataFile::Reason(file.Error())), "Open File",
+                          MsgIcon::Critical, MsgButtons::OK);
     return false;
 }
 

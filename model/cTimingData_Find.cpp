@@ -36,12 +36,14 @@ std::int32_t cTimingData::FirstInGroupFrom(std::int32_t PerfID, std::int32_t Fro
 
 // The first valid state from Start on whose PerfID is in the set: a short
 // scan first (the answer is usually close), then the groups of the set.
+// States added since the last Refresh have no links yet and are not valid.
 std::int32_t cTimingData::FirstValidFrom(std::int32_t Start, const PerfIDSet& Accept) const {
     constexpr std::int32_t kScan = 128;
-    const std::int32_t n = NumberOfStates();
-    const std::int32_t scanned = Start + std::min(kScan, n - Start);
+    const auto validated = static_cast<std::int32_t>(m_Links.size());
+    const std::int32_t scanned = Start < validated ? Start + std::min(kScan, validated - Start) : Start;
     for (std::int32_t i = Start; i < scanned; ++i)
         if ((m_Links[i].Flags & FlagValid) && Accept[m_Links[i].PerfID]) return i;
+    const std::int32_t n = NumberOfStates();
     std::int32_t found = n;
     for (std::int32_t p = 0; p < PerfIDSlots; ++p)
         if (Accept[p]) found = std::min(found, FirstInGroupFrom(p, scanned));

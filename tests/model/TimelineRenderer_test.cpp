@@ -288,3 +288,23 @@ TEST(TimelineRenderer, TimeRunningBackOutOfADenseStretch) {
     f.View.Draw();
     EXPECT_EQ(Differences(f.Surface, Reference(f), "backwards in a dense stretch"), 0);
 }
+
+// A trace replaced by another of the same shape (count, ends, middle time and
+// chain ends alike, one inner time different) is drawn as it is now, also
+// when no Reset came between.
+TEST(TimelineRenderer, FollowsAReplacedTraceOfTheSameShape) {
+    TimelineFixture f;
+    f.MakeTable(1);
+    const auto trace = [&](double innerTime) {
+        return std::vector<std::pair<std::int32_t, double>>{
+            {TimelineFixture::Entry(0), 0},   {TimelineFixture::Exit(0), innerTime},
+            {TimelineFixture::Entry(0), 200}, {TimelineFixture::Exit(0), 300},
+            {TimelineFixture::Entry(0), 400}, {TimelineFixture::Exit(0), 1000}};
+    };
+    f.Load(trace(100));
+    f.Timing.Clear();
+    for (const auto& [value, time] : trace(150)) f.Timing.Add(value, time, 0);
+    f.Timing.Refresh();
+    f.View.Draw();
+    EXPECT_EQ(Differences(f.Surface, Reference(f), "after replacing the trace"), 0);
+}

@@ -322,7 +322,7 @@ TEST_F(DataFileTest, SaveOverALargerFileLeavesNothingOfIt) {
     EXPECT_EQ(std::distance(fs::directory_iterator(m_Dir), fs::directory_iterator()), 1);  // no temporary left
 }
 
-TEST_F(DataFileTest, BlocksOneAtATimeLikeTheOriginalOrder) {
+TEST_F(DataFileTest, BlocksWrittenOneAtATimeByTheirOwnObjects) {
     // Version, notes, setup, states, each appended by its own object.
     MakeSmallWork();
     const std::string path = File("parts.zvr");

@@ -60,6 +60,20 @@ TEST_F(TimingQueryTest, AClearedTraceFindsNothingBeforeItsRefresh) {
     EXPECT_EQ(timing.FindState(0, 0, 0, 2), 1);
 }
 
+// States added after a Refresh read as not valid; the searches must not look
+// at validation data those states do not have yet (enough of them that such
+// a read would leave the memory of the one validated state far behind).
+TEST_F(TimingQueryTest, StatesAddedAfterARefreshAreNotSearched) {
+    AddPerfID("A", 0x10);
+    Trace({{0x10, 10}});
+    for (int i = 0; i < 3000000; ++i) timing.Add(0x10, 1, 0);
+    const std::int32_t none = timing.NumberOfStates();
+    EXPECT_EQ(timing.FindTime(5), none);
+    EXPECT_EQ(timing.FindTimeByExecThread(5), none);
+    EXPECT_EQ(timing.FindTimeByPerfID(5, 0), none);
+    EXPECT_FALSE(timing.IsValid(none - 1));
+}
+
 TEST_F(TimingQueryTest, FindTimeAmongEqualTimes) {
     AddPerfID("A", 0x10);
     Trace({{0x10, 10}, {Exit(0x10), 20}, {0x10, 20}, {Exit(0x10), 30}});
@@ -162,7 +176,7 @@ TEST_F(TimingQueryTest, EdgesAroundAState) {
     EXPECT_EQ(timing.CurrRunningPerfID(2), a);
 }
 
-// The searches as the original forward scan does them, through the public
+// The searches as a plain forward scan does them, through the public
 // accessors: a binary search that assumes times in order, then a scan.
 std::int32_t ScanFrom(const cTimingData& t, double time, std::int32_t count, std::int32_t last,
                       const std::function<bool(std::int32_t)>& accept) {
