@@ -277,6 +277,8 @@ bool frmProperties::FilterHexKey(QLineEdit* Edit, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     // Shortcuts such as Ctrl+V are control keys even where they carry their letter.
     if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    // Delete edits the field like Backspace, though X11 gives it the text "\x7f".
+    if (key->key() == Qt::Key_Delete) return false;
     const QString typed = key->text();
     if (typed.isEmpty()) return false;  // a key without a character: arrows, Home...
     const int length = static_cast<int>(Edit->text().size());

@@ -110,6 +110,7 @@ private slots:
     void okCommitsBothCopies();
     void cancelAfterSaveSetupKeepsTheFileButNotTheCopy();
     void idFieldsTakeHexadecimalDigitsOnly();
+    void theDeleteKeyEditsTheIDFields();
     void listButtonsEditTheTable();
     void theSwatchChoosesTheColour();
     void theExitBitQuestionCanBeDeclined();
@@ -325,6 +326,24 @@ void frmPropertiesTest::idFieldsTakeHexadecimalDigitsOnly() {
     });
     QCOMPARE(b.Table.EntryID(0), 5);
     QCOMPARE(b.Table.ExitID(0), static_cast<std::int32_t>(0x80000005));
+}
+
+void frmPropertiesTest::theDeleteKeyEditsTheIDFields() {
+    Bench b;
+    Fill(b.Table, {"a"});
+    b.Open(General, 0, [&] {
+        b.Dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&b.Dialog));
+        auto* entry = b.Get<QLineEdit>("Text2");
+        entry->setFocus();
+        entry->setText("0000001F");
+        entry->home(false);
+        // As the X11 keyboard sends it: the key with the DEL character as text.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)));
+        QApplication::sendEvent(entry, &press);
+        QCOMPARE(entry->text(), QString("000001F"));
+        b.Get<QPushButton>("CancelButton")->click();
+    });
 }
 
 void frmPropertiesTest::listButtonsEditTheTable() {
