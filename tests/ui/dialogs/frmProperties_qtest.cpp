@@ -26,6 +26,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -113,6 +115,7 @@ private slots:
     void theDeleteKeyEditsTheIDFields();
     void listButtonsEditTheTable();
     void theSwatchChoosesTheColour();
+    void aFailingCommandIsReportedAndTheDialogStaysOpen();
     void theExitBitQuestionCanBeDeclined();
     void everyOpeningFillsTheControlsAnew();
     void loadSetupFillsThePage();
@@ -415,6 +418,31 @@ void frmPropertiesTest::theSwatchChoosesTheColour() {
         b.Get<QPushButton>("OKButton")->click();
     });
     QCOMPARE(b.Table.Color(0), 0x0000FF);
+}
+
+// A colour dialog that fails with an error of the standard library.
+class FailingColorHost : public ScriptedDialogHost {
+public:
+    std::optional<ColorDialogAnswer> ShowColorDialog(const ColorDialogRequest&) override {
+        throw std::runtime_error("no colour dialog");
+    }
+};
+
+void frmPropertiesTest::aFailingCommandIsReportedAndTheDialogStaysOpen() {
+    Bench b;
+    FailingColorHost failing;
+    Fill(b.Table, {"a"});
+    bool stillOpen = false;
+    b.Open(General, 0, [&] {
+        QTest::mouseClick(b.Get<QFrame>("Picture1"), Qt::LeftButton);
+        stillOpen = b.Dialog.isVisible();
+        b.Get<QPushButton>("OKButton")->click();
+    });
+    QVERIFY(stillOpen);
+    QVERIFY(b.Dialog.OKSelected());
+    QCOMPARE(b.Desktop.Boxes.size(), std::size_t{1});
+    QCOMPARE(b.Desktop.Boxes[0].Text, std::string("no colour dialog"));
+    QCOMPARE(b.Desktop.Boxes[0].Title, std::string("Error Message"));
 }
 
 void frmPropertiesTest::theExitBitQuestionCanBeDeclined() {
