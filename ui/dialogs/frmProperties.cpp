@@ -1,12 +1,12 @@
 #include "ui/dialogs/frmProperties.h"
 
 #include "acquisition/cAgt16700IF.h"
-#include "model/Errors.h"
 #include "model/cPerfIDData.h"
 #include "platform/Desktop.h"
 #include "ui/dialogs/Agt16700SetupPage.h"
 #include "ui/dialogs/PerfIDSetupPage.h"
 #include "ui/dialogs/PropertiesSession.h"
+#include "ui/main/CommandGuard.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -84,12 +84,9 @@ void frmProperties::ShowProperties(cAgt16700IF& Agt16700IF, std::int16_t TabID,
 
 void frmProperties::OKClicked() {
     if (!m_Session) return;
-    try {
-        if (!m_Session->Commit()) return;  // the failed validation has shown its box
-    } catch (const ZvrError& error) {
-        m_Desktop.MessageBox(error.what(), "Error Message", MsgIcon::Critical);
-        return;
-    }
+    bool committed = false;
+    RunGuarded(m_Desktop, [this, &committed] { committed = m_Session->Commit(); });
+    if (!committed) return;  // a failed validation has shown its box
     m_OKSelected = true;
     accept();
 }
@@ -114,21 +111,13 @@ void frmProperties::FocusFirstControl(int Tab) {
 
 void frmProperties::OnPerfIDPage(const std::function<void(PerfIDSetupPage&)>& Handler) {
     if (!m_PerfIDPage) return;
-    try {
-        Handler(*m_PerfIDPage);
-    } catch (const ZvrError& error) {
-        m_Desktop.MessageBox(error.what(), "Error Message", MsgIcon::Critical);
-    }
+    RunGuarded(m_Desktop, [this, &Handler] { Handler(*m_PerfIDPage); });
     ShowPerfIDView();
 }
 
 void frmProperties::OnAgt16700Page(const std::function<void(Agt16700SetupPage&)>& Handler) {
     if (!m_Agt16700Page) return;
-    try {
-        Handler(*m_Agt16700Page);
-    } catch (const ZvrError& error) {
-        m_Desktop.MessageBox(error.what(), "Error Message", MsgIcon::Critical);
-    }
+    RunGuarded(m_Desktop, [this, &Handler] { Handler(*m_Agt16700Page); });
     ShowAgt16700View();
 }
 

@@ -4,6 +4,7 @@
 #include "ui/dialogs/frmProperties.h"
 
 #include "ui/dialogs/Agt16700SetupPage.h"
+#include "ui/dialogs/PropertiesControls.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,24 +19,15 @@
 
 namespace {
 
+using PropertiesControls::Button;
+using PropertiesControls::Caption;
+using PropertiesControls::ShowText;
+
 QLineEdit* TextBox(const char* name) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
     edit->setMinimumWidth(220);
     return edit;
-}
-
-QLabel* Caption(const char* name, const char* caption) {
-    auto* label = new QLabel(caption);
-    label->setObjectName(name);
-    return label;
-}
-
-QPushButton* Button(const char* name, const char* caption) {
-    auto* button = new QPushButton(caption);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
 }
 
 QComboBox* NumberList(const char* name) {
@@ -44,13 +36,6 @@ QComboBox* NumberList(const char* name) {
     for (int value = 1; value <= Agt16700SetupPage::NumberItems; ++value)
         list->addItem(QString::number(value));
     return list;
-}
-
-void ShowText(QLineEdit* edit, const std::string& text) {
-    const QString shown = QString::fromStdString(text);
-    if (edit->text() == shown) return;
-    const QSignalBlocker block(edit);
-    edit->setText(shown);
 }
 
 void ShowItem(QComboBox* list, int item) {

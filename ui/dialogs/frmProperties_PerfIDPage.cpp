@@ -5,6 +5,7 @@
 
 #include "platform/qt/RgbColor.h"
 #include "ui/dialogs/PerfIDSetupPage.h"
+#include "ui/dialogs/PropertiesControls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,10 @@
 #include <QVBoxLayout>
 
 namespace {
+
+using PropertiesControls::Button;
+using PropertiesControls::Caption;
+using PropertiesControls::ShowText;
 
 enum class Picture { Add, Delete, Up, Down };
 
@@ -66,13 +71,6 @@ QToolButton* PictureButton(const char* name, Picture picture, const char* toolTi
     return button;
 }
 
-QPushButton* Button(const char* name, const char* caption) {
-    auto* button = new QPushButton(caption);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QCheckBox* CheckBox(const char* name, const char* caption) {
     auto* box = new QCheckBox(caption);
     box->setObjectName(name);
@@ -83,19 +81,6 @@ QLineEdit* TextBox(const char* name) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
     return edit;
-}
-
-QLabel* Caption(const char* name, const char* caption) {
-    auto* label = new QLabel(caption);
-    label->setObjectName(name);
-    return label;
-}
-
-void ShowText(QLineEdit* edit, const std::string& text) {
-    const QString shown = QString::fromStdString(text);
-    if (edit->text() == shown) return;  // keeps the cursor of the field being typed in
-    const QSignalBlocker block(edit);
-    edit->setText(shown);
 }
 
 void ShowCheck(QCheckBox* box, bool ticked) {
@@ -277,6 +262,8 @@ bool frmProperties::FilterHexKey(QLineEdit* Edit, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     // Shortcuts such as Ctrl+V are control keys even where they carry their letter.
     if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    // Delete edits the field like Backspace, though X11 gives it the text "\x7f".
+    if (key->key() == Qt::Key_Delete) return false;
     const QString typed = key->text();
     if (typed.isEmpty()) return false;  // a key without a character: arrows, Home...
     const int length = static_cast<int>(Edit->text().size());

@@ -26,6 +26,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -110,8 +112,10 @@ private slots:
     void okCommitsBothCopies();
     void cancelAfterSaveSetupKeepsTheFileButNotTheCopy();
     void idFieldsTakeHexadecimalDigitsOnly();
+    void theDeleteKeyEditsTheIDFields();
     void listButtonsEditTheTable();
     void theSwatchChoosesTheColour();
+    void aFailingCommandIsReportedAndTheDialogStaysOpen();
     void theExitBitQuestionCanBeDeclined();
     void everyOpeningFillsTheControlsAnew();
     void loadSetupFillsThePage();
@@ -327,6 +331,24 @@ void frmPropertiesTest::idFieldsTakeHexadecimalDigitsOnly() {
     QCOMPARE(b.Table.ExitID(0), static_cast<std::int32_t>(0x80000005));
 }
 
+void frmPropertiesTest::theDeleteKeyEditsTheIDFields() {
+    Bench b;
+    Fill(b.Table, {"a"});
+    b.Open(General, 0, [&] {
+        b.Dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&b.Dialog));
+        auto* entry = b.Get<QLineEdit>("Text2");
+        entry->setFocus();
+        entry->setText("0000001F");
+        entry->home(false);
+        // As the X11 keyboard sends it: the key with the DEL character as text.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)));
+        QApplication::sendEvent(entry, &press);
+        QCOMPARE(entry->text(), QString("000001F"));
+        b.Get<QPushButton>("CancelButton")->click();
+    });
+}
+
 void frmPropertiesTest::listButtonsEditTheTable() {
     Bench b;
     Fill(b.Table, {"a", "b"});
@@ -396,6 +418,31 @@ void frmPropertiesTest::theSwatchChoosesTheColour() {
         b.Get<QPushButton>("OKButton")->click();
     });
     QCOMPARE(b.Table.Color(0), 0x0000FF);
+}
+
+// A colour dialog that fails with an error of the standard library.
+class FailingColorHost : public ScriptedDialogHost {
+public:
+    std::optional<ColorDialogAnswer> ShowColorDialog(const ColorDialogRequest&) override {
+        throw std::runtime_error("no colour dialog");
+    }
+};
+
+void frmPropertiesTest::aFailingCommandIsReportedAndTheDialogStaysOpen() {
+    Bench b;
+    FailingColorHost failing;
+    Fill(b.Table, {"a"});
+    bool stillOpen = false;
+    b.Open(General, 0, [&] {
+        QTest::mouseClick(b.Get<QFrame>("Picture1"), Qt::LeftButton);
+        stillOpen = b.Dialog.isVisible();
+        b.Get<QPushButton>("OKButton")->click();
+    });
+    QVERIFY(stillOpen);
+    QVERIFY(b.Dialog.OKSelected());
+    QCOMPARE(b.Desktop.Boxes.size(), std::size_t{1});
+    QCOMPARE(b.Desktop.Boxes[0].Text, std::string("no colour dialog"));
+    QCOMPARE(b.Desktop.Boxes[0].Title, std::string("Error Message"));
 }
 
 void frmPropertiesTest::theExitBitQuestionCanBeDeclined() {
