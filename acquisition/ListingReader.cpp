@@ -157,7 +157,11 @@ void ListingReader::UseFourLineLine(const Columns& Cols, std::int32_t LineNumber
     if (!m_StateOpen) return;
     std::int32_t bits;
     try {
-        m_Bits.assign(Cols.Value);
+        // Only the significant digits: BinToLong weighs each digit by its
+        // place and takes the text apart one digit at a time.
+        const auto significant = Cols.Value.find_first_not_of('0');
+        m_Bits.assign(significant == std::string_view::npos ? std::string_view("0")
+                                                            : Cols.Value.substr(significant));
         bits = BinToLong(m_Bits);
     } catch (const ZvrError&) {
         throw OverflowError("Line " + std::to_string(LineNumber) +

@@ -4,10 +4,10 @@
 #include "acquisition/cAgt16700IF.h"
 
 #include "acquisition/AnalyzerWindows.h"
+#include "acquisition/ImportReport.h"
 #include "platform/Desktop.h"
 
 #include <exception>
-#include <new>
 
 namespace {
 
@@ -17,17 +17,8 @@ constexpr std::int32_t kWaitSeconds = 10;
 }  // namespace
 
 void cAgt16700IF::ShowServerError(Desktop& desktop) {
-    std::string description;
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        description = "Out Of Memory";
-    } catch (const std::exception& e) {
-        description = e.what();
-    } catch (...) {
-        description = "Unexpected Failure";
-    }
-    desktop.MessageBox(description, "Error Message", MsgIcon::Critical, MsgButtons::OK);
+    desktop.MessageBox(ImportReport::Describe(std::current_exception()), "Error Message",
+                       MsgIcon::Critical, MsgButtons::OK);
 }
 
 void cAgt16700IF::ConnectAnalyzer(bool BindModule, Desktop& desktop) {

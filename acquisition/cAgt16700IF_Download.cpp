@@ -5,13 +5,13 @@
 #include "acquisition/cAgt16700IF.h"
 
 #include "acquisition/AnalyzerWindows.h"
+#include "acquisition/ImportReport.h"
 #include "model/Errors.h"
 #include "model/Module1.h"
 #include "model/cErrorLog.h"
 #include "model/cNotes.h"
 #include "model/cTimingData.h"
 #include "platform/Desktop.h"
-#include "platform/ProgramFolder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,12 +120,9 @@ void cAgt16700IF::DownloadStateData(cTimingData& TimingData, cNotes& Notes, Desk
         // An ID still open at the end is incomplete and dropped.
 
         if (ImportLog.ErrorCount() > 0) {
-            // The log is on disk before the box that points to it; Export
-            // reports a log it cannot write.
-            ImportLog.Export((ProgramFolder::Path() / "ImportError.log").string());
-            desktop.MessageBox("WARNING: " + std::to_string(ImportLog.ErrorCount()) +
-                                   " Errors Detected, See File ImportError.log for more information!     ",
-                               "Import Error", MsgIcon::Critical, MsgButtons::OK);
+            // The log is on disk before the box that points to it.
+            ImportReport::WriteLog(ImportLog);
+            ImportReport::ShowErrorBox(ImportLog, desktop);
         }
         refreshing = true;
         TimingData.Refresh();

@@ -1,30 +1,14 @@
 #include "acquisition/cTextIF.h"
 
+#include "acquisition/ImportReport.h"
 #include "model/cErrorLog.h"
 #include "model/cNotes.h"
 #include "model/cTimingData.h"
 #include "platform/Desktop.h"
-#include "platform/ProgramFolder.h"
-
-#include <exception>
-#include <new>
 
 namespace {
 
 const std::string FiveBlanks = "     ";
-
-// The description of whatever ended an import.
-std::string DescribeFailure(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::bad_alloc&) {
-        return "Out Of Memory";
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unexpected Failure";
-    }
-}
 
 }  // namespace
 
@@ -49,20 +33,14 @@ void cTextIF::Import(const std::string& Filename, LogFileRule rule,
         ImportLog.Add(0, ErrorType::Information, "Filename: " + Filename);
         decode(ImportLog);
     } catch (...) {
-        ImportLog.Add(0, ErrorType::Error, DescribeFailure(std::current_exception()));
+        ImportLog.Add(0, ErrorType::Error, ImportReport::Describe(std::current_exception()));
         failed = true;
     }
 
-    // The log is on disk before the box that points to it is shown; a log
-    // that cannot be written is reported by Export itself.
+    // The log is on disk before the box that points to it is shown.
     if (failed || rule == LogFileRule::Always || ImportLog.ErrorCount() > 0)
-        ImportLog.Export((ProgramFolder::Path() / "ImportError.log").string());
-    if (ImportLog.ErrorCount() > 0) {
-        m_Desktop.MessageBox("WARNING: " + std::to_string(ImportLog.ErrorCount()) +
-                                 " Errors Detected, See File ImportError.log for more information!" +
-                                 FiveBlanks,
-                             "Import Error", MsgIcon::Critical, MsgButtons::OK);
-    }
+        ImportReport::WriteLog(ImportLog);
+    ImportReport::ShowErrorBox(ImportLog, m_Desktop);
     RefreshTrace();
 }
 
@@ -73,7 +51,7 @@ void cTextIF::RefreshTrace() {
         // Validation fails on nothing but resources; say so rather than
         // letting it end the command.
         m_Desktop.MessageBox("Error Validating Trace: " +
-                                 DescribeFailure(std::current_exception()) + FiveBlanks,
+                                 ImportReport::Describe(std::current_exception()) + FiveBlanks,
                              "Import Error", MsgIcon::Critical, MsgButtons::OK);
     }
 }

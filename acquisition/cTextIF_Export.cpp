@@ -5,26 +5,16 @@
 #include "platform/AtomicFile.h"
 #include "platform/Desktop.h"
 
-namespace {
-
-// The system's reason at the end of AtomicFile's "what: reason" text.
-std::string Reason(const std::string& Error) {
-    const auto at = Error.rfind(": ");
-    return at == std::string::npos ? Error : Error.substr(at + 2);
-}
-
-}  // namespace
-
 bool cTextIF::Export(const std::string& Filename, const std::string& Delimiter) {
     std::string failure;  // the box to show once the pointer is back
     {
         BusyPointer busy(m_Desktop);
         AtomicFile file(Filename);
         if (!file.IsOpen()) {
-            failure = "Error Opening File " + Filename + ", " + Reason(file.Error());
+            failure = "Error Opening File " + Filename + ", " + file.Reason();
         } else {
             WriteListing(m_TimingData, Delimiter, file);
-            if (!file.Commit()) failure = "Error Writing File " + Filename + ", " + Reason(file.Error());
+            if (!file.Commit()) failure = "Error Writing File " + Filename + ", " + file.Reason();
         }
     }
     if (failure.empty()) return true;

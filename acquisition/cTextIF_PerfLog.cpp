@@ -84,9 +84,10 @@ cTextIF::RingReader cTextIF::FileRing(std::ifstream& File, std::uint64_t Offset,
 void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingReader& Read,
                        const RingTiming& Timing, cErrorLog& ImportLog) {
     if (Count < 0) throw ImportFailure("Data Count Is Negative");
-    if (Count == 0) return;
-    if (DataStart < 0 || DataStart >= Count)
+    // A start below 0 lies outside any ring; an empty ring from 0 is an empty trace.
+    if (DataStart < 0 || (Count > 0 && DataStart >= Count))
         throw ImportFailure("Data Start Index Is Outside The Ring");
+    if (Count == 0) return;
 
     // The value of a timer word as the log reads it.
     const auto word = [&](std::uint32_t w) -> std::int64_t {

@@ -26,7 +26,10 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::Fail(const std::string& what) {
-    if (!m_Failed) m_Error = what + ": " + std::strerror(errno);
+    if (!m_Failed) {
+        m_Reason = std::strerror(errno);
+        m_Error = what + ": " + m_Reason;
+    }
     m_Failed = true;
 }
 
@@ -52,7 +55,8 @@ bool AtomicFile::Commit() {
     std::filesystem::rename(m_Temp, m_Target, ec);
     if (ec) {
         m_Failed = true;
-        m_Error = "cannot replace " + m_Target.string() + ": " + ec.message();
+        m_Reason = ec.message();
+        m_Error = "cannot replace " + m_Target.string() + ": " + m_Reason;
         return false;
     }
     m_Committed = true;

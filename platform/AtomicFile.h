@@ -23,6 +23,8 @@ public:
     // step or any earlier write failed. Error() then tells why.
     bool Commit();
     const std::string& Error() const { return m_Error; }
+    // The system's reason alone, without what was being done and the file.
+    const std::string& Reason() const { return m_Reason; }
 
 private:
     void Fail(const std::string& what);
@@ -33,4 +35,5 @@ private:
     bool m_Failed = false;
     bool m_Committed = false;
     std::string m_Error;
+    std::string m_Reason;
 };

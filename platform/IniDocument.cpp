@@ -127,10 +127,7 @@ bool IniDocument::WriteFile(const std::filesystem::path& path, std::string* erro
     AtomicFile file(path);
     file.Write(FileBytes());
     if (file.Commit()) return true;
-    if (error) {  // the system's reason, without the temporary file's name
-        const std::size_t colon = file.Error().rfind(": ");
-        *error = colon == std::string::npos ? file.Error() : file.Error().substr(colon + 2);
-    }
+    if (error) *error = file.Reason();
     return false;
 }
 

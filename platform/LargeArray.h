@@ -64,6 +64,7 @@ public:
     }
     // New elements are zero.
     void resize(std::size_t count) {
+        Shrinking();
         if (count > m_Capacity) Grow(count);
         if (count > m_Size && m_Size < m_Written)
             std::memset(static_cast<void*>(m_Data + m_Size), 0,
@@ -72,7 +73,10 @@ public:
         if (m_Written < m_Size) m_Written = m_Size;
     }
     // Keeps the memory for the next fill.
-    void clear() { m_Size = 0; }
+    void clear() {
+        Shrinking();
+        m_Size = 0;
+    }
     // Gives the memory back.
     void Release() {
         if (m_Data) LargeBlock::Free(m_Data, m_Capacity * sizeof(T));
@@ -81,6 +85,11 @@ public:
     }
 
 private:
+    // push_back writes past m_Written without moving it; before the size
+    // drops, the elements it wrote are marked as written.
+    void Shrinking() {
+        if (m_Written < m_Size) m_Written = m_Size;
+    }
     void Swap(LargeArray& other) noexcept {
         std::swap(m_Data, other.m_Data);
         std::swap(m_Size, other.m_Size);

@@ -48,6 +48,8 @@ MsgResult QtDesktop::MessageBox(const std::string& text, const std::string& titl
     QWidget* parent = m_Owner ? m_Owner : QApplication::activeWindow();
     QMessageBox box(ToQt(icon), QString::fromStdString(title), QString::fromStdString(text),
                     ToQt(buttons), parent);
+    // Texts carry paths and outside descriptions; none of it is markup.
+    box.setTextFormat(Qt::PlainText);
     // The override cursor would otherwise stay the hourglass over the box.
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);

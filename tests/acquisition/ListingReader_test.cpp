@@ -167,6 +167,18 @@ TEST_F(ListingReaderTest, FourLinesMakeAStateAtTheTimeOfItsSyncLine) {
     EXPECT_EQ(m_Log.Key(1), 9);
 }
 
+// Leading zeros are not significant, however many there are.
+TEST_F(ListingReaderTest, DataBitsWithManyLeadingZerosKeepTheirValue) {
+    const std::string zeros(3000, '0');
+    Read(Layout::FourLinesPerState, " ",
+         "1 11 1 1 us\n"
+         "2 " + zeros + "10 0 1 us\n"
+         "3 " + zeros + "01 0 1 us\n"
+         "4 " + zeros + " 0 1 us\n");
+    EXPECT_EQ(Values(), (std::vector<std::int32_t>{0xE4}));
+    EXPECT_EQ(m_Log.NumberOfEntries(), 0);
+}
+
 TEST_F(ListingReaderTest, FailuresTheChecksDoNotCatchStopTheReading) {
     const struct {
         Layout Kind;

@@ -313,6 +313,15 @@ TEST_F(PerfLogImport, EmptyRingGivesAnEmptyTrace) {
     EXPECT_TRUE(m_Desktop.Boxes.empty());
 }
 
+TEST_F(PerfLogImport, AnEmptyRingWithANegativeStartIsAFailure) {
+    PerfLogWriter log(Kind::Zul);
+    log.Ring({}, -1);
+    m_Importer.ImportZUL(Save(log));
+    EXPECT_EQ(m_Trace.NumberOfStates(), 0);
+    EXPECT_EQ(LogMessages().back(), "Data Start Index Is Outside The Ring");
+    ASSERT_EQ(BoxesTitled("Import Error").size(), 1u);
+}
+
 TEST_F(PerfLogImport, ALongRingIsReadWholeAndCountedBeyondTheStoredEntries) {
     const auto samples = PerfLogWriter::GenerateTrace(140000);
     PerfLogWriter log(Kind::Zul);

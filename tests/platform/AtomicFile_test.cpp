@@ -45,4 +45,5 @@ TEST(AtomicFile, ReportsFolderThatCannotBeWritten) {
     f.Write("x");
     EXPECT_FALSE(f.Commit());
     EXPECT_FALSE(f.Error().empty());
+    EXPECT_EQ(f.Reason(), "No such file or directory");
 }

@@ -20,3 +20,11 @@ TEST(Cp1252, UnrepresentableBecomesQuestionMark) {
     EXPECT_EQ(Cp1252::FromUtf8("a\xE4\xB8\xAD" "b"), "a?b");       // CJK
     EXPECT_EQ(Cp1252::FromUtf8("\xF0\x9F\x98\x80"), "?");          // emoji
 }
+
+// The five bytes Windows-1252 leaves undefined read as the control
+// characters of the same number and are written back unchanged.
+TEST(Cp1252, UndefinedBytesSurviveARoundTrip) {
+    const std::string bytes = "a\x81" "b\x8D\x8F\x90\x9D" "c";
+    EXPECT_EQ(Cp1252::FromUtf8(Cp1252::ToUtf8(bytes)), bytes);
+    EXPECT_EQ(Cp1252::ToUtf8("\x81"), "\xC2\x81");
+}

@@ -31,6 +31,20 @@ TEST(LargeArray, NewElementsAreZeroAlsoAfterReuse) {
     EXPECT_EQ(values[5], 0);
 }
 
+TEST(LargeArray, ElementsPushedBeforeAClearReadZeroAfterResize) {
+    LargeArray<std::int32_t> values;
+    for (std::int32_t i = 1; i <= 100; ++i) values.push_back(i);
+    values.clear();
+    values.resize(100);
+    for (std::int32_t v : values) ASSERT_EQ(v, 0);
+
+    for (std::int32_t& v : values) v = 5;
+    for (std::int32_t i = 0; i < 50; ++i) values.push_back(9);
+    values.resize(10);
+    values.resize(150);
+    for (std::size_t i = 10; i < values.size(); ++i) ASSERT_EQ(values[i], 0) << i;
+}
+
 TEST(LargeArray, CopiesAndMoves) {
     LargeArray<std::int32_t> a;
     for (int i = 0; i < 10; ++i) a.push_back(i);
