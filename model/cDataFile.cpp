@@ -372,16 +372,11 @@ bool AppendBlock(const std::string& Filename, Desktop& desktop, Block block) {
         block(out);
     }
     if (file.Commit()) return true;
-    desktop.MessageBox(cDataFile::OpenErrorText(Filename, cDataFile::Reason(file.Error())), "Open File", MsgIcon::Critical);
+    desktop.MessageBox(cDataFile::OpenErrorText(Filename, file.Reason()), "Open File", MsgIcon::Critical);
     return false;
 }
 
 }  // namespace
-
-std::string cDataFile::Reason(const std::string& FileError) {
-    const std::size_t colon = FileError.rfind(": ");
-    return colon == std::string::npos ? FileError : FileError.substr(colon + 2);
-}
 
 std::string cDataFile::OpenErrorText(const std::string& Filename, const std::string& Reason) {
     return "Error Opening File " + Filename + ", " + Reason + "     ";
@@ -413,7 +408,7 @@ bool cDataFile::Save(const std::string& Filename, cNotes& Notes, cPerfIDData& Pe
         WriteStates(out, TimingData);
     }
     if (!file.Commit()) {
-        desktop.MessageBox(OpenErrorText(Filename, Reason(file.Error())), "Open File", MsgIcon::Critical);
+        desktop.MessageBox(OpenErrorText(Filename, file.Reason()), "Open File", MsgIcon::Critical);
         return false;
     }
     Notes.m_IsDirty = false;

@@ -53,8 +53,4 @@ public:
     static std::string OpenErrorText(const std::string& Filename, const std::string& Reason);
     static std::string ReadErrorText(const std::string& Filename, const std::string& Reason);
     static std::string SetupWarningText(const std::string& Filename, const std::string& Problems);
-    // The platform's description at the end of a file's error text
-    // ("cannot create /x/y.tmp: No such file or directory" gives
-    // "No such file or directory").
-    static std::string Reason(const std::string& FileError);
 };

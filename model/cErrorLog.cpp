@@ -62,7 +62,7 @@ bool cErrorLog::Export(const std::string& Filename) {
         }
         if (file.Commit()) return true;
     }
-    m_Desktop->MessageBox(cDataFile::OpenErrorText(Filename, cDataFile::Reason(file.Error())), "Open File",
+    m_Desktop->MessageBox(cDataFile::OpenErrorText(Filename, file.Reason()), "Open File",
                           MsgIcon::Critical, MsgButtons::OK);
     return false;
 }

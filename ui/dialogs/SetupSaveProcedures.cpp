@@ -8,20 +8,11 @@
 
 #include <string>
 
-namespace {
-
-// The reason part of a file error ("cannot create x: No such file or directory").
-std::string Reason(const std::string& error) {
-    const auto colon = error.rfind(": ");
-    return colon == std::string::npos ? error : error.substr(colon + 2);
-}
-}  // namespace
-
 bool SavePerfIDSetup(cPerfIDData& PerfIDData, QWidget* Owner, Desktop& desktop) {
     const std::string filename =
         AskSaveSetupFile(PerfIDData.IsDefaultSetup() ? PerfIDData.SetupFilename() : std::string(),
-                    "All Files (*.*)|*.*|PerfID Setup Files|*.PerfIDSetup", "Save PerfID Setup",
-                    "PerfIDSetup", Owner);
+                         "All Files (*.*)|*.*|PerfID Setup Files|*.PerfIDSetup", "Save PerfID Setup",
+                         "PerfIDSetup", Owner);
     if (filename.empty()) return false;
     desktop.DoEvents();
     BusyPointer busy(desktop);
@@ -31,14 +22,13 @@ bool SavePerfIDSetup(cPerfIDData& PerfIDData, QWidget* Owner, Desktop& desktop) 
 bool SaveAgt16700IFSetup(cAgt16700IF& Agt16700IF, QWidget* Owner, Desktop& desktop) {
     const std::string filename =
         AskSaveSetupFile(Agt16700IF.SetupFilename(),
-                    "All Files (*.*)|*.*|Agt 16700 Setup Files|*.Agt16700Setup",
-                    "Save AGT16700 Setup", "Agt16700Setup", Owner);
+                         "All Files (*.*)|*.*|Agt 16700 Setup Files|*.Agt16700Setup",
+                         "Save AGT16700 Setup", "Agt16700Setup", Owner);
     if (filename.empty()) return false;
     desktop.DoEvents();
     BusyPointer busy(desktop);
     std::string error;
     if (Agt16700IF.SaveSetup(filename, &error)) return true;
-    desktop.MessageBox(cDataFile::OpenErrorText(filename, Reason(error)), "Open File",
-                       MsgIcon::Critical);
+    desktop.MessageBox(cDataFile::OpenErrorText(filename, error), "Open File", MsgIcon::Critical);
     return false;
 }
