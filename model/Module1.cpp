@@ -3,6 +3,7 @@
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -86,15 +87,23 @@ std::int32_t HexToLong(std::string_view Text) {
 
 std::int32_t BinToLong(std::string& Text) {
     if (Text.empty()) throw ConversionError("Type mismatch: empty binary text");
+    // Each digit weighs 2^(digits after it); the text is used up digit by digit.
     double result = 0;
-    while (!Text.empty()) {
-        const char c = Text.front();
-        if (c < '0' || c > '9')
+    const std::size_t length = Text.size();
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = Text[i];
+        if (c < '0' || c > '9') {
+            Text.erase(0, i);
             throw ConversionError("Type mismatch: \"" + Text + "\" is not binary");
-        result += (c - '0') * std::ldexp(1.0, static_cast<int>(Text.size()) - 1);
-        if (result > std::numeric_limits<std::int32_t>::max()) throw OverflowError("Overflow");
-        Text.erase(0, 1);
+        }
+        if (c == '0') continue;  // a zero adds nothing, however far left it stands
+        result += (c - '0') * std::ldexp(1.0, static_cast<int>(std::min<std::size_t>(length - 1 - i, 4096)));
+        if (result > std::numeric_limits<std::int32_t>::max()) {
+            Text.erase(0, i);
+            throw OverflowError("Overflow");
+        }
     }
+    Text.clear();
     return static_cast<std::int32_t>(result);
 }
 

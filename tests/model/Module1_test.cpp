@@ -108,6 +108,10 @@ TEST(BinToLong, ReadsMostSignificantFirstAndEmptiesTheText) {
     EXPECT_EQ(BinToLong(text), 2147483647);
     text = "0" + std::string(31, '1');
     EXPECT_EQ(BinToLong(text), 2147483647);
+    // Zeros far beyond a double's exponent range still weigh nothing.
+    text = std::string(5000, '0') + "101";
+    EXPECT_EQ(BinToLong(text), 5);
+    EXPECT_TRUE(text.empty());
 }
 
 TEST(BinToLong, Failures) {
@@ -117,6 +121,8 @@ TEST(BinToLong, Failures) {
     EXPECT_THROW(BinToLong(letter), ConversionError);
     std::string wide = "1" + std::string(31, '0');
     EXPECT_THROW(BinToLong(wide), OverflowError);
+    std::string farOut = "1" + std::string(5000, '0');
+    EXPECT_THROW(BinToLong(farOut), OverflowError);
 }
 
 TEST(RoundUp, IsTheCeiling) {
