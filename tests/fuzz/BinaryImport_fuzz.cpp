@@ -5,17 +5,13 @@
 // Run: BinaryImport_fuzz [libFuzzer flags] CORPUS_DIR
 // An empty or missing corpus folder is first seeded with generated logs.
 #include "acquisition/cTextIF.h"
+#include "fuzz/FuzzSupport.h"
 #include "model/cNotes.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
-#include "platform/Desktop.h"
-#include "platform/ProgramFolder.h"
 #include "support/PerfLogWriter.h"
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,31 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers every box with its first button and shows nothing.
-class SilentDesktop : public Desktop {
-public:
-    MsgResult MessageBox(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
-        return MsgResult::OK;
-    }
-    void PushBusyPointer() override {}
-    void PopBusyPointer() override {}
-    void DoEvents() override {}
-};
-
-const fs::path& WorkFolder() {
-    static const fs::path folder = [] {
-        // Memory-backed when possible: every import writes and syncs its log.
-        std::error_code ec;
-        const fs::path root = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
-                                                                : fs::temp_directory_path();
-        fs::path f = root / ("zvr_fuzz_" + std::to_string(getpid()));
-        fs::create_directories(f);
-        std::atexit([] { std::error_code ec; fs::remove_all(WorkFolder(), ec); });
-        return f;
-    }();
-    return folder;
-}
+using FuzzSupport::SilentDesktop;
+using FuzzSupport::WorkFolder;
 
 void WriteSeeds(const fs::path& corpus) {
     using Kind = PerfLogWriter::Kind;
@@ -81,16 +54,7 @@ void WriteSeeds(const fs::path& corpus) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    ProgramFolder::SetPath(WorkFolder());
-    // The first argument that is not a flag is the corpus folder.
-    for (int i = 1; i < *argc; ++i) {
-        const std::string arg = (*argv)[i];
-        if (arg.empty() || arg[0] == '-') continue;
-        std::error_code ec;
-        fs::create_directories(arg, ec);
-        if (fs::is_directory(arg, ec) && fs::is_empty(arg, ec)) WriteSeeds(arg);
-        break;
-    }
+    FuzzSupport::Initialize(argc, argv, WriteSeeds);
     return 0;
 }
 

@@ -6,19 +6,15 @@
 // Run: TextImport_fuzz [libFuzzer flags] CORPUS_DIR
 // An empty or missing corpus folder is first seeded with generated files.
 #include "acquisition/cTextIF.h"
+#include "fuzz/FuzzSupport.h"
 #include "model/cNotes.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
-#include "platform/Desktop.h"
-#include "platform/ProgramFolder.h"
 #include "support/KrvWriter.h"
 #include "support/LegacyLogWriter.h"
 #include "support/ListingWriter.h"
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using FuzzSupport::SilentDesktop;
+using FuzzSupport::WorkFolder;
 
 using Member = void (cTextIF::*)(const std::string&);
 const Member Importers[] = {
@@ -35,33 +33,6 @@ const Member Importers[] = {
     &cTextIF::ImportZULPLD33,                &cTextIF::ImportZULPLD41,
 };
 constexpr std::size_t ImporterCount = sizeof Importers / sizeof Importers[0];
-
-// Answers every box with its first button and shows nothing.
-class SilentDesktop : public Desktop {
-public:
-    MsgResult MessageBox(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
-        return MsgResult::OK;
-    }
-    void PushBusyPointer() override {}
-    void PopBusyPointer() override {}
-    void DoEvents() override {}
-};
-
-const fs::path& WorkFolder() {
-    static const fs::path folder = [] {
-        // Memory-backed when possible: every import writes and syncs its log.
-        std::error_code ec;
-        const fs::path root = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path f = root / ("zvr_textfuzz_" + std::to_string(getpid()));
-        fs::create_directories(f);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(WorkFolder(), ec);
-        });
-        return f;
-    }();
-    return folder;
-}
 
 void WriteSeeds(const fs::path& corpus) {
     int n = 0;
@@ -98,16 +69,7 @@ void WriteSeeds(const fs::path& corpus) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    ProgramFolder::SetPath(WorkFolder());
-    // The first argument that is not a flag is the corpus folder.
-    for (int i = 1; i < *argc; ++i) {
-        const std::string arg = (*argv)[i];
-        if (arg.empty() || arg[0] == '-') continue;
-        std::error_code ec;
-        fs::create_directories(arg, ec);
-        if (fs::is_directory(arg, ec) && fs::is_empty(arg, ec)) WriteSeeds(arg);
-        break;
-    }
+    FuzzSupport::Initialize(argc, argv, WriteSeeds);
     return 0;
 }
 
