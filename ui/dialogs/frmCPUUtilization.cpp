@@ -7,6 +7,7 @@
 #include "platform/Desktop.h"
 #include "ui/dialogs/ListReport.h"
 #include "ui/dialogs/PlotTimeUnit.h"
+#include "ui/dialogs/WindowButton.h"
 #include "ui/dialogs/frmPlot.h"
 #include "ui/main/CommandGuard.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int ClientWidthTwips = 5430;
 constexpr int ClientHeightTwips = 9135;
-constexpr int ButtonWidthTwips = 1215;
-constexpr int ButtonHeightTwips = 375;
 
 QTreeWidgetItem* Row(const std::string& Name, double Share, bool Bold) {
     auto* item = new QTreeWidgetItem(
@@ -44,17 +43,10 @@ frmCPUUtilization::frmCPUUtilization(Desktop& desktop, cTimingData& TimingData, 
     setWindowTitle(QStringLiteral("CPU Utilization"));
     setSizeGripEnabled(true);
     m_ListView1 = ListReport::NewList(this, {"Performance ID", "CPU Util"});
-    auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        b->resize(m_Scale.Px(ButtonWidthTwips), m_Scale.Px(ButtonHeightTwips));
-        return b;
-    };
-    m_PlotButton = button("PlotButton", "Plot");
-    m_CopyButton = button("CopyButton", "Copy");
-    m_PrintButton = button("PrintButton", "Print");
-    m_OKButton = button("OKButton", "OK");
+    m_PlotButton = NewWindowButton(this, "PlotButton", "Plot", m_Scale);
+    m_CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
+    m_PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
+    m_OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
     resize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
 
     connect(m_PlotButton, &QPushButton::clicked, this,

@@ -3,6 +3,7 @@
 #include "model/cErrorLog.h"
 #include "model/cTimingData.h"
 #include "model/cViewPort.h"
+#include "ui/dialogs/WindowButton.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int ClientWidthTwips = 10110;
 constexpr int ClientHeightTwips = 8175;
-constexpr int ButtonWidthTwips = 1215;
-constexpr int ButtonHeightTwips = 375;
 constexpr int EntryRole = Qt::UserRole;  // the row's log entry index
 
 // A row of the list: sorts by the text of the list's sort column, without
@@ -48,14 +47,8 @@ frmErrorLog::frmErrorLog(cTimingData& TimingData, TwipScale Scale, QWidget* pare
     m_ListView2->header()->setSectionsClickable(true);
     m_ListView2->header()->setStretchLastSection(true);
 
-    m_GoToButton = new QPushButton("Go To", this);
-    m_GoToButton->setObjectName("GoToButton");
-    m_OKButton = new QPushButton("Close", this);
-    m_OKButton->setObjectName("OKButton");
-    for (QPushButton* button : {m_GoToButton, m_OKButton}) {
-        button->setAutoDefault(false);
-        button->resize(m_Scale.Px(ButtonWidthTwips), m_Scale.Px(ButtonHeightTwips));
-    }
+    m_GoToButton = NewWindowButton(this, "GoToButton", "Go To", m_Scale);
+    m_OKButton = NewWindowButton(this, "OKButton", "Close", m_Scale);
     resize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
 
     connect(m_ListView2->header(), &QHeaderView::sectionClicked, this, &frmErrorLog::ListView2_ColumnClick);

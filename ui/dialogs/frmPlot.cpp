@@ -7,6 +7,7 @@
 #include "ui/dialogs/ListReport.h"
 #include "services/PicturePrint.h"
 #include "ui/dialogs/PlotChart.h"
+#include "ui/dialogs/WindowButton.h"
 #include "ui/main/CommandGuard.h"
 
 #include <QClipboard>
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int ClientWidthTwips = 10935;
 constexpr int ClientHeightTwips = 8775;
-constexpr int ButtonWidthTwips = 1215;
-constexpr int ButtonHeightTwips = 375;
 
 }  // namespace
 
@@ -36,16 +35,9 @@ frmPlot::frmPlot(Desktop& desktop, TwipScale Scale)
     setSizeGripEnabled(true);
     m_Chart = new PlotChart(this);
     m_Chart->setObjectName(QStringLiteral("ecGraph1"));
-    auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        b->resize(m_Scale.Px(ButtonWidthTwips), m_Scale.Px(ButtonHeightTwips));
-        return b;
-    };
-    m_PrintButton = button("PrintButton", "Print");
-    m_CopyButton = button("CopyButton", "Copy");
-    m_OKButton = button("OKButton", "OK");
+    m_PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
+    m_CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
+    m_OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
     resize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
 
     connect(m_Chart, &PlotChart::PositionEvent, this,

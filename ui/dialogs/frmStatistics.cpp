@@ -8,6 +8,7 @@
 #include "platform/Desktop.h"
 #include "ui/dialogs/ListReport.h"
 #include "ui/dialogs/PlotTimeUnit.h"
+#include "ui/dialogs/WindowButton.h"
 #include "ui/dialogs/frmPlot.h"
 #include "ui/main/CommandGuard.h"
 
@@ -22,8 +23,6 @@ namespace {
 
 constexpr int ClientWidthTwips = 12015;
 constexpr int ClientHeightTwips = 9135;
-constexpr int ButtonWidthTwips = 1215;
-constexpr int ButtonHeightTwips = 375;
 constexpr int Combo1WidthTwips = 2295;
 constexpr int Combo2WidthTwips = 2055;
 
@@ -56,17 +55,10 @@ frmStatistics::frmStatistics(Desktop& desktop, cTimingData& TimingData, frmPlot&
     m_Combo2 = new QComboBox(this);
     m_Combo2->setObjectName(QStringLiteral("Combo2"));
     m_Combo2->resize(m_Scale.Px(Combo2WidthTwips), m_Combo2->sizeHint().height());
-    auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        b->resize(m_Scale.Px(ButtonWidthTwips), m_Scale.Px(ButtonHeightTwips));
-        return b;
-    };
-    m_PlotButton = button("PlotButton", "Plot");
-    m_CopyButton = button("CopyButton", "Copy");
-    m_PrintButton = button("PrintButton", "Print");
-    m_OKButton = button("OKButton", "OK");
+    m_PlotButton = NewWindowButton(this, "PlotButton", "Plot", m_Scale);
+    m_CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
+    m_PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
+    m_OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
     resize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
 
     auto guarded = [this](void (frmStatistics::*handler)()) {

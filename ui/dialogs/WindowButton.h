@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/main/TwipScale.h"
+
+class QPushButton;
+class QWidget;
+
+// A command button of the list and plot windows: 1215 x 375 twips, never
+// pressed by Enter unless made the default.
+QPushButton* NewWindowButton(QWidget* Parent, const char* Name, const char* Caption,
+                             const TwipScale& Scale);
