@@ -1,6 +1,7 @@
 #include "model/Module1.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
+#include "model/TimingFixture.h"
 #include "support/RecordingDesktop.h"
 #include "support/TraceGenerator.h"
 
@@ -12,29 +13,7 @@
 
 namespace {
 
-class TimingQueryTest : public ::testing::Test {
-protected:
-    std::int32_t AddPerfID(const std::string& name, std::int32_t entry, bool calcCpu = true) {
-        const std::int32_t p = table.NumberOfPerfIDs();
-        table.Add(p);
-        table.SetName(p, name);
-        table.SetEntryID(p, entry);
-        table.SetCalcCpu(p, calcCpu);
-        return p;
-    }
-    static std::int32_t Exit(std::int32_t entry) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(entry) | 0x80000000u);
-    }
-    void Trace(const std::vector<std::pair<std::int32_t, double>>& states) {
-        timing.Clear();
-        for (const auto& [value, time] : states) timing.Add(value, time, 0);
-        timing.Refresh();
-    }
-
-    RecordingDesktop desktop;
-    cPerfIDData table{desktop};
-    cTimingData timing{table, desktop};
-};
+class TimingQueryTest : public TimingFixture {};
 
 TEST_F(TimingQueryTest, EmptyTrace) {
     AddPerfID("A", 0x10);

@@ -1,6 +1,7 @@
 #include "model/Errors.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
+#include "model/TimingFixture.h"
 #include "support/RecordingDesktop.h"
 #include "support/TraceGenerator.h"
 
@@ -12,32 +13,11 @@ namespace {
 
 const std::string kSummaryEnd = " Detected, See the Error Log for more information!     ";
 
-class TimingDataTest : public ::testing::Test {
+class TimingDataTest : public TimingFixture {
 protected:
-    // A PerfID with the entry ID given and bit 31 set for its exit.
-    std::int32_t AddPerfID(const std::string& name, std::int32_t entry, bool calcCpu = true) {
-        const std::int32_t p = table.NumberOfPerfIDs();
-        table.Add(p);
-        table.SetName(p, name);
-        table.SetEntryID(p, entry);
-        table.SetCalcCpu(p, calcCpu);
-        return p;
-    }
-    static std::int32_t Exit(std::int32_t entry) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(entry) | 0x80000000u);
-    }
-    void Trace(const std::vector<std::pair<std::int32_t, double>>& states) {
-        timing.Clear();
-        for (const auto& [value, time] : states) timing.Add(value, time, 0);
-        timing.Refresh();
-    }
     std::string Summary() const {
         return desktop.Boxes.empty() ? std::string() : desktop.Boxes.back().Text;
     }
-
-    RecordingDesktop desktop;
-    cPerfIDData table{desktop};
-    cTimingData timing{table, desktop};
 };
 
 TEST_F(TimingDataTest, EdgeTypeTexts) {
