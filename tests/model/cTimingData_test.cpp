@@ -1,7 +1,8 @@
+#include "TimingFixture.h"
+
 #include "model/Errors.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
-#include "model/TimingFixture.h"
 #include "support/RecordingDesktop.h"
 #include "support/TraceGenerator.h"
 
