@@ -1,4 +1,5 @@
-#include "model/TimelineRuler.h"
+#include "SilentTimeline.h"
+
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
 #include "model/cViewPort.h"
@@ -11,21 +12,6 @@
 #include <memory>
 
 namespace {
-
-class NoRuler : public TimelineRuler {
-public:
-    double ScaleWidth() const override { return 1600; }
-    double ScaleHeight() const override { return 20; }
-    void Clear() override {}
-    void Line(double, double, double, double) override {}
-    void Print(double, double, const std::string&) override {}
-    void Refresh() override {}
-};
-
-class NoLabels : public TimelineLabels {
-public:
-    void SetCaption(int, const std::string&) override {}
-};
 
 // The generator's 10,000,000-state trace with 64 PerfIDs on a 1600 x 1536
 // surface (64 rows), execution-thread line on.
@@ -46,8 +32,8 @@ struct Timeline {
     cPerfIDData Table;
     cTimingData Timing;
     RasterSurface Surface;
-    NoRuler Ruler;
-    NoLabels Labels;
+    SilentRuler Ruler;
+    SilentLabels Labels;
     cViewPort View;
 };
 

@@ -1,6 +1,8 @@
 // The trace store on generated traces of 64 PerfIDs: Add of every state plus
 // Refresh, the time searches, and the resident memory per state.
 //   build/bench/zvr_bench --benchmark_filter=TimingData
+#include "BenchTrace.h"
+
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
 #include "support/RecordingDesktop.h"
@@ -8,12 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
 
-#include <unistd.h>
 
 namespace {
 
@@ -54,15 +54,6 @@ const std::vector<TraceState>& Trace(std::int32_t states) {
         WarmUp(trace);
     }
     return trace;
-}
-
-std::size_t ResidentBytes() {
-    long pages = 0, resident = 0;
-    if (std::FILE* file = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(file);
-    }
-    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
 // Add of all states (no reservation: the store grows by itself) + Refresh.
@@ -118,10 +109,10 @@ void BM_TimingData_ResidentBytesPerState(benchmark::State& state) {
     double perState = 0;
     for (auto _ : state) {
         auto store = std::make_unique<Store>();
-        const std::size_t before = ResidentBytes();
+        const std::size_t before = BenchTrace::ResidentBytes();
         AddAll(store->timing, trace);
         store->timing.Refresh();
-        const std::size_t after = ResidentBytes();
+        const std::size_t after = BenchTrace::ResidentBytes();
         perState = static_cast<double>(after - before) / static_cast<double>(trace.size());
         state.counters["rare_states"] = store->timing.PerfIDStateCount(kRare);
     }

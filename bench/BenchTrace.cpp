@@ -1,0 +1,125 @@
+#include "BenchTrace.h"
+
+#include "acquisition/cTextIF.h"
+#include "model/cNotes.h"
+#include "model/cPerfIDData.h"
+#include "model/cTimingData.h"
+#include "support/PerfLogWriter.h"
+#include "support/RecordingDesktop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace BenchTrace {
+
+namespace fs = std::filesystem;
+
+fs::path Folder() {
+    const fs::path folder = fs::temp_directory_path() / "zvr_bench";
+    fs::create_directories(folder);
+    return folder;
+}
+
+const std::vector<TraceState>& States() {
+    static const std::vector<TraceState> states = [] {
+        TraceSpec spec;
+        spec.States = StateCount;
+        spec.PerfIDs = PerfIDCount;
+        return TraceGenerator::Generate(spec);
+    }();
+    return states;
+}
+
+void FillTable(cPerfIDData& table) { TraceGenerator::FillTable(table, PerfIDCount); }
+
+const fs::path& Listing() {
+    static const fs::path path = [] {
+        const fs::path listing = Folder() / "trace_10M.txt";
+        RecordingDesktop desktop;
+        cPerfIDData table(desktop);
+        FillTable(table);
+        cTimingData trace(table, desktop);
+        cNotes notes(desktop);
+        TraceGenerator::AddTo(trace, States());
+        if (!cTextIF(trace, notes, desktop).Export(listing.string(), " "))
+            throw std::runtime_error("the benchmark listing could not be written");
+        return listing;
+    }();
+    return path;
+}
+
+const fs::path& BinaryLog() {
+    static const fs::path path = [] {
+        constexpr std::uint32_t TicksPerSecond = 4'000'000;  // quarter microseconds
+        std::vector<PerfLogWriter::Sample> samples;
+        samples.reserve(States().size());
+        for (const TraceState& state : States())
+            samples.push_back({static_cast<std::uint32_t>(state.data),
+                               static_cast<std::uint64_t>(std::llround(state.Time * 4))});
+        PerfLogWriter log(PerfLogWriter::Kind::Zul);
+        log.Meta.TimerTicksPerSecond = TicksPerSecond;
+        log.Trace(samples);
+        const fs::path file = Folder() / "trace_10M.dat";
+        log.Save(file);
+        return file;
+    }();
+    return path;
+}
+
+namespace {
+
+// One pass: the listing's bytes read in large blocks, its lines counted.
+double CountLinesOnce(const fs::path& file, std::size_t& lines) {
+    const auto start = std::chrono::steady_clock::now();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("the benchmark listing cannot be read");
+    static std::vector<char> buffer(1 << 20);
+    lines = 0;
+    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+        const char* p = buffer.data();
+        const char* end = p + got;
+        while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
+            ++lines;
+            ++p;
+        }
+    }
+    ::close(fd);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+double Floor() {
+    const fs::path& file = Listing();
+    double best = std::numeric_limits<double>::infinity();
+    std::size_t lines = 0;
+    for (int pass = 0; pass < 3; ++pass) best = std::min(best, CountLinesOnce(file, lines));
+    benchmark::DoNotOptimize(lines);
+    return best;
+}
+
+FloorReport::~FloorReport() {
+    if (m_Count == 0) return;
+    const double mean = m_Seconds / static_cast<double>(m_Count);
+    m_State.counters["floor_ms"] = 1e3 * m_Floor;
+    m_State.counters["x_floor"] = mean / m_Floor;
+}
+
+std::size_t ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* file = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(file);
+    }
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace BenchTrace

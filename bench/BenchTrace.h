@@ -1,0 +1,72 @@
+#pragma once
+
+#include "support/TraceGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+class cPerfIDData;
+
+// The generator's trace of 10,000,000 states over 64 PerfIDs that the
+// benchmarks of whole-trace commands share, the files made of it, and the
+// floor every figure is compared with: reading the listing's bytes and
+// counting its lines with memchr, measured in the same run.
+namespace BenchTrace {
+
+constexpr std::int32_t StateCount = 10'000'000;
+constexpr std::int32_t PerfIDCount = 64;
+
+// The temporary folder of the benchmarks' files.
+std::filesystem::path Folder();
+
+// The generated states, made once per run.
+const std::vector<TraceState>& States();
+// Replaces the table by the trace's 64 PerfIDs.
+void FillTable(cPerfIDData& table);
+
+// The trace as a single-line, space-delimited listing (about 258 MB) and the
+// same events as a ZUL 4.2.1 log (timer at 4 MHz, so every time is a whole
+// number of ticks); each written once per run.
+const std::filesystem::path& Listing();
+const std::filesystem::path& BinaryLog();
+
+// Seconds to read the listing and count its lines with memchr, the best of
+// three passes over the cached file.
+double Floor();
+
+// Times the work of each iteration and reports it against the floor, which it
+// measures when it is made: register the benchmark with UseManualTime().
+//   FloorReport report(state);
+//   for (auto _ : state) { untimed set-up; report.Time([&] { work; }); }
+class FloorReport {
+public:
+    explicit FloorReport(benchmark::State& state) : m_State(state), m_Floor(Floor()) {}
+    ~FloorReport();
+    FloorReport(const FloorReport&) = delete;
+    FloorReport& operator=(const FloorReport&) = delete;
+
+    template <class Work>
+    void Time(Work&& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        m_State.SetIterationTime(seconds);
+        m_Seconds += seconds;
+        ++m_Count;
+    }
+
+private:
+    benchmark::State& m_State;
+    double m_Floor;
+    double m_Seconds = 0;
+    std::int64_t m_Count = 0;
+};
+
+// Resident memory of the process in bytes.
+std::size_t ResidentBytes();
+
+}  // namespace BenchTrace

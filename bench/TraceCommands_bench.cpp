@@ -1,0 +1,260 @@
+// Every whole-trace command on the shared 10,000,000-state trace, each figure
+// with its ratio to the floor (reading the listing and counting its lines):
+//   build/bench/zvr_bench --benchmark_filter=Command
+#include "BenchTrace.h"
+#include "SilentTimeline.h"
+
+#include "acquisition/cTextIF.h"
+#include "model/cCPUUtilization.h"
+#include "model/cDataFile.h"
+#include "model/cFind.h"
+#include "model/cNotes.h"
+#include "model/cPerfIDData.h"
+#include "model/cStatistics.h"
+#include "model/cTimingData.h"
+#include "model/cViewPort.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RasterSurface.h"
+#include "support/RecordingDesktop.h"
+
+#include <filesystem>
+#include <memory>
+
+#include <malloc.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using BenchTrace::FloorReport;
+
+// A program's worth of objects around one trace: table, notes, the trace and a
+// 1600 x 1536 timeline of 64 rows with the execution-thread line on.
+struct Session {
+    Session() {
+        BenchTrace::FillTable(Table);
+        ProgramFolder::SetPath(BenchTrace::Folder());
+    }
+    void ShowTimeline() {
+        View.Initialize(Surface, Labels, Ruler);
+        View.Reset();
+        View.EnableDrawExecThread(true);
+    }
+
+    RecordingDesktop Desktop;
+    cPerfIDData Table{Desktop};
+    cNotes Notes{Desktop};
+    cTimingData Trace{Table, Desktop};
+    RasterSurface Surface{1600, 1536};
+    SilentRuler Ruler;
+    SilentLabels Labels;
+    cViewPort View{Trace, Table, Desktop};
+};
+
+// The trace imported once from the binary log, validated; shared by the
+// commands that only read it.
+Session& Loaded() {
+    static const auto session = [] {
+        auto s = std::make_unique<Session>();
+        cTextIF(s->Trace, s->Notes, s->Desktop).ImportZUL(BenchTrace::BinaryLog().string());
+        s->ShowTimeline();
+        return s;
+    }();
+    return *session;
+}
+
+void CheckWhole(benchmark::State& state, const cTimingData& trace) {
+    if (trace.NumberOfStates() != BenchTrace::StateCount) state.SkipWithError("the trace did not load whole");
+}
+
+template <class Import>
+void RunImport(benchmark::State& state, const fs::path& file, Import import) {
+    std::unique_ptr<Session> session;
+    FloorReport report(state);
+    for (auto _ : state) {
+        session.reset();
+        malloc_trim(0);
+        session = std::make_unique<Session>();
+        cTextIF importer(session->Trace, session->Notes, session->Desktop);
+        report.Time([&] { import(importer, file.string()); });
+    }
+    CheckWhole(state, session->Trace);
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
+}
+
+void BM_CommandImportListing(benchmark::State& state) {
+    RunImport(state, BenchTrace::Listing(),
+              [](cTextIF& importer, const std::string& path) { importer.ImportSingleLinePerStateSpace(path); });
+}
+BENCHMARK(BM_CommandImportListing)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CommandImportBinary(benchmark::State& state) {
+    RunImport(state, BenchTrace::BinaryLog(),
+              [](cTextIF& importer, const std::string& path) { importer.ImportZUL(path); });
+}
+BENCHMARK(BM_CommandImportBinary)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Resident bytes per state: after the import, then with the timeline index
+// (a first Draw) and the statistics of every PerfID built.
+void BM_CommandResidentMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        malloc_trim(0);
+        const double before = static_cast<double>(BenchTrace::ResidentBytes());
+        Session session;
+        cTextIF(session.Trace, session.Notes, session.Desktop).ImportZUL(BenchTrace::BinaryLog().string());
+        const double imported = static_cast<double>(BenchTrace::ResidentBytes());
+        session.ShowTimeline();
+        cStatistics statistics(session.Trace);
+        for (std::int32_t p = 0; p < BenchTrace::PerfIDCount; ++p) {
+            statistics.CalculateStatistics(p, 1, p, 0);
+            statistics.CalculateStatistics(p, 1, p, 1);
+        }
+        const double built = static_cast<double>(BenchTrace::ResidentBytes());
+        CheckWhole(state, session.Trace);
+        state.counters["after_import_B_per_state"] = (imported - before) / BenchTrace::StateCount;
+        state.counters["all_built_B_per_state"] = (built - before) / BenchTrace::StateCount;
+    }
+}
+BENCHMARK(BM_CommandResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first Draw of a newly validated trace, which builds the timeline index.
+void BM_CommandFirstDraw(benchmark::State& state) {
+    Session& s = Loaded();
+    FloorReport report(state);
+    for (auto _ : state) {
+        s.Trace.Refresh();  // a new generation: the index is built again
+        report.Time([&] { s.View.Draw(); });
+    }
+}
+BENCHMARK(BM_CommandFirstDraw)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void DrawWholeTrace(benchmark::State& state, bool thread) {
+    Session& s = Loaded();
+    s.View.EnableDrawExecThread(thread);
+    s.View.SetZoomLevel(100);
+    s.View.Draw();
+    FloorReport report(state);
+    for (auto _ : state) report.Time([&] { s.View.Draw(); });
+    s.View.EnableDrawExecThread(true);
+}
+void BM_CommandDrawWholeTraceThreadOn(benchmark::State& state) { DrawWholeTrace(state, true); }
+BENCHMARK(BM_CommandDrawWholeTraceThreadOn)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_CommandDrawWholeTraceThreadOff(benchmark::State& state) { DrawWholeTrace(state, false); }
+BENCHMARK(BM_CommandDrawWholeTraceThreadOff)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Width and interval of all 64 PerfIDs, as the statistics window computes
+// them, each time with a fresh statistics object.
+void BM_CommandStatisticsAllPerfIDs(benchmark::State& state) {
+    Session& s = Loaded();
+    FloorReport report(state);
+    for (auto _ : state) {
+        report.Time([&] {
+            cStatistics statistics(s.Trace);
+            for (std::int32_t p = 0; p < BenchTrace::PerfIDCount; ++p) {
+                statistics.CalculateStatistics(p, 1, p, 0);
+                statistics.CalculateStatistics(p, 1, p, 1);
+            }
+            benchmark::DoNotOptimize(statistics.TotalCount());
+        });
+    }
+}
+BENCHMARK(BM_CommandStatisticsAllPerfIDs)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CommandCPUUtilization(benchmark::State& state) {
+    Session& s = Loaded();
+    FloorReport report(state);
+    for (auto _ : state) {
+        report.Time([&] {
+            cCPUUtilization cpu(s.Trace, s.Desktop);
+            cpu.CalculateCPU();
+            benchmark::DoNotOptimize(cpu.AveCPU());
+        });
+    }
+}
+BENCHMARK(BM_CommandCPUUtilization)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CommandExportSpaceDelimited(benchmark::State& state) {
+    Session& s = Loaded();
+    const fs::path file = BenchTrace::Folder() / "export.txt";
+    FloorReport report(state);
+    for (auto _ : state)
+        report.Time([&] {
+            if (!cTextIF(s.Trace, s.Notes, s.Desktop).Export(file.string(), " "))
+                state.SkipWithError("the export failed");
+        });
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
+}
+BENCHMARK(BM_CommandExportSpaceDelimited)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+fs::path DataFile() { return BenchTrace::Folder() / "trace_10M.zvr"; }
+
+void BM_CommandDataFileSave(benchmark::State& state) {
+    Session& s = Loaded();
+    FloorReport report(state);
+    for (auto _ : state)
+        report.Time([&] {
+            if (!cDataFile::Save(DataFile().string(), s.Notes, s.Table, s.Trace)) state.SkipWithError("save failed");
+        });
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(DataFile())) / 1e6;
+}
+BENCHMARK(BM_CommandDataFileSave)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Reading, parsing and validating the whole file into fresh objects.
+void BM_CommandDataFileLoad(benchmark::State& state) {
+    Session& s = Loaded();
+    if (!cDataFile::Save(DataFile().string(), s.Notes, s.Table, s.Trace)) state.SkipWithError("save failed");
+    std::unique_ptr<Session> loaded;
+    FloorReport report(state);
+    for (auto _ : state) {
+        loaded.reset();
+        malloc_trim(0);
+        loaded = std::make_unique<Session>();
+        report.Time([&] {
+            if (!cDataFile::Load(DataFile().string(), loaded->Notes, loaded->Table, loaded->Trace))
+                state.SkipWithError("load failed");
+        });
+    }
+    CheckWhole(state, loaded->Trace);
+}
+BENCHMARK(BM_CommandDataFileLoad)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A two-state pattern that never holds (State 2 less than 0 us after State 1),
+// searched forward over the whole trace.
+void BM_CommandPatternSearchNoMatch(benchmark::State& state) {
+    Session& s = Loaded();
+    cFind find(s.Trace, s.Desktop);
+    find.Initialize(s.View);
+    find.SetSearchMode(SearchModeType::FollowedBy);
+    find.SetPerfID1(0);
+    find.SetEdge1(EdgeType::Rising);
+    find.SetPerfID2(1);
+    find.SetEdge2(EdgeType::Rising);
+    find.SetConditionalOperator(ConditionalOperatorType::LessThan);
+    find.SetTime(0);
+    find.SetUnits(UnitsType::Microseconds);
+    FloorReport report(state);
+    for (auto _ : state) {
+        find.SetStartState(0);
+        report.Time([&] { find.Find(0, true); });
+    }
+}
+BENCHMARK(BM_CommandPatternSearchNoMatch)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Releasing a loaded trace with its timeline index and statistics, as the
+// program does when it ends.
+void BM_CommandReleaseLoadedTrace(benchmark::State& state) {
+    FloorReport report(state);
+    for (auto _ : state) {
+        auto session = std::make_unique<Session>();
+        cTextIF(session->Trace, session->Notes, session->Desktop).ImportZUL(BenchTrace::BinaryLog().string());
+        session->ShowTimeline();
+        auto statistics = std::make_unique<cStatistics>(session->Trace);
+        statistics->CalculateStatistics(0, 1, 0, 0);
+        report.Time([&] {
+            statistics.reset();
+            session.reset();
+        });
+    }
+}
+BENCHMARK(BM_CommandReleaseLoadedTrace)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
