@@ -1,5 +1,8 @@
 #include "model/NumberFormat.h"
 
+#include "model/DecimalDigits.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -55,12 +58,27 @@ std::string General(double Value) {
 
 std::string Fixed(double Value, int Decimals) {
     if (!std::isfinite(Value)) return General(Value);
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed,
-                                      Decimals < 0 ? 0 : Decimals);
-    if (result.ec != std::errc()) return General(Value);
-    std::string text(buffer, result.ptr);
-    UseSeparator(text);
+    const auto decimals = static_cast<std::size_t>(std::max(Decimals, 0));
+    const DecimalDigits digits = DecimalDigits::Of(std::fabs(Value));
+    // The digits of the rounded value, at least one more than the decimals.
+    std::string number;
+    std::uint64_t units = 0;
+    char buffer[24];
+    if (digits.Rounded(static_cast<int>(decimals), units)) {
+        number.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, units).ptr);
+    } else {  // beyond 64 bits: the fifteen digits, then zeros
+        number.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, digits.Digits).ptr);
+        number.append(static_cast<std::size_t>(digits.Exponent - 14) + decimals, '0');
+    }
+    if (number.size() <= decimals) number.insert(0, decimals + 1 - number.size(), '0');
+
+    std::string text = Value < 0 ? "-" : "";  // a negative zero has no sign
+    const std::size_t integerDigits = number.size() - decimals;
+    text.append(number, 0, integerDigits);
+    if (decimals > 0) {
+        text += g_DecimalSeparator;
+        text.append(number, integerDigits);
+    }
     return text;
 }
 

@@ -20,7 +20,11 @@ char DecimalSeparator();
 std::string General(double Value);
 
 // Fixed form with exactly Decimals decimals and at least one integer digit,
-// rounded: Fixed(1.5, 3) -> "1.500", Fixed(-0.25, 4) -> "-0.2500".
+// rounded as a person reads the number: the decimal form of 15 significant
+// digits, rounded half away from zero. Fixed(1.5, 3) -> "1.500",
+// Fixed(-0.25, 4) -> "-0.2500", Fixed(1.2345, 3) -> "1.235" (though the
+// double just below 1.2345 is stored); a negative zero gives "0.000", any
+// other negative value keeps its sign ("-0.000").
 std::string Fixed(double Value, int Decimals);
 
 // A number field of the program's files: one blank (or the minus sign), the

@@ -2,6 +2,7 @@
 
 #include "model/Errors.h"
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 
@@ -32,6 +33,7 @@ void cTimingData::Clear() {
     m_Data.Release();
     m_Time.Release();
     m_Links.Release();
+    m_FarLinks = {};
     m_Groups.Release();
     m_GroupStart.fill(0);
     m_RunningTime = 0;
@@ -98,24 +100,62 @@ std::int32_t cTimingData::CurrRunningPerfID(std::int32_t Index) const {
 
 bool cTimingData::IdleTime(std::int32_t Index) const { return (Links(Index).Flags & FlagIdle) != 0; }
 
-std::int32_t cTimingData::NextStateByValid(std::int32_t Index) const { return Links(Index).NextByValid; }
+namespace {
 
-std::int32_t cTimingData::PrevStateByValid(std::int32_t Index) const { return Links(Index).PrevByValid; }
+constexpr std::uint8_t NextLinkOf(std::uint8_t chain) { return static_cast<std::uint8_t>(2 * chain + 1); }
+constexpr std::uint8_t PrevLinkOf(std::uint8_t chain) { return static_cast<std::uint8_t>(2 * chain); }
 
-std::int32_t cTimingData::NextStateByPerfID(std::int32_t Index) const {
-    return Links(Index).NextByPerfID;
+}  // namespace
+
+// A state outside the chain reads 0; "none" is the number of states the
+// trace had when it was validated.
+std::int32_t cTimingData::NextLink(std::int32_t Index, Chain chain) const {
+    const StateLinks& links = Links(Index);
+    if ((links.Flags & (chain == ByExecThread ? FlagExecThread : FlagValid)) == 0) return 0;
+    const std::uint32_t step = links.NextStep[chain];
+    if (step == 0) return static_cast<std::int32_t>(m_Links.size());
+    if (step == FarStep) return FarTarget(Index, NextLinkOf(chain));
+    return Index + static_cast<std::int32_t>(step);
 }
 
-std::int32_t cTimingData::PrevStateByPerfID(std::int32_t Index) const {
-    return Links(Index).PrevByPerfID;
+std::int32_t cTimingData::PrevLink(std::int32_t Index, Chain chain) const {
+    const StateLinks& links = Links(Index);
+    if ((links.Flags & (chain == ByExecThread ? FlagExecThread : FlagValid)) == 0) return 0;
+    const std::uint32_t step = links.PrevStep[chain];
+    if (step == 0) return static_cast<std::int32_t>(m_Links.size());
+    if (step == FarStep) return FarTarget(Index, PrevLinkOf(chain));
+    return Index - static_cast<std::int32_t>(step);
 }
+
+std::int32_t cTimingData::FarTarget(std::int32_t Index, std::uint8_t Link) const {
+    return std::lower_bound(m_FarLinks.begin(), m_FarLinks.end(), FarLink{Index, Link, 0})->Target;
+}
+
+// Links From to the later state To in the chain.
+void cTimingData::Link(std::int32_t From, std::int32_t To, Chain chain) {
+    const auto step = static_cast<std::uint32_t>(To - From);
+    const auto stored = static_cast<std::uint16_t>(std::min(step, FarStep));
+    m_Links[static_cast<std::size_t>(From)].NextStep[chain] = stored;
+    m_Links[static_cast<std::size_t>(To)].PrevStep[chain] = stored;
+    if (stored != FarStep) return;
+    m_FarLinks.push_back({From, NextLinkOf(chain), To});
+    m_FarLinks.push_back({To, PrevLinkOf(chain), From});
+}
+
+std::int32_t cTimingData::NextStateByValid(std::int32_t Index) const { return NextLink(Index, ByValid); }
+
+std::int32_t cTimingData::PrevStateByValid(std::int32_t Index) const { return PrevLink(Index, ByValid); }
+
+std::int32_t cTimingData::NextStateByPerfID(std::int32_t Index) const { return NextLink(Index, ByPerfID); }
+
+std::int32_t cTimingData::PrevStateByPerfID(std::int32_t Index) const { return PrevLink(Index, ByPerfID); }
 
 std::int32_t cTimingData::NextStateByExecThread(std::int32_t Index) const {
-    return Links(Index).NextByExecThread;
+    return NextLink(Index, ByExecThread);
 }
 
 std::int32_t cTimingData::PrevStateByExecThread(std::int32_t Index) const {
-    return Links(Index).PrevByExecThread;
+    return PrevLink(Index, ByExecThread);
 }
 
 std::int32_t cTimingData::FirstStateByPerfID(std::int32_t PerfID) const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 class Desktop;
 class cPerfIDData;
@@ -131,22 +132,38 @@ public:
 private:
     friend class cDataFile;  // reads and writes the data block of a whole data file
 
-    // Validation fields of one state, rebuilt by every Refresh.
+    // The chains a state can be linked into.
+    enum Chain : std::uint8_t { ByValid, ByPerfID, ByExecThread, ChainCount };
+
+    // Validation fields of one state, rebuilt by every Refresh: 16 bytes a
+    // state. A link is kept as its distance from the state (Step 0 stands for
+    // "none"); distances of FarStep or more, rare by nature (each chain spans
+    // the trace once), are kept in m_FarLinks. A state outside a chain reads
+    // 0 for both of its links there.
     struct StateLinks {
-        std::int32_t NextByValid;
-        std::int32_t PrevByValid;
-        std::int32_t NextByPerfID;
-        std::int32_t PrevByPerfID;
-        std::int32_t NextByExecThread;
-        std::int32_t PrevByExecThread;
+        std::array<std::uint16_t, ChainCount> NextStep;
+        std::array<std::uint16_t, ChainCount> PrevStep;
         std::uint8_t PerfID;
         std::uint8_t CurrRunningPerfID;
-        std::uint8_t Flags;  // FlagValid | FlagRising | FlagIdle
+        std::uint8_t Flags;  // FlagValid | FlagRising | FlagIdle | FlagExecThread
         std::uint8_t Unused;
     };
+    static_assert(sizeof(StateLinks) == 16);
     static constexpr std::uint8_t FlagValid = 1;
     static constexpr std::uint8_t FlagRising = 2;
     static constexpr std::uint8_t FlagIdle = 4;
+    static constexpr std::uint8_t FlagExecThread = 8;
+    static constexpr std::uint32_t FarStep = 0xFFFF;
+
+    // A link of FarStep or more: the state, the chain and direction, the target.
+    struct FarLink {
+        std::int32_t State;
+        std::uint8_t Link;  // 2 x chain + 1 for Next
+        std::int32_t Target;
+        bool operator<(const FarLink& other) const {
+            return State != other.State ? State < other.State : Link < other.Link;
+        }
+    };
 
     struct PerfIDStateIndex {
         std::int32_t FirstState = 0;
@@ -158,6 +175,10 @@ private:
     void CheckState(std::int32_t Index) const;
     static void CheckPerfID(std::int32_t PerfID);
     const StateLinks& Links(std::int32_t Index) const;
+    std::int32_t NextLink(std::int32_t Index, Chain chain) const;
+    std::int32_t PrevLink(std::int32_t Index, Chain chain) const;
+    std::int32_t FarTarget(std::int32_t Index, std::uint8_t Link) const;
+    void Link(std::int32_t From, std::int32_t To, Chain chain);
     std::int32_t SearchStart(double Time) const;
     std::int32_t FirstInGroupFrom(std::int32_t PerfID, std::int32_t From) const;
     using PerfIDSet = std::array<bool, 65>;
@@ -178,6 +199,7 @@ private:
     std::uint64_t m_Generation = 0;
 
     LargeArray<StateLinks> m_Links;  // one per state at the last Refresh
+    std::vector<FarLink> m_FarLinks;  // sorted
 
     // Valid state indexes grouped by PerfID, ascending within each group:
     // group p is m_Groups[m_GroupStart[p] .. m_GroupStart[p + 1]).

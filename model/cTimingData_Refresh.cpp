@@ -55,27 +55,6 @@ private:
 
 }  // namespace
 
-namespace {
-
-// Appends state i to a chain kept as first, last and count, through the
-// link fields Next and Prev; n stands for none.
-template <class Links>
-void Append(Links* links, std::int32_t i, std::int32_t n, std::int32_t& first, std::int32_t& last,
-            std::int32_t& count, std::int32_t Links::*next, std::int32_t Links::*prev) {
-    if (count != 0) {
-        links[i].*prev = last;
-        links[last].*next = i;
-    } else {
-        first = i;
-        links[i].*prev = n;
-    }
-    links[i].*next = n;
-    last = i;
-    ++count;
-}
-
-}  // namespace
-
 void cTimingData::Refresh() {
     Changed();
     cStack stack;
@@ -118,14 +97,24 @@ void cTimingData::Validate(cStack& stack) {
                                                                         NumberFormat::General(m_Time[i]));
     };
 
-    m_Links.resize(static_cast<std::size_t>(n));
+    m_Links.ResizeForOverwrite(static_cast<std::size_t>(n));
+    m_FarLinks.clear();
+    // Appends state i to a chain kept as first, last and count.
+    const auto append = [this](std::int32_t i, Chain chain, std::int32_t& first, std::int32_t& last,
+                               std::int32_t& count) {
+        if (count++ != 0)
+            Link(last, i, chain);
+        else
+            first = i;
+        last = i;
+    };
     StateLinks* const links = m_Links.data();
     for (std::int32_t i = 0; i < n; ++i) {
         StateLinks& state = links[i];
+        state = StateLinks{};
         const std::int32_t value = m_Data[i];
         const std::int32_t p = lookup.Find(value);
         if (p < 0) {
-            state = StateLinks{};
             log(i, ErrorType::Warning, [&] { return "No Matching PerfID Found For Data 0x" + Hex8(value); });
             continue;
         }
@@ -134,23 +123,21 @@ void cTimingData::Validate(cStack& stack) {
             hidden[p] = false;
         }
         const bool rising = value == entryID[p];
-        state = StateLinks{};
         state.PerfID = static_cast<std::uint8_t>(p);
         state.Flags = FlagValid | (rising ? FlagRising : 0);
 
-        Append(links, i, n, m_FirstStateByValid, m_LastStateByValid, m_ValidStateCount,
-               &StateLinks::NextByValid, &StateLinks::PrevByValid);
+        append(i, ByValid, m_FirstStateByValid, m_LastStateByValid, m_ValidStateCount);
         PerfIDStateIndex& index = m_PerfIDIndex[p];
-        Append(links, i, n, index.FirstState, index.LastState, index.StateCount,
-               &StateLinks::NextByPerfID, &StateLinks::PrevByPerfID);
+        const std::int32_t previous = index.LastState;
+        append(i, ByPerfID, index.FirstState, index.LastState, index.StateCount);
 
-        if (index.StateCount > 1 && rising == ((links[state.PrevByPerfID].Flags & FlagRising) != 0))
+        if (index.StateCount > 1 && rising == ((links[previous].Flags & FlagRising) != 0))
             log(i, calcCpu[p] ? ErrorType::Error : ErrorType::Warning,
                 [&] { return "Duplicate Edge Found For PerfID " + table.Name(p); });
 
         if (hidden[p] || !calcCpu[p]) continue;
-        Append(links, i, n, m_FirstStateByExecThread, m_LastStateByExecThread, m_ExecThreadStateCount,
-               &StateLinks::NextByExecThread, &StateLinks::PrevByExecThread);
+        state.Flags |= FlagExecThread;
+        append(i, ByExecThread, m_FirstStateByExecThread, m_LastStateByExecThread, m_ExecThreadStateCount);
 
         // Nesting: who holds the processor after this state, and was it idle before.
         std::int32_t running = p;
@@ -172,6 +159,7 @@ void cTimingData::Validate(cStack& stack) {
         state.CurrRunningPerfID = static_cast<std::uint8_t>(running);
         if (idle) state.Flags |= FlagIdle;
     }
+    std::sort(m_FarLinks.begin(), m_FarLinks.end());
     BuildGroups();
 }
 

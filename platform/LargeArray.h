@@ -72,6 +72,14 @@ public:
         m_Size = count;
         if (m_Written < m_Size) m_Written = m_Size;
     }
+    // Like resize, but elements that were written before keep whatever they
+    // hold: for callers that overwrite every element anyway.
+    void ResizeForOverwrite(std::size_t count) {
+        Shrinking();
+        if (count > m_Capacity) Grow(count);
+        m_Size = count;
+        if (m_Written < m_Size) m_Written = m_Size;
+    }
     // Keeps the memory for the next fill.
     void clear() {
         Shrinking();

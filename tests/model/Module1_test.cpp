@@ -35,6 +35,17 @@ TEST(FormatTime, ChoosesTheUnitBeforeRounding) {
     for (const TimeCase& c : cases) EXPECT_EQ(FormatTime(c.TimeInUs), c.Text) << c.TimeInUs;
 }
 
+// Marker times at half-microsecond steps read the same way whatever double
+// holds them; a negative zero has no sign, a small negative value keeps it.
+TEST(FormatTime, RoundsAsThePersonReadsTheNumber) {
+    const TimeCase cases[] = {
+        {1234.5, "1.235 ms"}, {1500.5, "1.501 ms"},   {3000.5, "3.001 ms"},  {2.0625, "2.063 us"},
+        {-0.0, "0.000 ns"},   {-1e-7, "-0.000 ns"},   {-0.0000025, "-0.003 ns"}, {0.0000005, "0.001 ns"},
+        {90000030.0, "1.500 min"}, {1000000.5, "1.000 s"},
+    };
+    for (const TimeCase& c : cases) EXPECT_EQ(FormatTime(c.TimeInUs), c.Text) << c.TimeInUs;
+}
+
 class WithCommaSeparator : public ::testing::Test {
 protected:
     void SetUp() override { NumberFormat::SetDecimalSeparator(','); }

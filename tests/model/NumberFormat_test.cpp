@@ -43,6 +43,33 @@ TEST(NumberFormatFixed, RoundsToTheDecimalsWithAnIntegerDigit) {
     EXPECT_EQ(NumberFormat::Fixed(25, 3), "25.000");
 }
 
+// The decimal form of 15 significant digits is rounded half away from zero,
+// whatever double holds it: 1.2345 is stored just below, 2.0625 exactly.
+TEST(NumberFormatFixed, RoundsTheFifteenDigitDecimalFormHalfAwayFromZero) {
+    const struct {
+        double Value;
+        int Decimals;
+        const char* Text;
+    } cases[] = {
+        {1.2345, 3, "1.235"},
+        {1.5005, 3, "1.501"},
+        {2.0625, 3, "2.063"},
+        {-2.0625, 3, "-2.063"},
+        {1.0004999999999999, 3, "1.001"},  // 1.00050000000000 to 15 digits
+        {1.000499999999, 3, "1.000"},
+        {66.66666666666667, 3, "66.667"},
+        {0.00005, 4, "0.0001"},
+        {0.0004999, 3, "0.000"},
+        {-0.0, 3, "0.000"},
+        {-1e-9, 3, "-0.000"},
+        {123456789012345678.0, 0, "123456789012346000"},  // digits past the fifteenth are zeros
+        {1e20, 3, "100000000000000000000.000"},
+        {2.5, 0, "3"},
+        {1e-300, 2, "0.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumberFormat::Fixed(c.Value, c.Decimals), c.Text) << c.Value;
+}
+
 TEST(NumberFormatField, OneBlankOrTheSignThenOneBlank) {
     EXPECT_EQ(NumberFormat::Field(std::int64_t{2}), " 2 ");
     EXPECT_EQ(NumberFormat::Field(std::int64_t{0}), " 0 ");

@@ -364,6 +364,42 @@ TEST_F(TimingDataTest, CopiesAreDeepAndKeepTheBinding) {
     EXPECT_TRUE(timing.AllData().empty());
 }
 
+// Links span any distance, also across long runs of unmatched states, and
+// read the same on every chain whether near or far.
+TEST_F(TimingDataTest, LinksAcrossLongGaps) {
+    const std::int32_t a = AddPerfID("A", 0x10);
+    const std::int32_t c = AddPerfID("C", 0x30, false);  // valid, off the execution thread
+    std::vector<std::pair<std::int32_t, double>> states;
+    std::vector<std::int32_t> at;  // where A's states stand; C follows each
+    for (const std::int32_t gap : {2, 65534, 65535, 65536, 65537, 200000, 3}) {
+        at.push_back(static_cast<std::int32_t>(states.size()));
+        states.push_back({at.size() % 2 ? 0x10 : Exit(0x10), 0});
+        states.push_back({at.size() % 2 ? 0x30 : Exit(0x30), 0});
+        states.resize(static_cast<std::size_t>(at.back() + gap), {0x77, 0});
+    }
+    Trace(states);
+    const std::int32_t n = timing.NumberOfStates();
+    ASSERT_EQ(timing.PerfIDStateCount(a), static_cast<std::int32_t>(at.size()));
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        const std::int32_t i = at[k];
+        const std::int32_t next = k + 1 < at.size() ? at[k + 1] : n;
+        const std::int32_t prev = k > 0 ? at[k - 1] : n;
+        EXPECT_EQ(timing.NextStateByPerfID(i), next) << i;
+        EXPECT_EQ(timing.PrevStateByPerfID(i), prev) << i;
+        EXPECT_EQ(timing.NextStateByExecThread(i), next) << i;
+        EXPECT_EQ(timing.PrevStateByExecThread(i), prev) << i;
+        EXPECT_EQ(timing.NextStateByValid(i), i + 1) << i;
+        EXPECT_EQ(timing.PrevStateByValid(i), k > 0 ? at[k - 1] + 1 : n) << i;
+        EXPECT_EQ(timing.NextStateByValid(i + 1), next) << i;
+        EXPECT_EQ(timing.NextStateByPerfID(i + 1), k + 1 < at.size() ? next + 1 : n) << i;
+        EXPECT_EQ(timing.PerfID(i + 1), c);
+        EXPECT_EQ(timing.NextStateByExecThread(i + 1), 0) << "off the chain";
+        if (next - i > 2) {
+            EXPECT_EQ(timing.NextStateByValid(i + 2), 0) << "unmatched";
+        }
+    }
+}
+
 // Chains and validity on generated traces, against the table's own lookup.
 TEST_F(TimingDataTest, ChainsOfGeneratedTraces) {
     for (std::uint64_t seed = 1; seed <= 4; ++seed) {
