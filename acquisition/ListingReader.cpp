@@ -1,6 +1,7 @@
 #include "acquisition/ListingReader.h"
 
 #include "acquisition/ListingNumber.h"
+#include "acquisition/PlainListingLine.h"
 #include "acquisition/SplitFields.h"
 #include "acquisition/TextFileLines.h"
 #include "acquisition/TextLines.h"
@@ -24,17 +25,6 @@ bool IsBinaryText(std::string_view Text) {
     return true;
 }
 
-// The unit table of TextToUs, applied to a value already read by the
-// listing's number grammar so that the test and the reading agree.
-double TimeStampToUs(double Value, std::string_view Unit) {
-    if (Unit == "s") return Value * 1000000;
-    if (Unit == "ms") return Value * 1000;
-    if (Unit == "us") return Value;
-    if (Unit == "ns") return Value / 1000;
-    if (Unit == "ps") return Value / 1000000;
-    return 0;
-}
-
 }  // namespace
 
 ListingReader::ListingReader(Layout layout, std::string_view Delimiter, cTimingData& TimingData,
@@ -42,12 +32,11 @@ ListingReader::ListingReader(Layout layout, std::string_view Delimiter, cTimingD
     : m_Layout(layout),
       m_Delimiter(Delimiter),
       m_CommaForm(Delimiter != " "),
+      m_PlainLinesPossible(layout == Layout::OneLinePerState && !m_CommaForm),
       m_TimingData(TimingData),
       m_ImportLog(ImportLog) {}
 
 void ListingReader::Read(TextFileLines& Lines) {
-    const std::int64_t maxStates = m_Layout == Layout::OneLinePerState ? Lines.MaxLines() : Lines.MaxLines() / 4 + 1;
-    m_TimingData.Reserve(static_cast<std::int32_t>(std::min<std::int64_t>(maxStates, INT32_MAX)));
     std::string_view line;
     while (Lines.Next(line))
         if (!line.empty()) ReadLine(line, Lines.LineNumber());
@@ -63,6 +52,13 @@ void ListingReader::Read(std::string_view Text) {
 void ListingReader::ReadLine(std::string_view Line, std::int64_t Number) {
     if (Number > INT32_MAX) throw OverflowError("Overflow: more than 2147483647 lines");
     const auto LineNumber = static_cast<std::int32_t>(Number);
+    if (m_PlainLinesPossible) {
+        // Nearly every line of a blank-delimited listing: one pass, no columns cut.
+        if (const auto plain = PlainListingLine::Read(Line)) {
+            AddOneLineState(LineNumber, plain->Value, plain->TimeInUs, plain->TimeStamp);
+            return;
+        }
+    }
     Columns cols;
     double timeInUs = 0;
     if (!CutColumns(Line, LineNumber, cols) || !CheckColumns(cols, LineNumber, timeInUs)) return;
@@ -127,7 +123,7 @@ bool ListingReader::CheckColumns(const Columns& Cols, std::int32_t LineNumber, d
         LogLineError(LineNumber, ", Invalid Time Units: ", Cols.TimeUnits);
         return false;
     }
-    TimeInUs = TimeStampToUs(*stamp, Cols.TimeUnits);
+    TimeInUs = ScaleToUs(*stamp, Cols.TimeUnits);
     return true;
 }
 
@@ -139,8 +135,13 @@ void ListingReader::UseOneLineState(const Columns& Cols, std::int32_t LineNumber
         throw OverflowError("Line " + std::to_string(LineNumber) +
                             ", Performance ID Wider Than 32 Bits: " + Cp1252::ToUtf8(Cols.Value));
     }
-    CheckFinite(LineNumber, m_TimingData.TotalTime() + TimeInUs, Cols.TimeStamp);
-    m_TimingData.Add(value, TimeInUs, 1);
+    AddOneLineState(LineNumber, value, TimeInUs, Cols.TimeStamp);
+}
+
+void ListingReader::AddOneLineState(std::int32_t LineNumber, std::int32_t Value, double TimeInUs,
+                                    std::string_view TimeStamp) {
+    CheckFinite(LineNumber, m_TimingData.TotalTime() + TimeInUs, TimeStamp);
+    m_TimingData.Add(Value, TimeInUs, 1);
 }
 
 void ListingReader::UseFourLineLine(const Columns& Cols, std::int32_t LineNumber, double TimeInUs, bool IsSync) {

@@ -53,6 +53,7 @@ private:
     bool CutColumns(std::string_view Line, std::int32_t LineNumber, Columns& Out);
     bool CheckColumns(const Columns& Cols, std::int32_t LineNumber, double& TimeInUs);
     void UseOneLineState(const Columns& Cols, std::int32_t LineNumber, double TimeInUs);
+    void AddOneLineState(std::int32_t LineNumber, std::int32_t Value, double TimeInUs, std::string_view TimeStamp);
     void UseFourLineLine(const Columns& Cols, std::int32_t LineNumber, double TimeInUs, bool IsSync);
     // A time that is no finite number ends the reading.
     static void CheckFinite(std::int32_t LineNumber, double Time, std::string_view TimeStamp);
@@ -61,6 +62,7 @@ private:
     Layout m_Layout;
     std::string_view m_Delimiter;
     bool m_CommaForm;
+    bool m_PlainLinesPossible;
     cTimingData& m_TimingData;
     cErrorLog& m_ImportLog;
 

@@ -1,5 +1,6 @@
 #include "acquisition/TextFileLines.h"
 
+#include "acquisition/TextLines.h"
 #include "model/Errors.h"
 
 #include <algorithm>
@@ -29,33 +30,25 @@ bool TextFileLines::Open(const std::string& Filename, std::string& Description) 
         return false;
     }
 
-    // First pass: which separators occur, and how many.
+    // First pass: which separators occur. It ends at the first CR LF, which
+    // settles the question (in most listings within the first line).
     const auto size = static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
     m_Buffer.resize(static_cast<std::size_t>(std::clamp<std::uint64_t>(size + 1, 4096, BlockSize)));
     bool crlf = false, lf = false;
-    std::int64_t lfs = 0, crs = 0;
     char last = 0;
-    while (true) {
+    while (!crlf) {
         const std::size_t got = std::fread(m_Buffer.data(), 1, m_Buffer.size(), m_File.get());
         if (got == 0) break;
-        const char* p = m_Buffer.data();
-        const char* end = p + got;
-        if (last == '\r' && *p == '\n') crlf = true;
-        for (const char* at = p; (at = static_cast<const char*>(std::memchr(at, '\n', end - at))); ++at) {
-            ++lfs;
-            if (at > p ? at[-1] == '\r' : last == '\r') crlf = true;
-        }
-        if (!crlf && lfs == 0)
-            for (const char* at = p; (at = static_cast<const char*>(std::memchr(at, '\r', end - at))); ++at) ++crs;
-        last = end[-1];
+        const std::string_view block(m_Buffer.data(), got);
+        crlf = (last == '\r' && block.front() == '\n') || FindSeparator(block, "\r\n") != std::string_view::npos;
+        lf = lf || block.find('\n') != std::string_view::npos;
+        last = block.back();
     }
     if (std::ferror(m_File.get())) {
         Description = std::strerror(errno);
         return false;
     }
-    lf = lfs > 0;
     m_Separator = crlf ? "\r\n" : lf ? "\n" : "\r";
-    m_MaxLines = (lf ? lfs : crs) + 1;
 
     std::rewind(m_File.get());
     m_Begin = m_End = 0;
@@ -85,13 +78,7 @@ bool TextFileLines::Next(std::string_view& Line) {
     if (!m_File) return false;
     while (true) {
         const std::string_view unread(m_Buffer.data() + m_Begin, m_End - m_Begin);
-        std::size_t at;
-        if (m_Separator.size() == 1) {
-            const void* hit = std::memchr(unread.data(), m_Separator[0], unread.size());
-            at = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - unread.data()) : std::string_view::npos;
-        } else {
-            at = unread.find(m_Separator);
-        }
+        const std::size_t at = FindSeparator(unread, m_Separator);
         if (at != std::string_view::npos) {
             Line = unread.substr(0, at);
             m_Begin += at + m_Separator.size();

@@ -8,9 +8,9 @@
 #include <vector>
 
 // Walks the lines of a text file in large blocks, without a string per line.
-// Open reads the file through once to pick the separator for the whole file,
-// as TextLines does for a text in memory: CR LF when the file holds a CR LF
-// anywhere, else LF when it holds an LF, else CR. Next then hands out the
+// Open picks the separator for the whole file, as TextLines does for a text
+// in memory: CR LF when the file holds a CR LF anywhere, else LF when it
+// holds an LF, else CR (reading up to the first CR LF to tell). Next then hands out the
 // lines in order; a line stays valid until the next call.
 class TextFileLines {
 public:
@@ -21,8 +21,6 @@ public:
 
     // False with the system's reason when the file cannot be opened or read.
     bool Open(const std::string& Filename, std::string& Description);
-    // At least the number of lines of the file.
-    std::int64_t MaxLines() const { return m_MaxLines; }
 
     // The next line (without its separator) and true, or false at the end.
     // Throws ZvrError when the file cannot be read any more.
@@ -38,7 +36,6 @@ private:
 
     std::unique_ptr<std::FILE, FileCloser> m_File;
     std::string m_Separator;
-    std::int64_t m_MaxLines = 0;
     std::int64_t m_LineNumber = 0;
     std::vector<char> m_Buffer;
     std::size_t m_Begin = 0;  // unread bytes are m_Buffer[m_Begin, m_End)

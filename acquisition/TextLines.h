@@ -23,3 +23,7 @@ private:
     std::size_t m_Pos = 0;
     std::int32_t m_LineNumber = 0;
 };
+
+// Where the first Separator (one character, or CR LF) in Text starts, or
+// npos. Finds CR LF through its LF, with memchr.
+std::size_t FindSeparator(std::string_view Text, std::string_view Separator);

@@ -38,11 +38,16 @@ double TextToUs(std::string_view Number, std::string_view Unit) {
     const auto value = NumberFormat::ParseDouble(Number);
     if (!value)
         throw ConversionError("Type mismatch: \"" + std::string(Number) + "\" is not a number");
-    if (Unit == "s") return *value * 1000000.0;
-    if (Unit == "ms") return *value * 1000.0;
-    if (Unit == "ns") return *value / 1000.0;
-    if (Unit == "ps") return *value / 1000000.0;
-    return *value;  // "us"
+    return ScaleToUs(*value, Unit);
+}
+
+double ScaleToUs(double Value, std::string_view Unit) {
+    if (Unit == "s") return Value * 1000000.0;
+    if (Unit == "ms") return Value * 1000.0;
+    if (Unit == "us") return Value;
+    if (Unit == "ns") return Value / 1000.0;
+    if (Unit == "ps") return Value / 1000000.0;
+    return 0;
 }
 
 namespace {

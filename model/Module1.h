@@ -23,6 +23,9 @@ std::string FormatTime(double TimeInUs);
 // 0 for any other unit (the number is then not read). Throws ConversionError
 // when the unit is known and the number text is not a number.
 double TextToUs(std::string_view Number, std::string_view Unit);
+// TextToUs' unit table, for a number already read: Value in the unit as
+// microseconds, 0 for any unit but the five.
+double ScaleToUs(double Value, std::string_view Unit);
 
 // True when every character is a hexadecimal digit (the empty text too).
 bool IsHexText(std::string_view Text);

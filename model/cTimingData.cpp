@@ -100,13 +100,6 @@ std::int32_t cTimingData::CurrRunningPerfID(std::int32_t Index) const {
 
 bool cTimingData::IdleTime(std::int32_t Index) const { return (Links(Index).Flags & FlagIdle) != 0; }
 
-namespace {
-
-constexpr std::uint8_t NextLinkOf(std::uint8_t chain) { return static_cast<std::uint8_t>(2 * chain + 1); }
-constexpr std::uint8_t PrevLinkOf(std::uint8_t chain) { return static_cast<std::uint8_t>(2 * chain); }
-
-}  // namespace
-
 // A state outside the chain reads 0; "none" is the number of states the
 // trace had when it was validated.
 std::int32_t cTimingData::NextLink(std::int32_t Index, Chain chain) const {
@@ -129,17 +122,6 @@ std::int32_t cTimingData::PrevLink(std::int32_t Index, Chain chain) const {
 
 std::int32_t cTimingData::FarTarget(std::int32_t Index, std::uint8_t Link) const {
     return std::lower_bound(m_FarLinks.begin(), m_FarLinks.end(), FarLink{Index, Link, 0})->Target;
-}
-
-// Links From to the later state To in the chain.
-void cTimingData::Link(std::int32_t From, std::int32_t To, Chain chain) {
-    const auto step = static_cast<std::uint32_t>(To - From);
-    const auto stored = static_cast<std::uint16_t>(std::min(step, FarStep));
-    m_Links[static_cast<std::size_t>(From)].NextStep[chain] = stored;
-    m_Links[static_cast<std::size_t>(To)].PrevStep[chain] = stored;
-    if (stored != FarStep) return;
-    m_FarLinks.push_back({From, NextLinkOf(chain), To});
-    m_FarLinks.push_back({To, PrevLinkOf(chain), From});
 }
 
 std::int32_t cTimingData::NextStateByValid(std::int32_t Index) const { return NextLink(Index, ByValid); }

@@ -155,6 +155,8 @@ private:
     static constexpr std::uint8_t FlagExecThread = 8;
     static constexpr std::uint32_t FarStep = 0xFFFF;
 
+    static constexpr std::uint8_t NextLinkOf(Chain chain) { return static_cast<std::uint8_t>(2 * chain + 1); }
+    static constexpr std::uint8_t PrevLinkOf(Chain chain) { return static_cast<std::uint8_t>(2 * chain); }
     // A link of FarStep or more: the state, the chain and direction, the target.
     struct FarLink {
         std::int32_t State;
@@ -185,7 +187,11 @@ private:
     std::int32_t FirstValidFrom(std::int32_t Start, const PerfIDSet& Accept) const;
     void Validate(cStack& stack);
     void ShowSummary();
-    void BuildGroups();
+    // Valid states of each PerfID, per chunk of the trace as Classify cut it.
+    using GroupCounts = std::vector<std::array<std::int32_t, PerfIDSlots>>;
+    static constexpr std::size_t MinChunk = 1 << 18;
+    GroupCounts Classify(const std::array<bool, PerfIDSlots>& OnThread);
+    void BuildGroups(const GroupCounts& Counts);
     void Changed();
 
     cPerfIDData* m_PerfIDData;

@@ -6,8 +6,10 @@
 #include "model/cPerfIDData.h"
 #include "model/cStack.h"
 #include "platform/Desktop.h"
+#include "platform/ParallelChunks.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -69,11 +71,21 @@ void cTimingData::Refresh() {
     ShowSummary();
 }
 
+// Links From to the later state To in the chain.
+void cTimingData::Link(std::int32_t From, std::int32_t To, Chain chain) {
+    const auto step = static_cast<std::uint32_t>(To - From);
+    const auto stored = static_cast<std::uint16_t>(std::min(step, FarStep));
+    m_Links[static_cast<std::size_t>(From)].NextStep[chain] = stored;
+    m_Links[static_cast<std::size_t>(To)].PrevStep[chain] = stored;
+    if (stored != FarStep) return;
+    m_FarLinks.push_back({From, NextLinkOf(chain), To});
+    m_FarLinks.push_back({To, PrevLinkOf(chain), From});
+}
+
 void cTimingData::Validate(cStack& stack) {
     const std::int32_t n = NumberOfStates();
     cPerfIDData& table = *m_PerfIDData;
     const bool autoHide = table.AutoHide();
-    if (autoHide) table.HideAll();
 
     m_ValidStateCount = 0;
     m_FirstStateByValid = m_LastStateByValid = n;
@@ -81,24 +93,23 @@ void cTimingData::Validate(cStack& stack) {
     m_FirstStateByExecThread = m_LastStateByExecThread = n;
     m_ExecThreadStateCount = 0;
 
-    // The table as read once; Show keeps the hidden flags in step.
-    const PerfIDLookup lookup(table);
-    std::array<std::int32_t, PerfIDSlots> entryID{};
-    std::array<bool, PerfIDSlots> hidden{};
+    // Auto-hide shows a PerfID when its first state is met: hidden or not, it
+    // is shown by the time its states are checked.
     std::array<bool, PerfIDSlots> calcCpu{};
+    std::array<bool, PerfIDSlots> onThread{};
     for (std::int32_t p = 0; p < table.NumberOfPerfIDs(); ++p) {
-        entryID[p] = table.EntryID(p);
-        hidden[p] = table.IsHidden(p);
         calcCpu[p] = table.CalcCpu(p);
+        onThread[p] = calcCpu[p] && (autoHide || !table.IsHidden(p));
     }
+    m_Links.ResizeForOverwrite(static_cast<std::size_t>(n));
+    m_FarLinks.clear();
+    const GroupCounts counts = Classify(onThread);
+
     // Messages are made only while the log still stores them.
     const auto log = [this](std::int32_t i, std::int32_t type, const auto& message) {
         m_ErrorLog.Add(i, type, m_ErrorLog.IsFull() ? std::string() : message() + " At Time " +
                                                                         NumberFormat::General(m_Time[i]));
     };
-
-    m_Links.ResizeForOverwrite(static_cast<std::size_t>(n));
-    m_FarLinks.clear();
     // Appends state i to a chain kept as first, last and count.
     const auto append = [this](std::int32_t i, Chain chain, std::int32_t& first, std::int32_t& last,
                                std::int32_t& count) {
@@ -111,21 +122,12 @@ void cTimingData::Validate(cStack& stack) {
     StateLinks* const links = m_Links.data();
     for (std::int32_t i = 0; i < n; ++i) {
         StateLinks& state = links[i];
-        state = StateLinks{};
-        const std::int32_t value = m_Data[i];
-        const std::int32_t p = lookup.Find(value);
-        if (p < 0) {
-            log(i, ErrorType::Warning, [&] { return "No Matching PerfID Found For Data 0x" + Hex8(value); });
+        if ((state.Flags & FlagValid) == 0) {
+            log(i, ErrorType::Warning, [&] { return "No Matching PerfID Found For Data 0x" + Hex8(m_Data[i]); });
             continue;
         }
-        if (autoHide && hidden[p]) {
-            table.Show(p);
-            hidden[p] = false;
-        }
-        const bool rising = value == entryID[p];
-        state.PerfID = static_cast<std::uint8_t>(p);
-        state.Flags = FlagValid | (rising ? FlagRising : 0);
-
+        const std::int32_t p = state.PerfID;
+        const bool rising = (state.Flags & FlagRising) != 0;
         append(i, ByValid, m_FirstStateByValid, m_LastStateByValid, m_ValidStateCount);
         PerfIDStateIndex& index = m_PerfIDIndex[p];
         const std::int32_t previous = index.LastState;
@@ -135,8 +137,7 @@ void cTimingData::Validate(cStack& stack) {
             log(i, calcCpu[p] ? ErrorType::Error : ErrorType::Warning,
                 [&] { return "Duplicate Edge Found For PerfID " + table.Name(p); });
 
-        if (hidden[p] || !calcCpu[p]) continue;
-        state.Flags |= FlagExecThread;
+        if ((state.Flags & FlagExecThread) == 0) continue;
         append(i, ByExecThread, m_FirstStateByExecThread, m_LastStateByExecThread, m_ExecThreadStateCount);
 
         // Nesting: who holds the processor after this state, and was it idle before.
@@ -160,7 +161,40 @@ void cTimingData::Validate(cStack& stack) {
         if (idle) state.Flags |= FlagIdle;
     }
     std::sort(m_FarLinks.begin(), m_FarLinks.end());
-    BuildGroups();
+    if (autoHide) {
+        table.HideAll();
+        for (std::int32_t p = 0; p < table.NumberOfPerfIDs(); ++p)
+            if (m_PerfIDIndex[p].StateCount > 0) table.Show(p);
+    }
+    BuildGroups(counts);
+}
+
+// Matches every state to its PerfID and edge, on worker threads: the first
+// fields of each state's links, with all its links still none. Counts the
+// valid states of each PerfID per chunk for BuildGroups.
+cTimingData::GroupCounts cTimingData::Classify(const std::array<bool, PerfIDSlots>& OnThread) {
+    const cPerfIDData& table = *m_PerfIDData;
+    const PerfIDLookup lookup(table);
+    std::array<std::int32_t, PerfIDSlots> entryID{};
+    for (std::int32_t p = 0; p < table.NumberOfPerfIDs(); ++p) entryID[p] = table.EntryID(p);
+
+    const std::size_t n = m_Links.size();
+    GroupCounts counts(ParallelChunks::CountFor(n, MinChunk));
+    ParallelChunks::ForEach(n, MinChunk, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+        std::array<std::int32_t, PerfIDSlots>& count = counts[chunk];
+        count.fill(0);
+        for (std::size_t i = begin; i < end; ++i) {
+            StateLinks& state = m_Links[i];
+            state = StateLinks{};
+            const std::int32_t value = m_Data[i];
+            const std::int32_t p = lookup.Find(value);
+            if (p < 0) continue;
+            ++count[p];
+            state.PerfID = static_cast<std::uint8_t>(p);
+            state.Flags = FlagValid | (value == entryID[p] ? FlagRising : 0) | (OnThread[p] ? FlagExecThread : 0);
+        }
+    });
+    return counts;
 }
 
 void cTimingData::ShowSummary() {
@@ -179,19 +213,22 @@ void cTimingData::ShowSummary() {
 }
 
 // Groups the valid states by PerfID (a counting sort that keeps index order)
-// for the time searches.
-void cTimingData::BuildGroups() {
+// for the time searches; each chunk of Classify fills its own places.
+void cTimingData::BuildGroups(const GroupCounts& Counts) {
+    std::vector<std::array<std::int32_t, PerfIDSlots>> next(Counts.size());
     std::int32_t start = 0;
     for (std::int32_t p = 0; p < PerfIDSlots; ++p) {
         m_GroupStart[p] = start;
-        start += m_PerfIDIndex[p].StateCount;
+        for (std::size_t chunk = 0; chunk < Counts.size(); ++chunk) {
+            next[chunk][p] = start;
+            start += Counts[chunk][p];
+        }
     }
     m_GroupStart[PerfIDSlots] = start;
-    m_Groups.resize(static_cast<std::size_t>(start));
-    std::array<std::int32_t, PerfIDSlots> cursor{};
-    std::copy(m_GroupStart.begin(), m_GroupStart.end() - 1, cursor.begin());
-    const std::int32_t n = NumberOfStates();
-    const StateLinks* const links = m_Links.data();
-    for (std::int32_t i = 0; i < n; ++i)
-        if (links[i].Flags & FlagValid) m_Groups[cursor[links[i].PerfID]++] = i;
+    m_Groups.ResizeForOverwrite(static_cast<std::size_t>(start));
+    ParallelChunks::ForEach(m_Links.size(), MinChunk, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+        std::array<std::int32_t, PerfIDSlots>& place = next[chunk];
+        for (std::size_t i = begin; i < end; ++i)
+            if (m_Links[i].Flags & FlagValid) m_Groups[static_cast<std::size_t>(place[m_Links[i].PerfID]++)] = static_cast<std::int32_t>(i);
+    });
 }

@@ -33,7 +33,6 @@ std::vector<std::string> FromFile(const fs::path& path) {
         out.emplace_back(line);
         EXPECT_EQ(lines.LineNumber(), static_cast<std::int64_t>(out.size()));
     }
-    EXPECT_GE(lines.MaxLines(), static_cast<std::int64_t>(out.size()));
     return out;
 }
 
@@ -71,6 +70,23 @@ TEST_F(TextFileLinesTest, SmallCases) {
     for (const char* text : cases) {
         Write(text);
         EXPECT_EQ(FromFile(m_Path), InMemory(text)) << testing::PrintToString(std::string(text));
+    }
+}
+
+// The separator is settled by a CR LF anywhere: past the first read block,
+// or split across two blocks.
+TEST_F(TextFileLinesTest, ACrLfAnywhereMakesItTheSeparator) {
+    const std::size_t block = 1 << 22;
+    for (const std::size_t at : {block - 1, block + 100, 3 * block}) {
+        std::string text;
+        while (text.size() < at) text += "line\n";
+        text.resize(at);
+        text += "\r\nend\r";
+        Write(text);
+        const auto lines = FromFile(m_Path);
+        ASSERT_EQ(lines.size(), 2u) << at;
+        EXPECT_EQ(lines[1], "end\r");
+        EXPECT_EQ(lines, InMemory(text));
     }
 }
 
