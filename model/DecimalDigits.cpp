@@ -1,8 +1,8 @@
 #include "model/DecimalDigits.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
-#include <cmath>
 
 namespace {
 
@@ -28,14 +28,18 @@ constexpr std::uint64_t Pow10[] = {1ull,
                                    100000000000000000ull,
                                    1000000000000000000ull,
                                    10000000000000000000ull};
-constexpr std::uint64_t Lowest15 = Pow10[14];
+constexpr auto Pow5 = [] {
+    std::array<std::uint64_t, 28> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+    return powers;
+}();
 constexpr std::uint64_t Beyond15 = Pow10[15];
 
 // Mantissa x 2^Binary x 10^Decimal rounded to an integer, halves to even;
-// exact in 128 bits for the ranges the caller allows.
+// exact in 128 bits for Decimal 0 to 27 (5^27 < 2^63).
 std::uint64_t ScaledRounded(std::uint64_t Mantissa, int Binary, int Decimal) {
-    Uint128 product = Mantissa;
-    for (int i = 0; i < Decimal; ++i) product *= 5;
+    const Uint128 product = static_cast<Uint128>(Mantissa) * Pow5[Decimal];
     const int shift = Binary + Decimal;
     if (shift >= 0) return static_cast<std::uint64_t>(product << shift);
     const Uint128 one = 1;
@@ -60,17 +64,17 @@ DecimalDigits ByText(double Magnitude) {
 
 }  // namespace
 
-// Numbers from 1E-13 to 1E+14 are scaled by a power of ten in exact
+// Numbers from 1E-12 to 1E+14 are scaled by a power of ten in exact
 // integer arithmetic: several times faster than going through text, which
 // matters to writers of millions of times.
 DecimalDigits DecimalDigits::Of(double Magnitude) {
     if (Magnitude == 0) return {};
-    if (!(Magnitude >= 1e-13 && Magnitude < 1e14)) return ByText(Magnitude);
+    if (!(Magnitude >= 1e-12 && Magnitude < 1e14)) return ByText(Magnitude);
     const auto bits = std::bit_cast<std::uint64_t>(Magnitude);
     const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int binary = static_cast<int>(bits >> 52) - 1075;  // Magnitude = mantissa x 2^binary
     // 10^exponent <= Magnitude, and Magnitude < 10^(exponent + 2).
-    int exponent = static_cast<int>(std::floor((binary + 52) * 0.30102999566398120));
+    int exponent = ((binary + 52) * 78913) >> 18;  // floor of (binary + 52) x log10(2)
     std::uint64_t digits = ScaledRounded(mantissa, binary, 14 - exponent);
     if (digits >= Beyond15) digits = ScaledRounded(mantissa, binary, 14 - ++exponent);
     return {digits, exponent};

@@ -27,10 +27,14 @@ std::string FormatTime(double TimeInUs) {
         {1000.0, 1000.0, " ms"},
         {1.0, 1.0, " us"},
     };
-    for (const Unit& unit : units)
-        if (TimeInUs >= unit.Threshold)
-            return NumberFormat::Fixed(TimeInUs / unit.Scale, 3) + unit.Text;
-    return NumberFormat::Fixed(TimeInUs * 1000.0, 3) + " ns";
+    for (const Unit& unit : units) {
+        if (TimeInUs >= unit.Threshold) {
+            std::string text = NumberFormat::Fixed(TimeInUs / unit.Scale, 3);
+            return text += unit.Text;
+        }
+    }
+    std::string text = NumberFormat::Fixed(TimeInUs * 1000.0, 3);
+    return text += " ns";
 }
 
 double TextToUs(std::string_view Number, std::string_view Unit) {

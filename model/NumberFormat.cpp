@@ -60,25 +60,26 @@ std::string Fixed(double Value, int Decimals) {
     if (!std::isfinite(Value)) return General(Value);
     const auto decimals = static_cast<std::size_t>(std::max(Decimals, 0));
     const DecimalDigits digits = DecimalDigits::Of(std::fabs(Value));
-    // The digits of the rounded value, at least one more than the decimals.
-    std::string number;
     std::uint64_t units = 0;
+    if (decimals < 20 && digits.Rounded(static_cast<int>(decimals), units)) {
+        // Written from the last digit back, at least one integer digit.
+        char buffer[48];
+        char* p = buffer + sizeof buffer;
+        for (std::size_t i = 0; i < decimals; ++i, units /= 10) *--p = static_cast<char>('0' + units % 10);
+        if (decimals > 0) *--p = g_DecimalSeparator;
+        do {
+            *--p = static_cast<char>('0' + units % 10);
+            units /= 10;
+        } while (units != 0);
+        if (Value < 0) *--p = '-';  // a negative zero has no sign
+        return std::string(p, buffer + sizeof buffer);
+    }
+    // Beyond 64 bits: the fifteen digits, then zeros.
     char buffer[24];
-    if (digits.Rounded(static_cast<int>(decimals), units)) {
-        number.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, units).ptr);
-    } else {  // beyond 64 bits: the fifteen digits, then zeros
-        number.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, digits.Digits).ptr);
-        number.append(static_cast<std::size_t>(digits.Exponent - 14) + decimals, '0');
-    }
-    if (number.size() <= decimals) number.insert(0, decimals + 1 - number.size(), '0');
-
-    std::string text = Value < 0 ? "-" : "";  // a negative zero has no sign
-    const std::size_t integerDigits = number.size() - decimals;
-    text.append(number, 0, integerDigits);
-    if (decimals > 0) {
-        text += g_DecimalSeparator;
-        text.append(number, integerDigits);
-    }
+    std::string text = Value < 0 ? "-" : "";
+    text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, digits.Digits).ptr);
+    text.append(static_cast<std::size_t>(digits.Exponent - 14) + decimals, '0');
+    if (decimals > 0) text.insert(text.end() - static_cast<std::ptrdiff_t>(decimals), g_DecimalSeparator);
     return text;
 }
 
