@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Errors.h"
+#include "services/ClipboardMemory.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -73,6 +74,17 @@ public:
     std::int32_t FormatIDForName(QWidget* hWndOwner, const std::string& sName);
     bool IsDataAvailableForFormatName(QWidget* hWndOwner, const std::string& sFormatName);
     bool IsDataAvailableForFormat(std::int32_t lFormatId) const;
+
+    // The data of lFormatId as one block of its bytes (text in Windows-1252
+    // with one zero byte); an empty handle when the clipboard holds none of
+    // that format or a picture. ErrClipboardNotOpen unless the clipboard is
+    // open by this object for a window.
+    ClipboardMemory GetClipboardMemoryHandle(std::int32_t lFormatId);
+    // Puts the block under lFormatId, in place of data of that format; True
+    // when accepted. The open state is not checked for an error, but the
+    // block is refused while this object does not hold the clipboard open, as
+    // it is for a picture format, an unknown format or an empty handle.
+    bool SetClipboardMemoryHandle(std::int32_t lFormatId, ClipboardMemory hMem);
 
     // Reading and writing data needs the clipboard open by this object for a
     // window; else ErrClipboardNotOpen.
