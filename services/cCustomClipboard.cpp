@@ -4,7 +4,6 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -114,12 +113,6 @@ QClipboard* SystemClipboard() {
                                                                         : nullptr;
 }
 
-std::string ProgramName() {
-    if (!QCoreApplication::instance()) return "ZVR";
-    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    return name.isEmpty() ? "ZVR" : name.toStdString();
-}
-
 constexpr std::array<const char*, 18> FixedNames = {
     "",
     "Text",
@@ -142,9 +135,6 @@ constexpr std::array<const char*, 18> FixedNames = {
 };
 
 }  // namespace
-
-ClipboardError::ClipboardError(std::int32_t Number, const std::string& Description)
-    : ZvrError(Description), m_Number(Number), m_Source(ProgramName() + ".cCustomClipboard") {}
 
 cCustomClipboard::cCustomClipboard() = default;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Errors.h"
 #include "services/ClipboardMemory.h"
+#include "services/ObjectError.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,15 +15,10 @@ class QMimeData;
 
 // An error of the clipboard with its number and its source
 // ("<program>.cCustomClipboard").
-class ClipboardError : public ZvrError {
+class ClipboardError : public ObjectError {
 public:
-    ClipboardError(std::int32_t Number, const std::string& Description);
-    std::int32_t Number() const { return m_Number; }
-    const std::string& Source() const { return m_Source; }
-
-private:
-    std::int32_t m_Number;
-    std::string m_Source;
+    ClipboardError(std::int32_t Number, const std::string& Description)
+        : ObjectError(Number, Description, "cCustomClipboard") {}
 };
 
 // The clipboard with registered formats. Put data on it in this order:
