@@ -206,12 +206,10 @@ TEST_F(cInifileTest, SaveFormPositionStoresThePlacementUnlessMinimised) {
     ini.SaveFormPosition(window);
     EXPECT_EQ(Read(File("ZVR.ini")), normal);
     EXPECT_EQ(ini.Key(), "Other");
-}
 
-TEST_F(cInifileTest, SaveFormPositionThatCannotWriteReportsIt) {
-    cInifile ini = Ini(File("no folder/ZVR.ini"), "frmMain");
-    ini.SetKey("Other");
-    FakeWindow window;
+    // A file that cannot be written.
+    window.Minimized = window.Maximized = false;
+    ini.SetPath(File("no folder/ZVR.ini"));
     ini.SaveFormPosition(window);
     EXPECT_EQ(ini.LastReturnCode(), 0);
     EXPECT_EQ(ini.Key(), "Other");
