@@ -77,7 +77,7 @@ struct PrintDlgArgs {
 
 struct ChooseFontArgs {
     QFont CurFont;                  // the font to start from; out: the font chosen
-    QPrinter* PrinterDC = nullptr;  // a printer whose fonts to offer, or none
+    QPrinter* PrinterDC = nullptr;  // a printer whose fonts to offer (the screen's here), or none
     QWidget* Owner = nullptr;
     std::int32_t Color = 0;         // RGB; out: the colour chosen
     std::int32_t MinSize = 0;       // points; either one set limits the size
