@@ -3,12 +3,11 @@
 #include "model/Module1.h"
 #include "model/cTimingData.h"
 #include "platform/AtomicFile.h"
+#include "platform/BackgroundWriter.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
-#include <thread>
 
 void AppendListingLine(std::string& Out, std::int32_t Index, std::int32_t Value, std::string_view Delimiter,
                        const std::string& Time) {
@@ -34,33 +33,15 @@ void AppendListingLine(std::string& Out, std::int32_t Index, std::int32_t Value,
     Out.resize(size + static_cast<std::size_t>(p - begin));
 }
 
-// The lines are formatted into one buffer while a thread writes the buffer
-// filled before: the same bytes, in the same order, as line by line.
 void WriteListing(const cTimingData& TimingData, std::string_view Delimiter, AtomicFile& File) {
-    constexpr std::size_t Chunk = 4 << 20;
     const auto data = TimingData.AllData();
     const auto times = TimingData.AllTimes();
-    std::array<std::string, 2> buffers;
-    std::size_t filling = 0;
-    std::thread writer;
-    struct JoinOnExit {
-        std::thread& Thread;
-        ~JoinOnExit() {
-            if (Thread.joinable()) Thread.join();
-        }
-    } joinOnExit{writer};
+    BackgroundWriter out(File);
     for (std::size_t i = 0; i < data.size(); ++i) {
-        std::string& buffer = buffers[filling];
         const std::string time = i == 0 ? std::string("0 us") : FormatTime(times[i] - times[i - 1]);
-        AppendListingLine(buffer, static_cast<std::int32_t>(i), data[i], Delimiter, time);
-        buffer += "\r\n";
-        if (buffer.size() >= Chunk) {
-            if (writer.joinable()) writer.join();
-            writer = std::thread([&File, &buffer] { File.Write(buffer); });
-            filling ^= 1;
-            buffers[filling].clear();  // its writer was joined above
-        }
+        AppendListingLine(out.Buffer(), static_cast<std::int32_t>(i), data[i], Delimiter, time);
+        out.Buffer() += "\r\n";
+        out.Filled();
     }
-    if (writer.joinable()) writer.join();
-    File.Write(buffers[filling]);
+    out.Finish();
 }

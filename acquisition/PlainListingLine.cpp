@@ -1,6 +1,7 @@
 #include "acquisition/PlainListingLine.h"
 
 #include "model/Module1.h"
+#include "model/NumberFormat.h"
 
 namespace {
 
@@ -34,29 +35,15 @@ std::optional<PlainListingLine> PlainListingLine::Read(std::string_view Line) {
     // The time stamp as the listing's number grammar reads up to 15 digits.
     skipBlanks();
     start = p;
-    std::int64_t mantissa = 0;
-    int digits = 0;
-    const char* separator = nullptr;
-    for (; p != end && *p != ' '; ++p) {
-        if (IsDigit(*p)) {
-            mantissa = mantissa * 10 + (*p - '0');
-            if (++digits > 15) return std::nullopt;
-        } else if ((*p == '.' || *p == ',') && !separator) {
-            separator = p;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0 || !blankFollows(start, 16)) return std::nullopt;
-    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double stamp = static_cast<double>(mantissa) / powers[separator ? p - separator - 1 : 0];
+    while (p != end && *p != ' ') ++p;
     const std::string_view timeStamp(start, static_cast<std::size_t>(p - start));
+    const auto stamp = NumberFormat::ParseShortDecimal(timeStamp);
+    if (!stamp || p == end) return std::nullopt;
 
     skipBlanks();
     start = p;
     while (p != end && *p != ' ') ++p;
     const std::string_view unit(start, static_cast<std::size_t>(p - start));
     if (!IsTimeUnit(unit)) return std::nullopt;
-    return PlainListingLine{value, ScaleToUs(stamp, unit), timeStamp};
+    return PlainListingLine{value, ScaleToUs(*stamp, unit), timeStamp};
 }

@@ -42,18 +42,45 @@ void SetDecimalSeparator(char Separator) { g_DecimalSeparator = Separator; }
 
 char DecimalSeparator() { return g_DecimalSeparator; }
 
+char* GeneralTo(char* Out, double Value) {
+    const auto copy = [Out](std::string_view text) { return std::copy(text.begin(), text.end(), Out); };
+    if (Value == 0) return copy("0");  // also -0
+    if (std::isnan(Value)) return copy("NaN");
+    if (std::isinf(Value)) return copy(Value > 0 ? "Infinity" : "-Infinity");
+    char* p = Out;
+    if (Value < 0) *p++ = '-';
+    const double magnitude = std::fabs(Value);
+    if (magnitude >= 1e-4 && magnitude < 1e14) {
+        // The fixed form of to_chars' general form, from the same 15 digits.
+        const DecimalDigits decimal = DecimalDigits::Of(magnitude);
+        char digits[16];
+        std::to_chars(digits, digits + 15, decimal.Digits);
+        int length = 15;
+        while (digits[length - 1] == '0') --length;
+        const int exponent = decimal.Exponent;
+        if (exponent < 0) {
+            *p++ = '0';
+            *p++ = g_DecimalSeparator;
+            p = std::fill_n(p, -exponent - 1, '0');
+            return std::copy(digits, digits + length, p);
+        }
+        const int integerDigits = exponent + 1;
+        p = std::copy(digits, digits + std::min(length, integerDigits), p);
+        if (length <= integerDigits) return std::fill_n(p, integerDigits - length, '0');
+        *p++ = g_DecimalSeparator;
+        return std::copy(digits + integerDigits, digits + length, p);
+    }
+    char* const end = std::to_chars(p, p + 32, magnitude, std::chars_format::general, 15).ptr;
+    for (char* q = p; q != end; ++q) {
+        if (*q == 'e') *q = 'E';
+        else if (*q == '.') *q = g_DecimalSeparator;
+    }
+    return end;
+}
+
 std::string General(double Value) {
-    if (Value == 0) return "0";  // also -0
-    if (std::isnan(Value)) return "NaN";
-    if (std::isinf(Value)) return Value > 0 ? "Infinity" : "-Infinity";
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::general, 15);
-    std::string text(buffer, result.ptr);
-    for (char& c : text)
-        if (c == 'e') c = 'E';
-    UseSeparator(text);
-    return text;
+    char buffer[GeneralSize];
+    return std::string(buffer, GeneralTo(buffer, Value));
 }
 
 std::string Fixed(double Value, int Decimals) {
@@ -134,6 +161,30 @@ std::optional<double> ParseDouble(std::string_view Text) {
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+// Up to 15 digits and a power of ten up to 1E+15 are exact doubles, so one
+// division gives the correctly rounded value.
+std::optional<double> ParseShortDecimal(std::string_view Text) {
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::int64_t mantissa = 0;
+    int digits = 0;
+    std::size_t separator = std::string_view::npos;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15) return std::nullopt;
+            mantissa = mantissa * 10 + (c - '0');
+        } else if ((c == '.' || c == ',') && separator == std::string_view::npos) {
+            separator = i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    const std::size_t decimals = separator == std::string_view::npos ? 0 : Text.size() - separator - 1;
+    return static_cast<double>(mantissa) / powers[decimals];
 }
 
 std::optional<std::int32_t> ParseInt32(std::string_view Text) {

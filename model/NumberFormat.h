@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ char DecimalSeparator();
 // separator for whole numbers, exponent form ("1E+15", "1.5E-05") only below
 // 1E-4 or from 1E+15 on in magnitude. 1234.5 -> "1234.5", 2000 -> "2000".
 std::string General(double Value);
+// The same written to Out, which holds GeneralSize characters; returns the end.
+constexpr std::size_t GeneralSize = 32;
+char* GeneralTo(char* Out, double Value);
 
 // Fixed form with exactly Decimals decimals and at least one integer digit,
 // rounded as a person reads the number: the decimal form of 15 significant
@@ -37,6 +41,10 @@ std::string Field(double Value);
 // text, or a value out of range gives no value.
 std::optional<double> ParseDouble(std::string_view Text);
 std::optional<std::int32_t> ParseInt32(std::string_view Text);
+// The short plain form alone, read in one pass: 1 to 15 digits with at most
+// one "." or "," among them, nothing else. Its value is exact: the same as
+// from the readers above (and from_chars).
+std::optional<double> ParseShortDecimal(std::string_view Text);
 std::optional<std::int64_t> ParseInt64(std::string_view Text);
 
 }  // namespace NumberFormat

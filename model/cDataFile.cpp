@@ -6,6 +6,7 @@
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
 #include "platform/AtomicFile.h"
+#include "platform/BackgroundWriter.h"
 #include "platform/Cp1252.h"
 #include "platform/Desktop.h"
 #include "platform/IniDocument.h"
@@ -29,7 +30,6 @@
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::size_t kChunk = 1 << 20;
 
 // The bytes of a whole file, in memory taken straight from the system.
 class FileBytes {
@@ -97,6 +97,12 @@ bool ParseTime(std::string_view text, double& value) {
     text = TrimBlanks(text);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
     if (text.empty() || text.size() > 64) return false;
+    // Nearly every time of a saved trace: a few digits read in one pass.
+    const bool negative = text.front() == '-';
+    if (const auto plain = NumberFormat::ParseShortDecimal(negative ? text.substr(1) : text)) {
+        value = negative ? -*plain : *plain;
+        return true;
+    }
     char buffer[64];
     if (text.find(',') != std::string_view::npos) {
         std::replace_copy(text.begin(), text.end(), buffer, ',', '.');
@@ -287,27 +293,34 @@ bool ReadDataFile(const std::string& Filename, Blocks& blocks, cTimingData* trac
     return ok;
 }
 
-// Buffers the output in large pieces.
+// Buffers the output in large pieces, written while the next is filled.
 class BlockWriter {
 public:
-    explicit BlockWriter(AtomicFile& file) : m_File(file) { m_Buffer.reserve(kChunk + 256); }
-    ~BlockWriter() { Flush(); }
+    explicit BlockWriter(AtomicFile& file) : m_Out(file) {}
     void Put(std::string_view text) {
-        m_Buffer.append(text);
-        if (m_Buffer.size() >= kChunk) Flush();
+        m_Out.Buffer().append(text);
+        m_Out.Filled();
     }
     void Line(std::string_view text) {
-        m_Buffer.append(text).append(kLineEnd);
-        if (m_Buffer.size() >= kChunk) Flush();
+        m_Out.Buffer().append(text).append(kLineEnd);
+        m_Out.Filled();
     }
-    void Flush() {
-        m_File.Write(m_Buffer);
-        m_Buffer.clear();
+    // Room for a piece of at most Size bytes at the end of the buffer.
+    char* Reserve(std::size_t Size) {
+        std::string& buffer = m_Out.Buffer();
+        m_Used = buffer.size();
+        buffer.resize(m_Used + Size);
+        return buffer.data() + m_Used;
+    }
+    // Keeps Size bytes of the room Reserve gave.
+    void Commit(std::size_t Size) {
+        m_Out.Buffer().resize(m_Used + Size);
+        m_Out.Filled();
     }
 
 private:
-    AtomicFile& m_File;
-    std::string m_Buffer;
+    BackgroundWriter m_Out;
+    std::size_t m_Used = 0;
 };
 
 void WriteNotes(BlockWriter& out, const std::string& notes) {
@@ -318,28 +331,17 @@ void WriteNotes(BlockWriter& out, const std::string& notes) {
 }
 
 // The two lines of one state: NumberFormat::Field of the value and of the
-// time, formatted in place (the general form of a nonzero finite number is
-// to_chars' with 15 significant digits, "E" and the locale's separator).
-std::size_t FormatState(char* out, std::int32_t value, double time, char separator) {
+// time, formatted in place.
+std::size_t FormatState(char* out, std::int32_t value, double time) {
     char* p = out;
     if (value >= 0) *p++ = ' ';
     p = std::to_chars(p, p + 12, value).ptr;
     *p++ = ' ';
     *p++ = '\r';
     *p++ = '\n';
-    if (time == 0 || !std::isfinite(time)) {
-        const std::string field = NumberFormat::Field(time);
-        p = std::copy(field.begin(), field.end(), p);
-    } else {
-        if (time > 0) *p++ = ' ';
-        char* const digits = p;
-        p = std::to_chars(p, p + 32, time, std::chars_format::general, 15).ptr;
-        for (char* q = digits; q != p; ++q) {
-            if (*q == '.') *q = separator;
-            else if (*q == 'e') *q = 'E';
-        }
-        *p++ = ' ';
-    }
+    if (!(time < 0)) *p++ = ' ';  // the sign stands in for the blank
+    p = NumberFormat::GeneralTo(p, time);
+    *p++ = ' ';
     *p++ = '\r';
     *p++ = '\n';
     return static_cast<std::size_t>(p - out);
@@ -350,10 +352,7 @@ void WriteStates(BlockWriter& out, const cTimingData& trace) {
     const std::span<const double> times = trace.AllTimes();
     out.Line("[Data]");
     out.Line(NumberFormat::Field(static_cast<std::int64_t>(values.size())));
-    const char separator = NumberFormat::DecimalSeparator();
-    char line[128];
-    for (std::size_t i = 0; i < values.size(); ++i)
-        out.Put(std::string_view(line, FormatState(line, values[i], times[i], separator)));
+    for (std::size_t i = 0; i < values.size(); ++i) out.Commit(FormatState(out.Reserve(64), values[i], times[i]));
 }
 
 // Rewrites a file with a block appended, through a temporary file.

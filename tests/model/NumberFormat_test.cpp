@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +47,24 @@ TEST(NumberFormatFixed, RoundsToTheDecimalsWithAnIntegerDigit) {
     EXPECT_EQ(NumberFormat::Fixed(-2, 4), "-2.0000");
     EXPECT_EQ(NumberFormat::Fixed(0.9996, 3), "1.000");
     EXPECT_EQ(NumberFormat::Fixed(25, 3), "25.000");
+}
+
+// The general form is to_chars' with 15 significant digits, "E" for "e".
+TEST(NumberFormatGeneral, AgreesWithToChars) {
+    std::mt19937_64 random(3);
+    std::vector<double> values = {1e-4, 9.99999999999999e-5, 99999999999999.99, 1e14, 0.1, 1234.5, 100, 12.25};
+    for (int i = 0; i < 100000; ++i) {
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 90)));
+        values.push_back(-static_cast<double>(random() % 100000000) / 64.0);
+        values.push_back(std::bit_cast<double>(random() & 0x7FFFFFFFFFFFFFFFull));
+    }
+    for (const double v : values) {
+        if (!std::isfinite(v) || v == 0) continue;
+        char text[40];
+        std::string expected(text, std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15).ptr);
+        std::replace(expected.begin(), expected.end(), 'e', 'E');
+        ASSERT_EQ(NumberFormat::General(v), expected) << v;
+    }
 }
 
 // The decimal form of 15 significant digits is rounded half away from zero,

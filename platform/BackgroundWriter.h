@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <thread>
+
+class AtomicFile;
+
+// Output for an AtomicFile in large blocks: the caller appends to Buffer()
+// and calls Filled(); each full block is written on a thread of its own
+// while the caller fills the next one. The file receives the same bytes in
+// the same order as from direct writes.
+class BackgroundWriter {
+public:
+    explicit BackgroundWriter(AtomicFile& File, std::size_t BlockSize = 4 << 20);
+    ~BackgroundWriter();  // Finish
+    BackgroundWriter(const BackgroundWriter&) = delete;
+    BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+    std::string& Buffer() { return m_Buffers[m_Filling]; }
+    // Hands the buffer on once it holds a block.
+    void Filled() {
+        if (Buffer().size() >= m_BlockSize) Hand();
+    }
+    // Writes what is left and waits for the writes.
+    void Finish();
+
+private:
+    void Hand();
+    void Wait();
+
+    AtomicFile& m_File;
+    std::size_t m_BlockSize;
+    std::array<std::string, 2> m_Buffers;
+    std::size_t m_Filling = 0;
+    std::thread m_Writer;
+};
