@@ -62,5 +62,5 @@ void BM_DataFileLoad(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DataFileSave)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DataFileLoad)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DataFileSave)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DataFileLoad)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -13,11 +13,15 @@
 #include "model/cStatistics.h"
 #include "model/cTimingData.h"
 #include "model/cViewPort.h"
+#include "platform/AtomicFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RasterSurface.h"
 #include "support/RecordingDesktop.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <string>
 #include <memory>
 
 #include <malloc.h>
@@ -172,6 +176,24 @@ void BM_CommandCPUUtilization(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandCPUUtilization)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Milliseconds to write as many bytes as File holds through a save's
+// temporary file, flushed to disk and renamed, as the save does: the part of
+// a save's time that the disk, not the program, sets.
+double WriteFloorMs(const fs::path& File) {
+    const fs::path target = BenchTrace::Folder() / "write_floor.bin";
+    const std::string block(4 << 20, 'x');
+    const auto start = std::chrono::steady_clock::now();
+    {
+        AtomicFile out(target);
+        for (std::uintmax_t left = fs::file_size(File); left > 0; left -= std::min<std::uintmax_t>(left, block.size()))
+            out.Write(std::string_view(block).substr(0, static_cast<std::size_t>(std::min<std::uintmax_t>(left, block.size()))));
+        out.Commit();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    fs::remove(target);
+    return ms;
+}
+
 void BM_CommandExportSpaceDelimited(benchmark::State& state) {
     Session& s = Loaded();
     const fs::path file = BenchTrace::Folder() / "export.txt";
@@ -182,6 +204,7 @@ void BM_CommandExportSpaceDelimited(benchmark::State& state) {
                 state.SkipWithError("the export failed");
         });
     state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
+    state.counters["write_floor_ms"] = WriteFloorMs(file);
 }
 BENCHMARK(BM_CommandExportSpaceDelimited)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -195,6 +218,7 @@ void BM_CommandDataFileSave(benchmark::State& state) {
             if (!cDataFile::Save(DataFile().string(), s.Notes, s.Table, s.Trace)) state.SkipWithError("save failed");
         });
     state.counters["file_MB"] = static_cast<double>(fs::file_size(DataFile())) / 1e6;
+    state.counters["write_floor_ms"] = WriteFloorMs(DataFile());
 }
 BENCHMARK(BM_CommandDataFileSave)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -239,14 +263,15 @@ void BM_CommandPatternSearchNoMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandPatternSearchNoMatch)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Releasing a loaded trace with its timeline index and statistics, as the
-// program does when it ends.
+// Releasing a loaded trace with its timeline index (built by a first Draw,
+// as the window draws it) and statistics, as the program does when it ends.
 void BM_CommandReleaseLoadedTrace(benchmark::State& state) {
     FloorReport report(state);
     for (auto _ : state) {
         auto session = std::make_unique<Session>();
         cTextIF(session->Trace, session->Notes, session->Desktop).ImportZUL(BenchTrace::BinaryLog().string());
         session->ShowTimeline();
+        session->View.Draw();
         auto statistics = std::make_unique<cStatistics>(session->Trace);
         statistics->CalculateStatistics(0, 1, 0, 0);
         report.Time([&] {

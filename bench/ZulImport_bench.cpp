@@ -96,4 +96,4 @@ void BM_ImportZUL(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ImportZUL)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportZUL)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
