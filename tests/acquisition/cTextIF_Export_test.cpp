@@ -1,8 +1,10 @@
 #include "ImportFixture.h"
 
+#include "model/Module1.h"
 #include "support/ListingWriter.h"
 
 #include <csignal>
+#include <cstdio>
 #include <iterator>
 
 #include <sys/resource.h>
@@ -45,6 +47,7 @@ TEST_F(ListingExport, EdgeValuesAndUnits) {
         {static_cast<std::int32_t>(0x80000000), 65000004.5, "00000002|  80000000|  -500.000 ns"},
         {0xABC, 66000004.5, "00000003|  00000ABC|  1.000 s"},
         {0, 66000005.5, "00000004|  00000000|  1.000 us"},
+        {0x11, 66001240.0, "00000005|  00000011|  1.235 ms"},  // 1234.5 us, stored as 1.23449999... ms
     };
     std::string expected;
     for (const auto& row : rows) {
@@ -53,6 +56,24 @@ TEST_F(ListingExport, EdgeValuesAndUnits) {
     }
     ASSERT_TRUE(m_Importer.Export(PathOf("edges.txt"), "|"));
     EXPECT_EQ(ReadFile(PathOf("edges.txt")), expected);
+}
+
+// A listing of many blocks comes out whole and in order.
+TEST_F(ListingExport, ManyBlocksInOrder) {
+    std::string expected;
+    double time = 0;
+    for (std::int32_t i = 0; i < 300000; ++i) {
+        const double before = time;
+        time += (i % 7) * 0.25 + (i % 1000 == 0 ? 5000 : 0);
+        const std::uint32_t value = static_cast<std::uint32_t>(i) * 7919u;
+        m_Trace.Add(static_cast<std::int32_t>(value), time, 0);
+        char line[64];
+        std::snprintf(line, sizeof line, "%08d   %08X   %s\r\n", i, value,
+                      i == 0 ? "0 us" : FormatTime(time - before).c_str());
+        expected += line;
+    }
+    ASSERT_TRUE(m_Importer.Export(PathOf("many.txt"), " "));
+    EXPECT_TRUE(ReadFile(PathOf("many.txt")) == expected);
 }
 
 TEST_F(ListingExport, AnEmptyTraceGivesAnEmptyFile) {
