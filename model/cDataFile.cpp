@@ -1,6 +1,7 @@
 #include "model/cDataFile.h"
 
 #include "model/Errors.h"
+#include "model/FileMessages.h"
 #include "model/NumberFormat.h"
 #include "model/cNotes.h"
 #include "model/cPerfIDData.h"
@@ -271,7 +272,7 @@ bool ReadDataFile(const std::string& Filename, Blocks& blocks, cTimingData* trac
     FileBytes file;
     std::string reason;
     if (!file.Read(Filename, reason)) {
-        desktop.MessageBox(cDataFile::OpenErrorText(Filename, reason), "Open File", MsgIcon::Critical);
+        FileMessages::Show(desktop, FileMessages::OpenError(Filename, reason));
         return false;
     }
     bool ok = false;
@@ -283,7 +284,7 @@ bool ReadDataFile(const std::string& Filename, Blocks& blocks, cTimingData* trac
         reason = "not enough memory";
     }
     blocks.Data = {};  // views the file's bytes, which end here
-    if (!ok) desktop.MessageBox(cDataFile::ReadErrorText(Filename, reason), "Open File", MsgIcon::Critical);
+    if (!ok) FileMessages::Show(desktop, FileMessages::ReadError(Filename, reason));
     return ok;
 }
 
@@ -362,7 +363,7 @@ bool AppendBlock(const std::string& Filename, Desktop& desktop, Block block) {
     FileBytes old;
     std::string reason;
     if (!old.Read(Filename, reason, true)) {
-        desktop.MessageBox(cDataFile::OpenErrorText(Filename, reason), "Open File", MsgIcon::Critical);
+        FileMessages::Show(desktop, FileMessages::OpenError(Filename, reason));
         return false;
     }
     AtomicFile file(Filename);
@@ -372,23 +373,11 @@ bool AppendBlock(const std::string& Filename, Desktop& desktop, Block block) {
         block(out);
     }
     if (file.Commit()) return true;
-    desktop.MessageBox(cDataFile::OpenErrorText(Filename, file.Reason()), "Open File", MsgIcon::Critical);
+    FileMessages::Show(desktop, FileMessages::SaveError(Filename, file));
     return false;
 }
 
 }  // namespace
-
-std::string cDataFile::OpenErrorText(const std::string& Filename, const std::string& Reason) {
-    return "Error Opening File " + Filename + ", " + Reason + "     ";
-}
-
-std::string cDataFile::ReadErrorText(const std::string& Filename, const std::string& Reason) {
-    return "Error Reading File " + Filename + ", " + Reason + "     ";
-}
-
-std::string cDataFile::SetupWarningText(const std::string& Filename, const std::string& Problems) {
-    return "WARNING: Values In File " + Filename + " That Do Not Fit Were Replaced: " + Problems + "     ";
-}
 
 bool cDataFile::Save(const std::string& Filename, cNotes& Notes, cPerfIDData& PerfIDData,
                      cTimingData& TimingData) {
@@ -408,7 +397,7 @@ bool cDataFile::Save(const std::string& Filename, cNotes& Notes, cPerfIDData& Pe
         WriteStates(out, TimingData);
     }
     if (!file.Commit()) {
-        desktop.MessageBox(OpenErrorText(Filename, file.Reason()), "Open File", MsgIcon::Critical);
+        FileMessages::Show(desktop, FileMessages::SaveError(Filename, file));
         return false;
     }
     Notes.m_IsDirty = false;
@@ -427,7 +416,7 @@ bool cDataFile::Load(const std::string& Filename, cNotes& Notes, cPerfIDData& Pe
 
     const std::string problems = table.LoadSetup(IniDocument::Parse(blocks.IniText), false);
     if (!problems.empty())
-        desktop.MessageBox(SetupWarningText(Filename, problems), "Open File", MsgIcon::Exclamation);
+        desktop.MessageBox(FileMessages::SetupWarning(Filename, problems), FileMessages::Title, MsgIcon::Exclamation);
     trace.Refresh();
     trace.m_IsDirty = false;
 

@@ -46,11 +46,4 @@ public:
     static bool LoadNotes(const std::string& Filename, cNotes& Notes);
     static bool AppendData(const std::string& Filename, cTimingData& TimingData);
     static bool LoadData(const std::string& Filename, cTimingData& TimingData);
-
-    // The texts of the "Open File" boxes: a file that cannot be opened,
-    // read or written; content that does not fit the layout; stored setup
-    // values that were replaced.
-    static std::string OpenErrorText(const std::string& Filename, const std::string& Reason);
-    static std::string ReadErrorText(const std::string& Filename, const std::string& Reason);
-    static std::string SetupWarningText(const std::string& Filename, const std::string& Problems);
 };

@@ -1,9 +1,9 @@
 #include "model/cPerfIDData.h"
 
 #include "model/Errors.h"
+#include "model/FileMessages.h"
 #include "model/Module1.h"
 #include "model/NumberFormat.h"
-#include "model/cDataFile.h"
 #include "platform/Desktop.h"
 #include "platform/IniDocument.h"
 
@@ -117,7 +117,7 @@ bool cPerfIDData::SaveSetup(const std::string& Filename, bool MakeDefaultSetup) 
     WriteSections(*this, ini);
     std::string error;
     if (!ini.WriteFile(Filename, &error)) {
-        m_Desktop->MessageBox(cDataFile::OpenErrorText(Filename, error), "Open File", MsgIcon::Critical);
+        FileMessages::Show(*m_Desktop, FileMessages::OpenError(Filename, error));
         return false;
     }
     if (MakeDefaultSetup) m_SetupFilename = Filename;
@@ -166,12 +166,13 @@ bool cPerfIDData::LoadSetup(const std::string& Filename, bool MakeDefaultSetup) 
     IniDocument ini;
     std::string error;
     if (!ini.ReadFile(Filename, &error)) {
-        m_Desktop->MessageBox(cDataFile::OpenErrorText(Filename, error), "Open File", MsgIcon::Critical);
+        FileMessages::Show(*m_Desktop, FileMessages::OpenError(Filename, error));
         return false;
     }
     const std::string problems = LoadSetup(ini, MakeDefaultSetup);
     if (MakeDefaultSetup) m_SetupFilename = Filename;
     if (!problems.empty())
-        m_Desktop->MessageBox(cDataFile::SetupWarningText(Filename, problems), "Open File", MsgIcon::Exclamation);
+        m_Desktop->MessageBox(FileMessages::SetupWarning(Filename, problems), FileMessages::Title,
+                              MsgIcon::Exclamation);
     return true;
 }

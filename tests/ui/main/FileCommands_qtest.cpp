@@ -6,6 +6,7 @@
 #include "model/cFind.h"
 #include "model/cViewPort.h"
 #include "services/ScriptedDialogHost.h"
+#include "support/FileSizeLimit.h"
 #include "support/KrvWriter.h"
 #include "support/LegacyLogWriter.h"
 #include "support/ListingWriter.h"
@@ -19,7 +20,6 @@
 #include <QPrinter>
 #include <QTest>
 
-#include <unistd.h>
 
 #include <functional>
 
@@ -525,14 +525,16 @@ void FileCommandsTest::FailedSaveReportsAndKeepsTheOldFile() {
     QVERIFY(!std::filesystem::exists(s.Path("data/missing")));
     QCOMPARE(window.windowTitle(), QString("Quevra - a.txt"));
 
-    // The new file cannot be written beside the old one (a folder stands
-    // where its temporary file would go): the old file stays whole.
+    // The new file cannot be written whole (as on a full disk): the old
+    // file stays whole.
     const std::string old = s.Data("old.zvr");
     ListingWriter::WriteFile(old, "old work");
-    std::filesystem::create_directory(old + ".~tmp" + std::to_string(::getpid()));
     s.Desktop.Boxes.clear();
     s.Dialogs.ChooseFile(old);
-    s.Run("mnuFileSave");
+    {
+        FileSizeLimit limit(20);
+        s.Run("mnuFileSave");
+    }
     QVERIFY(HasBox(s.Desktop, "Open File"));
     QCOMPARE(ReadFile(old), std::string("old work"));
     QCOMPARE(window.windowTitle(), QString("Quevra - a.txt"));
