@@ -1,5 +1,6 @@
 #pragma once
 
+#include <new>
 #include <string>
 
 class AtomicFile;
@@ -29,5 +30,18 @@ std::string SetupWarning(const std::string& Filename, const std::string& Problem
 
 // Shows Text in the "Open File" box with the critical icon and OK.
 void Show(Desktop& desktop, const std::string& Text);
+
+// Runs Load and gives its result; when memory runs out on the way, the
+// "Open File" box says so (ReadError with "Out Of Memory") and the result is
+// false. Load replaces what it loads only at its end.
+template <typename Loader>
+bool LoadWithinMemory(Desktop& desktop, const std::string& Filename, Loader Load) {
+    try {
+        return Load();
+    } catch (const std::bad_alloc&) {
+        Show(desktop, ReadError(Filename, "Out Of Memory"));
+        return false;
+    }
+}
 
 }  // namespace FileMessages

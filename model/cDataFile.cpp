@@ -267,6 +267,16 @@ bool ReadStates(const Blocks& blocks, cTimingData& trace, std::string& reason) {
     return true;
 }
 
+// Whether a line of the text is one of the markers that every data file
+// has at least one of; a real data file starts with one.
+bool HasMarker(std::string_view bytes) {
+    LineReader lines(bytes, 0);
+    std::string_view line;
+    while (lines.Next(line))
+        if (line == "[Quevra]" || line == "[Notes]" || line == "[PerfID Table]" || line == "[Data]") return true;
+    return false;
+}
+
 // Reads a data file into its blocks and, when it has states, into trace.
 bool ReadDataFile(const std::string& Filename, Blocks& blocks, cTimingData* trace, Desktop& desktop) {
     FileBytes file;
@@ -277,11 +287,13 @@ bool ReadDataFile(const std::string& Filename, Blocks& blocks, cTimingData* trac
     }
     bool ok = false;
     try {
-        ok = Split(file.View(), blocks, reason) && (!trace || !blocks.HasData || ReadStates(blocks, *trace, reason));
+        if (!HasMarker(file.View()))
+            reason = "it is no data file (no line of it is [Quevra], [Notes], [PerfID Table] or [Data])";
+        else
+            ok = Split(file.View(), blocks, reason) &&
+                 (!trace || !blocks.HasData || ReadStates(blocks, *trace, reason));
     } catch (const ZvrError& e) {
         reason = e.what();
-    } catch (const std::bad_alloc&) {
-        reason = "not enough memory";
     }
     blocks.Data = {};  // views the file's bytes, which end here
     if (!ok) FileMessages::Show(desktop, FileMessages::ReadError(Filename, reason));
@@ -409,23 +421,27 @@ bool cDataFile::Save(const std::string& Filename, cNotes& Notes, cPerfIDData& Pe
 bool cDataFile::Load(const std::string& Filename, cNotes& Notes, cPerfIDData& PerfIDData,
                      cTimingData& TimingData) {
     Desktop& desktop = Notes.GetDesktop();
-    cPerfIDData table(PerfIDData);  // keeps SetupFilename
-    cTimingData trace(table, desktop);
-    Blocks blocks;
-    if (!ReadDataFile(Filename, blocks, &trace, desktop)) return false;
+    return FileMessages::LoadWithinMemory(desktop, Filename, [&] {
+        cPerfIDData table(PerfIDData);  // keeps SetupFilename
+        cTimingData trace(table, desktop);
+        Blocks blocks;
+        if (!ReadDataFile(Filename, blocks, &trace, desktop)) return false;
 
-    const std::string problems = table.LoadSetup(IniDocument::Parse(blocks.IniText), false);
-    if (!problems.empty())
-        desktop.MessageBox(FileMessages::SetupWarning(Filename, problems), FileMessages::Title, MsgIcon::Exclamation);
-    trace.Refresh();
-    trace.m_IsDirty = false;
+        const std::string problems = table.LoadSetup(IniDocument::Parse(blocks.IniText), false);
+        if (!problems.empty())
+            desktop.MessageBox(FileMessages::SetupWarning(Filename, problems), FileMessages::Title,
+                               MsgIcon::Exclamation);
+        trace.Refresh();
+        trace.m_IsDirty = false;
+        std::string notes = Cp1252::ToUtf8(blocks.Notes);
 
-    Notes.m_Data = Cp1252::ToUtf8(blocks.Notes);
-    Notes.m_IsDirty = false;
-    PerfIDData.CopyFrom(table);
-    TimingData = std::move(trace);
-    TimingData.SetPerfIDData(PerfIDData);
-    return true;
+        Notes.m_Data = std::move(notes);
+        Notes.m_IsDirty = false;
+        PerfIDData.CopyFrom(table);
+        TimingData = std::move(trace);
+        TimingData.SetPerfIDData(PerfIDData);
+        return true;
+    });
 }
 
 bool cDataFile::AppendNotes(const std::string& Filename, cNotes& Notes) {
@@ -436,11 +452,13 @@ bool cDataFile::AppendNotes(const std::string& Filename, cNotes& Notes) {
 }
 
 bool cDataFile::LoadNotes(const std::string& Filename, cNotes& Notes) {
-    Blocks blocks;
-    if (!ReadDataFile(Filename, blocks, nullptr, Notes.GetDesktop())) return false;
-    Notes.m_Data = Cp1252::ToUtf8(blocks.Notes);
-    Notes.m_IsDirty = false;
-    return true;
+    return FileMessages::LoadWithinMemory(Notes.GetDesktop(), Filename, [&] {
+        Blocks blocks;
+        if (!ReadDataFile(Filename, blocks, nullptr, Notes.GetDesktop())) return false;
+        Notes.m_Data = Cp1252::ToUtf8(blocks.Notes);
+        Notes.m_IsDirty = false;
+        return true;
+    });
 }
 
 bool cDataFile::AppendData(const std::string& Filename, cTimingData& TimingData) {
@@ -452,11 +470,14 @@ bool cDataFile::AppendData(const std::string& Filename, cTimingData& TimingData)
 }
 
 bool cDataFile::LoadData(const std::string& Filename, cTimingData& TimingData) {
-    cTimingData trace(TimingData.PerfIDData(), *TimingData.m_Desktop);
-    Blocks blocks;
-    if (!ReadDataFile(Filename, blocks, &trace, *TimingData.m_Desktop)) return false;
-    trace.Refresh();
-    trace.m_IsDirty = false;
-    TimingData = std::move(trace);
-    return true;
+    Desktop& desktop = *TimingData.m_Desktop;
+    return FileMessages::LoadWithinMemory(desktop, Filename, [&] {
+        cTimingData trace(TimingData.PerfIDData(), desktop);
+        Blocks blocks;
+        if (!ReadDataFile(Filename, blocks, &trace, desktop)) return false;
+        trace.Refresh();
+        trace.m_IsDirty = false;
+        TimingData = std::move(trace);
+        return true;
+    });
 }

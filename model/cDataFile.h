@@ -33,9 +33,11 @@ public:
     // Only when all of the file was read are Notes, PerfIDData and TimingData
     // replaced: the table is then neither the default setup nor dirty, its
     // SetupFilename stays, and TimingData is bound to PerfIDData. Otherwise an
-    // "Open File" box tells why, nothing changes and the result is false.
-    // Stored values the table cannot hold are replaced by defaults and
-    // named in one warning.
+    // "Open File" box tells why, nothing changes and the result is false:
+    // also for a file none of whose lines is a marker ("[Quevra]", "[Notes]",
+    // "[PerfID Table]", "[Data]"), which is no data file, and when memory
+    // runs out. Stored values the table cannot hold are replaced by defaults
+    // and named in one warning.
     static bool Load(const std::string& Filename, cNotes& Notes, cPerfIDData& PerfIDData,
                      cTimingData& TimingData);
 
