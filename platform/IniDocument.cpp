@@ -174,7 +174,13 @@ std::optional<std::string> IniDocument::Get(std::string_view section, std::strin
     if (!s) return std::nullopt;
     const Line* line = FindKey(*s, NameToFile(key));
     if (!line) return std::nullopt;
-    return Cp1252::ToUtf8(Trim(std::string_view(line->Text).substr(line->Eq + 1)));
+    // A value ends at a NUL character, as it does for the platform's reader,
+    // and a CR inside it reads as the blank a write makes of it: what is read
+    // is what a write of it keeps.
+    std::string_view raw = std::string_view(line->Text).substr(line->Eq + 1);
+    std::string value(raw.substr(0, raw.find('\0')));
+    std::replace(value.begin(), value.end(), '\r', ' ');
+    return Cp1252::ToUtf8(Trim(value));
 }
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
