@@ -58,12 +58,12 @@ AtomicFile::AtomicFile(fs::path target) : m_Path(std::move(target)) {
     }
     m_Folder = ::open(m_Target.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_Folder < 0) {
-        Fail("cannot create a file in " + m_Target.Folder.string(), errno);
+        Fail("cannot create " + m_Path.string(), errno);
         return;
     }
     TemporaryFile::RemoveLeftovers(m_Folder, m_Target.Name);
     if (!m_Temp.Create(m_Folder, 0666)) {
-        Fail("cannot create a file in " + m_Target.Folder.string(), errno);
+        Fail("cannot create " + m_Path.string(), errno);
         return;
     }
     if (m_Target.Exists) {
