@@ -1,6 +1,7 @@
 #include "acquisition/ListingExport.h"
 
 #include "model/Module1.h"
+#include "model/NumberFormat.h"
 #include "model/cTimingData.h"
 #include "platform/AtomicFile.h"
 #include "platform/BackgroundWriter.h"
@@ -33,12 +34,15 @@ void AppendListingLine(std::string& Out, std::int32_t Index, std::int32_t Value,
     Out.resize(size + static_cast<std::size_t>(p - begin));
 }
 
-void WriteListing(const cTimingData& TimingData, std::string_view Delimiter, AtomicFile& File) {
+void WriteListing(const cTimingData& TimingData, std::string_view Delimiter, char DecimalSeparator,
+                  AtomicFile& File) {
+    const char localeSeparator = NumberFormat::DecimalSeparator();
     const auto data = TimingData.AllData();
     const auto times = TimingData.AllTimes();
     BackgroundWriter out(File);
     for (std::size_t i = 0; i < data.size(); ++i) {
-        const std::string time = i == 0 ? std::string("0 us") : FormatTime(times[i] - times[i - 1]);
+        std::string time = i == 0 ? std::string("0 us") : FormatTime(times[i] - times[i - 1]);
+        if (DecimalSeparator != localeSeparator) std::replace(time.begin(), time.end(), localeSeparator, DecimalSeparator);
         AppendListingLine(out.Buffer(), static_cast<std::int32_t>(i), data[i], Delimiter, time);
         out.Buffer() += "\r\n";
         out.Filled();
