@@ -102,42 +102,33 @@ bool cTimingData::IdleTime(std::int32_t Index) const { return (Links(Index).Flag
 
 // A state outside the chain reads 0; "none" is the number of states the
 // trace had when it was validated.
-std::int32_t cTimingData::NextLink(std::int32_t Index, Chain chain) const {
+std::int32_t cTimingData::ChainLink(std::int32_t Index, Chain chain, bool Next) const {
     const StateLinks& links = Links(Index);
     if ((links.Flags & (chain == ByExecThread ? FlagExecThread : FlagValid)) == 0) return 0;
-    const std::uint32_t step = links.NextStep[chain];
+    const auto step = static_cast<std::int32_t>((Next ? links.NextStep : links.PrevStep)[chain]);
     if (step == 0) return static_cast<std::int32_t>(m_Links.size());
-    if (step == FarStep) return FarTarget(Index, NextLinkOf(chain));
-    return Index + static_cast<std::int32_t>(step);
-}
-
-std::int32_t cTimingData::PrevLink(std::int32_t Index, Chain chain) const {
-    const StateLinks& links = Links(Index);
-    if ((links.Flags & (chain == ByExecThread ? FlagExecThread : FlagValid)) == 0) return 0;
-    const std::uint32_t step = links.PrevStep[chain];
-    if (step == 0) return static_cast<std::int32_t>(m_Links.size());
-    if (step == FarStep) return FarTarget(Index, PrevLinkOf(chain));
-    return Index - static_cast<std::int32_t>(step);
+    if (step == static_cast<std::int32_t>(FarStep)) return FarTarget(Index, Next ? NextLinkOf(chain) : PrevLinkOf(chain));
+    return Next ? Index + step : Index - step;
 }
 
 std::int32_t cTimingData::FarTarget(std::int32_t Index, std::uint8_t Link) const {
     return std::lower_bound(m_FarLinks.begin(), m_FarLinks.end(), FarLink{Index, Link, 0})->Target;
 }
 
-std::int32_t cTimingData::NextStateByValid(std::int32_t Index) const { return NextLink(Index, ByValid); }
+std::int32_t cTimingData::NextStateByValid(std::int32_t Index) const { return ChainLink(Index, ByValid, true); }
 
-std::int32_t cTimingData::PrevStateByValid(std::int32_t Index) const { return PrevLink(Index, ByValid); }
+std::int32_t cTimingData::PrevStateByValid(std::int32_t Index) const { return ChainLink(Index, ByValid, false); }
 
-std::int32_t cTimingData::NextStateByPerfID(std::int32_t Index) const { return NextLink(Index, ByPerfID); }
+std::int32_t cTimingData::NextStateByPerfID(std::int32_t Index) const { return ChainLink(Index, ByPerfID, true); }
 
-std::int32_t cTimingData::PrevStateByPerfID(std::int32_t Index) const { return PrevLink(Index, ByPerfID); }
+std::int32_t cTimingData::PrevStateByPerfID(std::int32_t Index) const { return ChainLink(Index, ByPerfID, false); }
 
 std::int32_t cTimingData::NextStateByExecThread(std::int32_t Index) const {
-    return NextLink(Index, ByExecThread);
+    return ChainLink(Index, ByExecThread, true);
 }
 
 std::int32_t cTimingData::PrevStateByExecThread(std::int32_t Index) const {
-    return PrevLink(Index, ByExecThread);
+    return ChainLink(Index, ByExecThread, false);
 }
 
 std::int32_t cTimingData::FirstStateByPerfID(std::int32_t PerfID) const {

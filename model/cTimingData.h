@@ -177,8 +177,7 @@ private:
     void CheckState(std::int32_t Index) const;
     static void CheckPerfID(std::int32_t PerfID);
     const StateLinks& Links(std::int32_t Index) const;
-    std::int32_t NextLink(std::int32_t Index, Chain chain) const;
-    std::int32_t PrevLink(std::int32_t Index, Chain chain) const;
+    std::int32_t ChainLink(std::int32_t Index, Chain chain, bool Next) const;
     std::int32_t FarTarget(std::int32_t Index, std::uint8_t Link) const;
     void Link(std::int32_t From, std::int32_t To, Chain chain);
     std::int32_t SearchStart(double Time) const;
