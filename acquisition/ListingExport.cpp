@@ -11,7 +11,7 @@
 #include <cstdint>
 
 void AppendListingLine(std::string& Out, std::int32_t Index, std::int32_t Value, std::string_view Delimiter,
-                       const std::string& Time) {
+                       std::string_view Time) {
     const std::size_t size = Out.size();
     // At most 10 index digits, 2 x 2 blanks, 8 hexadecimal digits.
     Out.resize(size + 22 + 2 * Delimiter.size() + Time.size());
@@ -41,10 +41,19 @@ void WriteListing(const cTimingData& TimingData, std::string_view Delimiter, cha
     const auto times = TimingData.AllTimes();
     BackgroundWriter out(File);
     for (std::size_t i = 0; i < data.size(); ++i) {
-        std::string time = i == 0 ? std::string("0 us") : FormatTime(times[i] - times[i - 1]);
-        if (DecimalSeparator != localeSeparator) std::replace(time.begin(), time.end(), localeSeparator, DecimalSeparator);
-        AppendListingLine(out.Buffer(), static_cast<std::int32_t>(i), data[i], Delimiter, time);
-        out.Buffer() += "\r\n";
+        std::string& text = out.Buffer();
+        if (i == 0) {
+            AppendListingLine(text, 0, data[0], Delimiter, "0 us");
+        } else {
+            // The time goes straight to the end of the line.
+            AppendListingLine(text, static_cast<std::int32_t>(i), data[i], Delimiter, {});
+            const std::size_t time = text.size();
+            AppendFormatTime(text, times[i] - times[i - 1]);
+            if (DecimalSeparator != localeSeparator)
+                std::replace(text.begin() + static_cast<std::ptrdiff_t>(time), text.end(), localeSeparator,
+                             DecimalSeparator);
+        }
+        text += "\r\n";
         out.Filled();
     }
     out.Finish();

@@ -16,4 +16,4 @@ void WriteListing(const cTimingData& TimingData, std::string_view Delimiter, cha
 
 // One such line, without its line end, appended to Out.
 void AppendListingLine(std::string& Out, std::int32_t Index, std::int32_t Value, std::string_view Delimiter,
-                       const std::string& Time);
+                       std::string_view Time);

@@ -15,7 +15,7 @@ void InitBitTable() {
         g_BitValue[n] = static_cast<std::int32_t>(std::uint32_t{1} << n);
 }
 
-std::string FormatTime(double TimeInUs) {
+void AppendFormatTime(std::string& Out, double TimeInUs) {
     struct Unit {
         double Threshold;
         double Scale;
@@ -29,12 +29,19 @@ std::string FormatTime(double TimeInUs) {
     };
     for (const Unit& unit : units) {
         if (TimeInUs >= unit.Threshold) {
-            std::string text = NumberFormat::Fixed(TimeInUs / unit.Scale, 3);
-            return text += unit.Text;
+            NumberFormat::AppendFixed(Out, TimeInUs / unit.Scale, 3);
+            Out += unit.Text;
+            return;
         }
     }
-    std::string text = NumberFormat::Fixed(TimeInUs * 1000.0, 3);
-    return text += " ns";
+    NumberFormat::AppendFixed(Out, TimeInUs * 1000.0, 3);
+    Out += " ns";
+}
+
+std::string FormatTime(double TimeInUs) {
+    std::string text;
+    AppendFormatTime(text, TimeInUs);
+    return text;
 }
 
 double TextToUs(std::string_view Number, std::string_view Unit) {

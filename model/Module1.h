@@ -18,6 +18,8 @@ void InitBitTable();
 
 // The time with a unit chosen by size: "1.500 ms", "0.000 ns", "1.000 min".
 std::string FormatTime(double TimeInUs);
+// The same appended to Out.
+void AppendFormatTime(std::string& Out, double TimeInUs);
 
 // The number text in the unit "s", "ms", "us", "ns" or "ps" as microseconds;
 // 0 for any other unit (the number is then not read). Throws ConversionError

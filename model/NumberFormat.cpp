@@ -83,8 +83,11 @@ std::string General(double Value) {
     return std::string(buffer, GeneralTo(buffer, Value));
 }
 
-std::string Fixed(double Value, int Decimals) {
-    if (!std::isfinite(Value)) return General(Value);
+void AppendFixed(std::string& Out, double Value, int Decimals) {
+    if (!std::isfinite(Value)) {
+        Out += General(Value);
+        return;
+    }
     const auto decimals = static_cast<std::size_t>(std::max(Decimals, 0));
     const DecimalDigits digits = DecimalDigits::Of(std::fabs(Value));
     std::uint64_t units = 0;
@@ -99,14 +102,20 @@ std::string Fixed(double Value, int Decimals) {
             units /= 10;
         } while (units != 0);
         if (Value < 0) *--p = '-';  // a negative zero has no sign
-        return std::string(p, buffer + sizeof buffer);
+        Out.append(p, buffer + sizeof buffer);
+        return;
     }
     // Beyond 64 bits: the fifteen digits, then zeros.
     char buffer[24];
-    std::string text = Value < 0 ? "-" : "";
-    text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, digits.Digits).ptr);
-    text.append(static_cast<std::size_t>(digits.Exponent - 14) + decimals, '0');
-    if (decimals > 0) text.insert(text.end() - static_cast<std::ptrdiff_t>(decimals), g_DecimalSeparator);
+    if (Value < 0) Out += '-';
+    Out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, digits.Digits).ptr);
+    Out.append(static_cast<std::size_t>(digits.Exponent - 14) + decimals, '0');
+    if (decimals > 0) Out.insert(Out.end() - static_cast<std::ptrdiff_t>(decimals), g_DecimalSeparator);
+}
+
+std::string Fixed(double Value, int Decimals) {
+    std::string text;
+    AppendFixed(text, Value, Decimals);
     return text;
 }
 

@@ -30,6 +30,8 @@ char* GeneralTo(char* Out, double Value);
 // double just below 1.2345 is stored); a negative zero gives "0.000", any
 // other negative value keeps its sign ("-0.000").
 std::string Fixed(double Value, int Decimals);
+// The same appended to Out.
+void AppendFixed(std::string& Out, double Value, int Decimals);
 
 // A number field of the program's files: one blank (or the minus sign), the
 // number, one blank. Field(2) -> " 2 ", Field(-1.5) -> "-1.5 ".
