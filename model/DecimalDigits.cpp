@@ -8,32 +8,15 @@ namespace {
 
 __extension__ typedef unsigned __int128 Uint128;  // a GCC and Clang extension
 
-constexpr std::uint64_t Pow10[] = {1ull,
-                                   10ull,
-                                   100ull,
-                                   1000ull,
-                                   10000ull,
-                                   100000ull,
-                                   1000000ull,
-                                   10000000ull,
-                                   100000000ull,
-                                   1000000000ull,
-                                   10000000000ull,
-                                   100000000000ull,
-                                   1000000000000ull,
-                                   10000000000000ull,
-                                   100000000000000ull,
-                                   1000000000000000ull,
-                                   10000000000000000ull,
-                                   100000000000000000ull,
-                                   1000000000000000000ull,
-                                   10000000000000000000ull};
-constexpr auto Pow5 = [] {
-    std::array<std::uint64_t, 28> powers{};
+template <std::size_t Count>
+constexpr std::array<std::uint64_t, Count> Powers(std::uint64_t Base) {
+    std::array<std::uint64_t, Count> powers{};
     powers[0] = 1;
-    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+    for (std::size_t i = 1; i < Count; ++i) powers[i] = powers[i - 1] * Base;
     return powers;
-}();
+}
+constexpr auto Pow10 = Powers<20>(10);  // 10^19 < 2^64
+constexpr auto Pow5 = Powers<28>(5);    // 5^27 < 2^63
 constexpr std::uint64_t Beyond15 = Pow10[15];
 
 // Mantissa x 2^Binary x 10^Decimal rounded to an integer, halves to even;
