@@ -10,11 +10,14 @@
 #include "model/cErrorLog.h"
 #include "model/cTimingData.h"
 #include "platform/Cp1252.h"
+#include "platform/ParallelChunks.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -23,6 +26,32 @@ bool IsBinaryText(std::string_view Text) {
     for (const char c : Text)
         if (c != '0' && c != '1') return false;
     return true;
+}
+
+// Whole lines of a block, and what the one pass made of each. Each part is
+// filled by a thread of its own: they keep apart in the cache.
+struct alignas(64) LinePart {
+    std::string_view Text;
+    std::vector<std::string_view> Lines;
+    std::vector<std::optional<PlainListingLine>> Plain;
+};
+
+// Cuts a block of whole lines into up to eight parts of about equal size,
+// each ending after a separator (the last at the end of the block).
+void CutParts(std::string_view Block, std::string_view Separator, std::vector<LinePart>& Parts) {
+    const std::size_t count = ParallelChunks::CountFor(Block.size(), 1 << 16);
+    Parts.resize(count);
+    std::size_t begin = 0;
+    for (std::size_t p = 0; p < count; ++p) {
+        std::size_t end = Block.size();
+        const std::size_t nominal = std::max(begin, Block.size() / count * (p + 1));
+        if (p + 1 < count && nominal < Block.size()) {
+            const std::size_t at = FindSeparator(Block.substr(nominal), Separator);
+            if (at != std::string_view::npos) end = nominal + at + Separator.size();
+        }
+        Parts[p].Text = Block.substr(begin, end - begin);
+        begin = end;
+    }
 }
 
 }  // namespace
@@ -37,9 +66,48 @@ ListingReader::ListingReader(Layout layout, std::string_view Delimiter, cTimingD
       m_ImportLog(ImportLog) {}
 
 void ListingReader::Read(TextFileLines& Lines) {
-    std::string_view line;
-    while (Lines.Next(line))
-        if (!line.empty()) ReadLine(line, Lines.LineNumber());
+    if (!m_PlainLinesPossible) {
+        std::string_view line;
+        while (Lines.Next(line))
+            if (!line.empty()) ReadLine(line, Lines.LineNumber());
+        return;
+    }
+    // Nearly every line of a blank-delimited one-line listing has the plain
+    // shape: each block of lines is cut into parts whose lines are read in one
+    // pass on worker threads; then the lines are taken in order, any other
+    // line the general way in its turn.
+    std::vector<LinePart> parts;
+    ParallelChunks workers;
+    std::int64_t number = 0;  // of the line last taken
+    std::string_view block;
+    while (Lines.NextBlock(block)) {
+        CutParts(block, Lines.Separator(), parts);
+        workers.ForEach(parts.size(), 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t p = begin; p < end; ++p) {
+                LinePart& part = parts[p];
+                part.Lines.clear();
+                part.Plain.clear();
+                for (std::size_t at = 0; at < part.Text.size();) {
+                    std::size_t length = FindSeparator(part.Text.substr(at), Lines.Separator());
+                    if (length == std::string_view::npos) length = part.Text.size() - at;
+                    const std::string_view line = part.Text.substr(at, length);
+                    part.Lines.push_back(line);
+                    part.Plain.push_back(PlainListingLine::Read(line));
+                    at += length + Lines.Separator().size();
+                }
+            }
+        });
+        for (const LinePart& part : parts) {
+            for (std::size_t i = 0; i < part.Lines.size(); ++i) {
+                const std::int32_t lineNumber = CheckedLineNumber(++number);
+                if (part.Lines[i].empty()) continue;
+                if (part.Plain[i])
+                    AddOneLineState(lineNumber, part.Plain[i]->Value, part.Plain[i]->TimeInUs, part.Plain[i]->TimeStamp);
+                else
+                    ReadColumns(part.Lines[i], lineNumber);
+            }
+        }
+    }
 }
 
 void ListingReader::Read(std::string_view Text) {
@@ -49,16 +117,23 @@ void ListingReader::Read(std::string_view Text) {
         if (!line.empty()) ReadLine(line, lines.LineNumber());
 }
 
-void ListingReader::ReadLine(std::string_view Line, std::int64_t Number) {
+std::int32_t ListingReader::CheckedLineNumber(std::int64_t Number) {
     if (Number > INT32_MAX) throw OverflowError("Overflow: more than 2147483647 lines");
-    const auto LineNumber = static_cast<std::int32_t>(Number);
+    return static_cast<std::int32_t>(Number);
+}
+
+void ListingReader::ReadLine(std::string_view Line, std::int64_t Number) {
+    const std::int32_t LineNumber = CheckedLineNumber(Number);
     if (m_PlainLinesPossible) {
-        // Nearly every line of a blank-delimited listing: one pass, no columns cut.
         if (const auto plain = PlainListingLine::Read(Line)) {
             AddOneLineState(LineNumber, plain->Value, plain->TimeInUs, plain->TimeStamp);
             return;
         }
     }
+    ReadColumns(Line, LineNumber);
+}
+
+void ListingReader::ReadColumns(std::string_view Line, std::int32_t LineNumber) {
     Columns cols;
     double timeInUs = 0;
     if (!CutColumns(Line, LineNumber, cols) || !CheckColumns(cols, LineNumber, timeInUs)) return;

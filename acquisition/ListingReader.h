@@ -49,7 +49,9 @@ private:
         bool HasTimeUnits = true;
     };
 
+    static std::int32_t CheckedLineNumber(std::int64_t Number);
     void ReadLine(std::string_view Line, std::int64_t LineNumber);
+    void ReadColumns(std::string_view Line, std::int32_t LineNumber);
     bool CutColumns(std::string_view Line, std::int32_t LineNumber, Columns& Out);
     bool CheckColumns(const Columns& Cols, std::int32_t LineNumber, double& TimeInUs);
     void UseOneLineState(const Columns& Cols, std::int32_t LineNumber, double TimeInUs);

@@ -74,22 +74,44 @@ bool TextFileLines::Fill() {
     return true;
 }
 
+bool TextFileLines::TakeBuffered(std::string_view& Line) {
+    const std::string_view unread(m_Buffer.data() + m_Begin, m_End - m_Begin);
+    const std::size_t at = FindSeparator(unread, m_Separator);
+    if (at == std::string_view::npos) return false;
+    Line = unread.substr(0, at);
+    m_Begin += at + m_Separator.size();
+    ++m_LineNumber;
+    return true;
+}
+
 bool TextFileLines::Next(std::string_view& Line) {
     if (!m_File) return false;
-    while (true) {
-        const std::string_view unread(m_Buffer.data() + m_Begin, m_End - m_Begin);
-        const std::size_t at = FindSeparator(unread, m_Separator);
-        if (at != std::string_view::npos) {
-            Line = unread.substr(0, at);
-            m_Begin += at + m_Separator.size();
-            ++m_LineNumber;
-            return true;
-        }
+    while (!TakeBuffered(Line)) {
         if (!Fill()) {
             if (m_Begin == m_End) return false;
             Line = std::string_view(m_Buffer.data() + m_Begin, m_End - m_Begin);  // the last line, unended
             m_Begin = m_End;
             ++m_LineNumber;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool TextFileLines::NextBlock(std::string_view& Block) {
+    if (!m_File) return false;
+    while (true) {
+        const std::string_view unread(m_Buffer.data() + m_Begin, m_End - m_Begin);
+        const std::size_t last = unread.rfind(m_Separator);  // the whole lines end there
+        if (last != std::string_view::npos) {
+            Block = unread.substr(0, last + m_Separator.size());
+            m_Begin += Block.size();
+            return true;
+        }
+        if (!Fill()) {
+            if (m_Begin == m_End) return false;
+            Block = std::string_view(m_Buffer.data() + m_Begin, m_End - m_Begin);  // the last line, unended
+            m_Begin = m_End;
             return true;
         }
     }

@@ -25,13 +25,21 @@ public:
     // The next line (without its separator) and true, or false at the end.
     // Throws ZvrError when the file cannot be read any more.
     bool Next(std::string_view& Line);
+    // Instead of Next: the next lines, as many as a read block holds whole,
+    // as one text with their separators (the last line of the file may be
+    // unended); false at the end. Valid until the next call; not counted in
+    // LineNumber.
+    bool NextBlock(std::string_view& Block);
     // 1-based number of the line Next returned last.
     std::int64_t LineNumber() const { return m_LineNumber; }
+    // The separator picked for the whole file.
+    std::string_view Separator() const { return m_Separator; }
 
 private:
     struct FileCloser {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
+    bool TakeBuffered(std::string_view& Line);  // a line the buffer holds whole
     bool Fill();  // moves the unread rest to the front and reads more; false at the end
 
     std::unique_ptr<std::FILE, FileCloser> m_File;

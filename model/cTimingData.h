@@ -10,6 +10,7 @@
 #include <vector>
 
 class Desktop;
+class ParallelChunks;
 class cPerfIDData;
 class cStack;
 
@@ -189,8 +190,8 @@ private:
     // Valid states of each PerfID, per chunk of the trace as Classify cut it.
     using GroupCounts = std::vector<std::array<std::int32_t, PerfIDSlots>>;
     static constexpr std::size_t MinChunk = 1 << 18;
-    GroupCounts Classify(const std::array<bool, PerfIDSlots>& OnThread);
-    void BuildGroups(const GroupCounts& Counts);
+    GroupCounts Classify(const std::array<bool, PerfIDSlots>& OnThread, ParallelChunks& Workers);
+    void BuildGroups(const GroupCounts& Counts, ParallelChunks& Workers);
     void Changed();
 
     cPerfIDData* m_PerfIDData;

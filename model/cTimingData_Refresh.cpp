@@ -103,7 +103,8 @@ void cTimingData::Validate(cStack& stack) {
     }
     m_Links.ResizeForOverwrite(static_cast<std::size_t>(n));
     m_FarLinks.clear();
-    const GroupCounts counts = Classify(onThread);
+    ParallelChunks workers;
+    const GroupCounts counts = Classify(onThread, workers);
 
     // Messages are made only while the log still stores them.
     const auto log = [this](std::int32_t i, std::int32_t type, const auto& message) {
@@ -166,13 +167,14 @@ void cTimingData::Validate(cStack& stack) {
         for (std::int32_t p = 0; p < table.NumberOfPerfIDs(); ++p)
             if (m_PerfIDIndex[p].StateCount > 0) table.Show(p);
     }
-    BuildGroups(counts);
+    BuildGroups(counts, workers);
 }
 
 // Matches every state to its PerfID and edge, on worker threads: the first
 // fields of each state's links, with all its links still none. Counts the
 // valid states of each PerfID per chunk for BuildGroups.
-cTimingData::GroupCounts cTimingData::Classify(const std::array<bool, PerfIDSlots>& OnThread) {
+cTimingData::GroupCounts cTimingData::Classify(const std::array<bool, PerfIDSlots>& OnThread,
+                                              ParallelChunks& Workers) {
     const cPerfIDData& table = *m_PerfIDData;
     const PerfIDLookup lookup(table);
     std::array<std::int32_t, PerfIDSlots> entryID{};
@@ -180,7 +182,7 @@ cTimingData::GroupCounts cTimingData::Classify(const std::array<bool, PerfIDSlot
 
     const std::size_t n = m_Links.size();
     GroupCounts counts(ParallelChunks::CountFor(n, MinChunk));
-    ParallelChunks::ForEach(n, MinChunk, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    Workers.ForEach(n, MinChunk, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
         std::array<std::int32_t, PerfIDSlots>& count = counts[chunk];
         count.fill(0);
         for (std::size_t i = begin; i < end; ++i) {
@@ -214,7 +216,7 @@ void cTimingData::ShowSummary() {
 
 // Groups the valid states by PerfID (a counting sort that keeps index order)
 // for the time searches; each chunk of Classify fills its own places.
-void cTimingData::BuildGroups(const GroupCounts& Counts) {
+void cTimingData::BuildGroups(const GroupCounts& Counts, ParallelChunks& Workers) {
     std::vector<std::array<std::int32_t, PerfIDSlots>> next(Counts.size());
     std::int32_t start = 0;
     for (std::int32_t p = 0; p < PerfIDSlots; ++p) {
@@ -226,7 +228,7 @@ void cTimingData::BuildGroups(const GroupCounts& Counts) {
     }
     m_GroupStart[PerfIDSlots] = start;
     m_Groups.ResizeForOverwrite(static_cast<std::size_t>(start));
-    ParallelChunks::ForEach(m_Links.size(), MinChunk, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    Workers.ForEach(m_Links.size(), MinChunk, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
         std::array<std::int32_t, PerfIDSlots>& place = next[chunk];
         for (std::size_t i = begin; i < end; ++i)
             if (m_Links[i].Flags & FlagValid) m_Groups[static_cast<std::size_t>(place[m_Links[i].PerfID]++)] = static_cast<std::int32_t>(i);

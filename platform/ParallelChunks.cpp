@@ -1,11 +1,7 @@
 #include "platform/ParallelChunks.h"
 
 #include <algorithm>
-#include <exception>
-#include <thread>
-#include <vector>
-
-namespace ParallelChunks {
+#include <system_error>
 
 namespace {
 
@@ -13,34 +9,70 @@ constexpr std::size_t MaxChunks = 8;
 
 }  // namespace
 
-std::size_t CountFor(std::size_t Count, std::size_t MinChunk) {
+std::size_t ParallelChunks::CountFor(std::size_t Count, std::size_t MinChunk) {
     return std::clamp<std::size_t>(Count / std::max<std::size_t>(MinChunk, 1), 1, MaxChunks);
 }
 
-void ForEach(std::size_t Count, std::size_t MinChunk,
-             const std::function<void(std::size_t Chunk, std::size_t Begin, std::size_t End)>& Work) {
-    const std::size_t chunks = CountFor(Count, MinChunk);
-    const auto begin = [&](std::size_t chunk) { return Count / chunks * chunk + std::min(chunk, Count % chunks); };
-    std::vector<std::exception_ptr> failures(chunks);
-    const auto run = [&](std::size_t chunk) {
-        try {
-            Work(chunk, begin(chunk), begin(chunk + 1));
-        } catch (...) {
-            failures[chunk] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> workers;
-    workers.reserve(chunks - 1);
-    std::size_t started = 1;
-    try {
-        for (; started < chunks; ++started) workers.emplace_back(run, started);
-    } catch (...) {
-        for (std::size_t chunk = started; chunk < chunks; ++chunk) run(chunk);  // no thread to be had
+ParallelChunks::~ParallelChunks() {
+    {
+        const std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Stop = true;
     }
-    run(0);
-    for (std::thread& worker : workers) worker.join();
-    for (const std::exception_ptr& failure : failures)
+    m_Wake.notify_all();
+    for (std::thread& thread : m_Threads) thread.join();
+}
+
+void ParallelChunks::ForEach(std::size_t Count, std::size_t MinChunk, const Work& work) {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    m_Work = &work;
+    m_Count = Count;
+    m_Chunks = CountFor(Count, MinChunk);
+    m_Next = m_Finished = 0;
+    m_Failures.assign(m_Chunks, nullptr);
+    ++m_Round;
+    if (m_Chunks > 1) {
+        try {
+            while (m_Threads.size() < MaxChunks - 1) m_Threads.emplace_back([this] { Serve(); });
+        } catch (const std::system_error&) {
+            // Fewer threads: the ones there are, and this one, do the rest.
+        }
+        m_Wake.notify_all();
+    }
+    RunChunks(lock);
+    m_Done.wait(lock, [this] { return m_Finished == m_Chunks; });
+    m_Work = nullptr;
+    for (const std::exception_ptr& failure : m_Failures)
         if (failure) std::rethrow_exception(failure);
 }
 
-}  // namespace ParallelChunks
+void ParallelChunks::RunChunks(std::unique_lock<std::mutex>& lock) {
+    while (m_Next < m_Chunks) {
+        const std::size_t chunk = m_Next++;
+        const auto begin = [this](std::size_t c) {
+            return m_Count / m_Chunks * c + std::min(c, m_Count % m_Chunks);
+        };
+        const std::size_t from = begin(chunk), to = begin(chunk + 1);
+        const Work& work = *m_Work;
+        lock.unlock();
+        std::exception_ptr failure;
+        try {
+            work(chunk, from, to);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        m_Failures[chunk] = failure;
+        if (++m_Finished == m_Chunks) m_Done.notify_all();
+    }
+}
+
+void ParallelChunks::Serve() {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    std::uint64_t served = 0;
+    while (true) {
+        m_Wake.wait(lock, [&] { return m_Stop || (m_Round != served && m_Work != nullptr); });
+        if (m_Stop) return;
+        served = m_Round;
+        RunChunks(lock);
+    }
+}

@@ -1,5 +1,7 @@
 #include "acquisition/ListingReader.h"
 
+#include "acquisition/TextFileLines.h"
+
 #include "model/Errors.h"
 #include "model/cErrorLog.h"
 #include "model/cPerfIDData.h"
@@ -8,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -214,6 +221,67 @@ TEST_F(ListingReaderTest, FailuresTheChecksDoNotCatchStopTheReading) {
     // Leading zeros are not significant.
     Read(Layout::OneLinePerState, " ", "1 000000000FFFFFFFF 1 us\n2 0000000000000000000000000000000000000011 0 us");
     EXPECT_EQ(Values(), (std::vector<std::int32_t>{-1, 0x11}));
+}
+
+// A file many blocks long, read in parts on worker threads, gives what the
+// same text gives read line by line: states, times, log entries and the
+// failure that ends the reading.
+TEST_F(ListingReaderTest, AFileReadsAsItsTextLineByLine) {
+    std::mt19937 random(17);
+    const char* odd[] = {"",   "x 1 1 us",     "1 1 1 min",   "1 1 1e3 ns", "1 1 1,5 ms",
+                         "  ", "1\t1 1 us", "-1 ff 2 us", "1 ff 2.5 us tail", "1 fffffffff 1 us"};
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "zvr_listing_blocks.txt";
+    for (const char* separator : {"\r\n", "\n"}) {
+        for (const bool failing : {false, true}) {
+            std::string text;
+            bool failed = false;
+            for (int i = 0; text.size() < (11u << 20); ++i) {
+                if (failing && !failed && text.size() > (9u << 20)) {
+                    text += odd[9];  // ends the reading, in the third block
+                    failed = true;
+                } else if (random() % 50 == 0) {
+                    text += odd[random() % 9];
+                } else {
+                    char line[64];
+                    std::snprintf(line, sizeof line, "%08d  %08X  %u.%03u us", i, static_cast<unsigned>(random()),
+                                  static_cast<unsigned>(random() % 100), static_cast<unsigned>(random() % 1000));
+                    text += line;
+                }
+                text += separator;
+            }
+            text += "9 1 1 us";  // the last line, unended
+            std::ofstream(path, std::ios::binary) << text;
+
+            cTimingData fromFile(m_Table, m_Desktop);
+            cErrorLog fileLog(m_Desktop);
+            std::string fileFailure, textFailure;
+            try {
+                TextFileLines lines;
+                std::string reason;
+                ASSERT_TRUE(lines.Open(path.string(), reason));
+                ListingReader(Layout::OneLinePerState, " ", fromFile, fileLog).Read(lines);
+            } catch (const ZvrError& e) {
+                fileFailure = e.what();
+            }
+            try {
+                Read(Layout::OneLinePerState, " ", text);
+            } catch (const ZvrError& e) {
+                textFailure = e.what();
+            }
+            EXPECT_EQ(fileFailure, textFailure);
+            EXPECT_EQ(failing, !fileFailure.empty());
+            ASSERT_EQ(fromFile.NumberOfStates(), m_Trace.NumberOfStates());
+            EXPECT_TRUE(std::equal(fromFile.AllData().begin(), fromFile.AllData().end(), m_Trace.AllData().begin()));
+            EXPECT_TRUE(std::equal(fromFile.AllTimes().begin(), fromFile.AllTimes().end(), m_Trace.AllTimes().begin()));
+            ASSERT_EQ(fileLog.NumberOfEntries(), m_Log.NumberOfEntries());
+            EXPECT_GT(fileLog.ErrorCount(), 100);
+            for (std::int32_t e = 0; e < fileLog.NumberOfEntries(); ++e) {
+                ASSERT_EQ(fileLog.Key(e), m_Log.Key(e));
+                ASSERT_EQ(fileLog.Message(e), m_Log.Message(e));
+            }
+        }
+    }
+    std::filesystem::remove(path);
 }
 
 }  // namespace

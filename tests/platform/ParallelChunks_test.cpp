@@ -10,13 +10,14 @@ namespace {
 // Every item is handed out once, in consecutive chunks that depend only on
 // the count and the minimum chunk.
 TEST(ParallelChunks, CoversEveryItemOnceInConsecutiveChunks) {
+    ParallelChunks workers;  // one object, many rounds
     for (const std::size_t count : {0u, 1u, 999u, 1000u, 1001u, 12345u, 100000u}) {
         const std::size_t chunks = ParallelChunks::CountFor(count, 1000);
         EXPECT_GE(chunks, 1u);
         EXPECT_LE(chunks, 8u);
         std::vector<int> seen(count, 0);
         std::vector<std::pair<std::size_t, std::size_t>> ranges(chunks);
-        ParallelChunks::ForEach(count, 1000, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+        workers.ForEach(count, 1000, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
             ranges[chunk] = {begin, end};
             for (std::size_t i = begin; i < end; ++i) ++seen[i];
         });
@@ -31,7 +32,7 @@ TEST(ParallelChunks, CoversEveryItemOnceInConsecutiveChunks) {
 TEST(ParallelChunks, RethrowsTheFirstChunksFailure) {
     std::vector<int> done(8, 0);
     const auto run = [&] {
-        ParallelChunks::ForEach(8000, 1000, [&](std::size_t chunk, std::size_t, std::size_t) {
+        ParallelChunks().ForEach(8000, 1000, [&](std::size_t chunk, std::size_t, std::size_t) {
             if (chunk >= 5) throw std::runtime_error("chunk " + std::to_string(chunk));
             done[chunk] = 1;
         });
