@@ -39,9 +39,7 @@ void WriteListing(const cTimingData& TimingData, std::string_view Delimiter, cha
     const char localeSeparator = NumberFormat::DecimalSeparator();
     const auto data = TimingData.AllData();
     const auto times = TimingData.AllTimes();
-    BackgroundWriter out(File);
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        std::string& text = out.Buffer();
+    WriteFormatted(File, data.size(), [&](std::string& text, std::size_t i) {
         if (i == 0) {
             AppendListingLine(text, 0, data[0], Delimiter, "0 us");
         } else {
@@ -54,7 +52,5 @@ void WriteListing(const cTimingData& TimingData, std::string_view Delimiter, cha
                              DecimalSeparator);
         }
         text += "\r\n";
-        out.Filled();
-    }
-    out.Finish();
+    });
 }

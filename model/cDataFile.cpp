@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <new>
 #include <span>
@@ -309,7 +310,7 @@ bool ReadDataFile(const std::string& Filename, Blocks& blocks, cTimingData* trac
 // Buffers the output in large pieces, written while the next is filled.
 class BlockWriter {
 public:
-    explicit BlockWriter(AtomicFile& file) : m_Out(file) {}
+    explicit BlockWriter(AtomicFile& file) : m_File(file), m_Out(file) {}
     void Put(std::string_view text) {
         m_Out.Buffer().append(text);
         m_Out.Filled();
@@ -318,22 +319,15 @@ public:
         m_Out.Buffer().append(text).append(kLineEnd);
         m_Out.Filled();
     }
-    // Room for a piece of at most Size bytes at the end of the buffer.
-    char* Reserve(std::size_t Size) {
-        std::string& buffer = m_Out.Buffer();
-        m_Used = buffer.size();
-        buffer.resize(m_Used + Size);
-        return buffer.data() + m_Used;
-    }
-    // Keeps Size bytes of the room Reserve gave.
-    void Commit(std::size_t Size) {
-        m_Out.Buffer().resize(m_Used + Size);
-        m_Out.Filled();
+    // Count items after what was put so far, formatted on worker threads.
+    void Items(std::size_t Count, const std::function<void(std::string& Out, std::size_t Index)>& Format) {
+        m_Out.Finish();
+        WriteFormatted(m_File, Count, Format);
     }
 
 private:
+    AtomicFile& m_File;
     BackgroundWriter m_Out;
-    std::size_t m_Used = 0;
 };
 
 void WriteNotes(BlockWriter& out, const std::string& notes) {
@@ -365,7 +359,11 @@ void WriteStates(BlockWriter& out, const cTimingData& trace) {
     const std::span<const double> times = trace.AllTimes();
     out.Line("[Data]");
     out.Line(NumberFormat::Field(static_cast<std::int64_t>(values.size())));
-    for (std::size_t i = 0; i < values.size(); ++i) out.Commit(FormatState(out.Reserve(64), values[i], times[i]));
+    out.Items(values.size(), [&](std::string& text, std::size_t i) {
+        const std::size_t size = text.size();
+        text.resize(size + 64);
+        text.resize(size + FormatState(text.data() + size, values[i], times[i]));
+    });
 }
 
 // Rewrites a file with a block appended, through a temporary file.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstddef>
 #include <string>
 #include <thread>
@@ -36,3 +37,10 @@ private:
     std::size_t m_Filling = 0;
     std::thread m_Writer;
 };
+
+// Writes Count items to File, the text of each made by Format(Out, Index)
+// appended to Out. The items are formatted in rounds, the chunks of a round
+// on worker threads while the round before is written; the file receives
+// the same bytes as from formatting item by item.
+void WriteFormatted(AtomicFile& File, std::size_t Count,
+                    const std::function<void(std::string& Out, std::size_t Index)>& Format);

@@ -61,4 +61,21 @@ TEST_F(BackgroundWriterTest, AFailedWriteFailsTheCommit) {
     EXPECT_EQ(Read(), "old");
 }
 
+// Items formatted in rounds on worker threads come out as one by one.
+TEST_F(BackgroundWriterTest, FormattedItemsComeOutInOrder) {
+    const auto format = [](std::string& out, std::size_t i) {
+        out += std::to_string(i * 2654435761u % 1000003);
+        out.append(i % 5, ';');
+        out += "\r\n";
+    };
+    for (const std::size_t count : {0u, 1u, 70000u, 1300000u}) {
+        std::string expected;
+        for (std::size_t i = 0; i < count; ++i) format(expected, i);
+        AtomicFile file(m_Path);
+        WriteFormatted(file, count, format);
+        ASSERT_TRUE(file.Commit());
+        EXPECT_TRUE(Read() == expected) << count;
+    }
+}
+
 }  // namespace
