@@ -72,6 +72,14 @@ public:
         m_Size = count;
         if (m_Written < m_Size) m_Written = m_Size;
     }
+    // Like resize, but the elements from the old size on may hold earlier
+    // values: for callers that write every one of them.
+    void ResizeForOverwrite(std::size_t count) {
+        Shrinking();
+        if (count > m_Capacity) Grow(count);
+        m_Size = count;
+        if (m_Written < m_Size) m_Written = m_Size;
+    }
     // Keeps the memory for the next fill.
     void clear() {
         Shrinking();
