@@ -217,27 +217,75 @@ void BM_CommandDataFileLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandDataFileLoad)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A two-state pattern that never holds (State 2 less than 0 us after State 1),
-// searched forward over the whole trace.
-void BM_CommandPatternSearchNoMatch(benchmark::State& state) {
+// Patterns that hold nowhere, searched over the whole trace from its start
+// (forward) or from State 2's last state (backward: a State 1 without a later
+// State 2 would end the search at once); every candidate State 1 is looked at.
+struct Pattern {
+    std::int32_t Mode;
+    std::int32_t PerfID1, Edge1, PerfID2, Edge2, PerfID3, Edge3;
+    std::int32_t Direction;
+};
+
+void SearchNoMatch(benchmark::State& state, const Pattern& pattern) {
     Session& s = Loaded();
     cFind find(s.Trace, s.Desktop);
     find.Initialize(s.View);
-    find.SetSearchMode(SearchModeType::FollowedBy);
-    find.SetPerfID1(0);
-    find.SetEdge1(EdgeType::Rising);
-    find.SetPerfID2(1);
-    find.SetEdge2(EdgeType::Rising);
+    find.SetSearchMode(pattern.Mode);
+    find.SetPerfID1(pattern.PerfID1);
+    find.SetEdge1(pattern.Edge1);
+    find.SetPerfID2(pattern.PerfID2);
+    find.SetEdge2(pattern.Edge2);
+    find.SetPerfID3(pattern.PerfID3);
+    find.SetEdge3(pattern.Edge3);
+    // State 2 less than 0 us after State 1: never.
     find.SetConditionalOperator(ConditionalOperatorType::LessThan);
     find.SetTime(0);
     find.SetUnits(UnitsType::Microseconds);
     FloorReport report(state);
     for (auto _ : state) {
-        find.SetStartState(0);
-        report.Time([&] { find.Find(0, true); });
+        find.SetStartState(pattern.Direction == 0 ? 0 : s.Trace.LastStateByPerfID(pattern.PerfID2) - 1);
+        s.View.Marker1.SetTime(-1);
+        report.Time([&] { find.Find(pattern.Direction, true); });
+        if (s.View.Marker1.Time() != -1) state.SkipWithError("the pattern was found");
     }
 }
+
+constexpr std::int32_t Rising = EdgeType::Rising;
+constexpr std::int32_t Any = EdgeType::AnyEdge;
+
+// State 1 of one PerfID followed by a state of another.
+void BM_CommandPatternSearchNoMatch(benchmark::State& state) {
+    SearchNoMatch(state, {SearchModeType::FollowedBy, 0, Rising, 1, Rising, 0, 0, 0});
+}
 BENCHMARK(BM_CommandPatternSearchNoMatch)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Any edge of one PerfID followed by any edge of another: twice the candidates.
+void BM_CommandPatternSearchAnyEdges(benchmark::State& state) {
+    SearchNoMatch(state, {SearchModeType::FollowedBy, 0, Any, 1, Any, 0, 0, 0});
+}
+BENCHMARK(BM_CommandPatternSearchAnyEdges)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CommandPatternSearchAnyEdgesBackward(benchmark::State& state) {
+    SearchNoMatch(state, {SearchModeType::FollowedBy, 0, Any, 1, Any, 0, 0, 1});
+}
+BENCHMARK(BM_CommandPatternSearchAnyEdgesBackward)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// State 2 and State 3 alike: State 2 is never before State 3.
+void BM_CommandPatternSearchBefore(benchmark::State& state) {
+    SearchNoMatch(state, {SearchModeType::FollowedByBefore, 0, Any, 1, Rising, 1, Rising, 0});
+}
+BENCHMARK(BM_CommandPatternSearchBefore)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CommandPatternSearchBeforeBackward(benchmark::State& state) {
+    SearchNoMatch(state, {SearchModeType::FollowedByBefore, 0, Any, 1, Rising, 1, Rising, 1});
+}
+BENCHMARK(BM_CommandPatternSearchBeforeBackward)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One state of a PerfID in the table that never occurs.
+void BM_CommandPatternSearchAbsentPerfID(benchmark::State& state) {
+    SearchNoMatch(state, {SearchModeType::OneTime, 64, Any, 0, 0, 0, 0, 0});
+}
+BENCHMARK(BM_CommandPatternSearchAbsentPerfID)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Releasing a loaded trace with its timeline index and statistics, as the
 // program does when it ends.
