@@ -85,6 +85,51 @@ TEST(TimelineRenderer, FastDrawingEqualsStateByStateDrawing) {
     }
 }
 
+// Random traces of dense bursts, some of them just after a time that ran
+// back by up to a few pixel columns, drawn both ways in views whose columns
+// hold a burst or a few states.
+TEST(TimelineRenderer, FastDrawingEqualsStateByStateDrawingWhenTimesRunBackBeforeBursts) {
+    std::mt19937_64 random(17);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    for (int round = 0; round < 40; ++round) {
+        const int width = 50 + static_cast<int>(random() % 250);
+        TimelineFixture f(width, 16 * 24);
+        const std::int32_t perfIDs = 1 + static_cast<std::int32_t>(random() % 4);
+        f.MakeTable(perfIDs);
+        const double column = 1;  // time per pixel column of the whole-width views below
+        std::vector<std::pair<std::int32_t, double>> states;
+        std::vector<bool> rising(static_cast<std::size_t>(perfIDs), true);
+        const auto add = [&](std::int32_t p, double t) {
+            states.push_back({rising[static_cast<std::size_t>(p)] ? f.Entry(p) : f.Exit(p), t});
+            rising[static_cast<std::size_t>(p)] = !rising[static_cast<std::size_t>(p)];
+        };
+        double t = 0;
+        while (t < width * column) {
+            const auto p = static_cast<std::int32_t>(random() % static_cast<std::uint64_t>(perfIDs));
+            t += uniform(0, 3 * column);
+            if (random() % 3 == 0) {
+                if (random() % 2 == 0) add(p, t - uniform(0, 3 * column));  // runs back
+                const int burst = 8 + static_cast<int>(random() % 40);
+                const double span = uniform(0, 1.5 * column);
+                for (int k = 0; k < burst; ++k) add(p, t + span * k / burst);
+                t += span;
+            } else {
+                add(p, t);
+            }
+        }
+        f.Load(states);
+        f.View.EnableDrawExecThread(round % 2 == 0);
+        for (int view = 0; view < 4; ++view) {
+            const double start = view == 0 ? 0 : uniform(-5, width * column);
+            f.View.Move(start, start + width * column * (view < 2 ? 1 : uniform(0.3, 3)));
+            f.View.Draw();
+            ASSERT_EQ(Differences(f.Surface, Reference(f),
+                                  "round " + std::to_string(round) + " view " + std::to_string(view)),
+                      0);
+        }
+    }
+}
+
 TEST(TimelineRenderer, TraceLevelsAndSegments) {
     TimelineFixture f;  // 1000 pixels for 0 .. 1000 us; row 0 high 2, low 20; row 1 high 26, low 44
     f.MakeTable(3);
@@ -307,4 +352,24 @@ TEST(TimelineRenderer, FollowsAReplacedTraceOfTheSameShape) {
     f.Timing.Refresh();
     f.View.Draw();
     EXPECT_EQ(Differences(f.Surface, Reference(f), "after replacing the trace"), 0);
+}
+
+// A state whose time runs back into an earlier column just before a dense
+// stretch keeps its vertical line there.
+TEST(TimelineRenderer, TimeRunningBackIntoAnEarlierColumnBeforeADenseStretch) {
+    TimelineFixture f(100, 16 * 24);  // 10 us per pixel
+    f.MakeTable(1);
+    std::vector<std::pair<std::int32_t, double>> states;
+    bool rising = true;
+    auto add = [&](double t) {
+        states.push_back({rising ? f.Entry(0) : f.Exit(0), t});
+        rising = !rising;
+    };
+    for (double t : {0.0, 500.0, 500.2, 492.0}) add(t);
+    for (int k = 0; k < 16; ++k) add(505 + 0.1 * k);
+    add(1000);
+    f.Load(states);
+    f.View.Move(0, 1000);
+    f.View.Draw();
+    EXPECT_EQ(Differences(f.Surface, Reference(f), "back into column 49"), 0);
 }
