@@ -10,8 +10,7 @@ namespace {
 
 // The copy is made in parts of this many state indexes: the part's times
 // and values stay in the cache while its chains are copied.
-constexpr std::size_t PartStates = std::size_t{1} << 14;
-constexpr std::uint8_t NoPerfID = 0xFF;
+constexpr std::size_t PartStates = std::size_t{1} << 16;
 constexpr std::size_t Step = FlatChain::SampleStep;
 
 std::size_t SamplesOf(std::size_t size) { return (size + Step - 1) / Step; }
@@ -138,98 +137,125 @@ std::bitset<FlatChains::Slots> FlatChains::ThreadPerfIDs() const {
     return on;
 }
 
-// Each part of the trace's state indexes copies its share of every chain:
-// chain by chain for the PerfIDs, whose lists tell which states are theirs,
-// then in index order for the execution thread. Where a chain's share starts
-// follows from how many of its states lie before the part.
-void FlatChains::Copy(const std::bitset<Slots>& OnThread) {
-    const cTimingData& trace = m_Trace;
-    std::array<std::span<const std::int32_t>, Slots> groups;
+// What every part of the copy reads.
+struct FlatChains::Source {
+    std::array<std::span<const std::int32_t>, Slots> Groups;  // the trace's list of each PerfID
     // A valid state of a PerfID carries its entry or its exit ID, so its edge
     // is that of the PerfID's first state when it carries the same value.
-    std::array<std::int32_t, Slots> firstValue{};
-    std::array<std::uint8_t, Slots> firstEdge{};
-    for (std::size_t p = 0; p < Slots; ++p) {
-        groups[p] = trace.StatesOfPerfID(static_cast<std::int32_t>(p));
-        if (groups[p].empty()) continue;
-        firstValue[p] = trace.data(groups[p].front());
-        firstEdge[p] = static_cast<std::uint8_t>(trace.Edge(groups[p].front()));
-    }
-
+    std::array<std::int32_t, Slots> FirstValue{};
+    std::array<std::uint8_t, Slots> FirstEdge{};
+    std::bitset<Slots> OnThread;
     // Plain pointers: a store through a byte pointer may change anything the
     // compiler would otherwise keep in a register.
-    const double* const times = trace.AllTimes().data();
-    const std::int32_t* const data = trace.AllData().data();
-    Columns& c = m_Columns;
-    double* const outTimes = c.Times.data();
-    std::uint8_t* const outEdges = c.Edges.data();
-    double* const outSamples = c.Samples.data();
-    std::int32_t* const outStates = c.ExecStates.data();
-    std::uint8_t* const outCodes = c.ExecCodes.data();
-    double* const outExecSamples = c.ExecSamples.data();
+    const double* Times;
+    const std::int32_t* Data;
+};
+
+// What every part of the copy finds besides the columns.
+struct FlatChains::PartResult {
+    std::array<std::vector<std::int32_t>, Chains> RunEnds;
+    std::bitset<128> Running;
+};
+
+// The parts of the trace's state indexes each copy their share of every
+// chain, split over the cores; then the findings are joined in order.
+void FlatChains::Copy(const std::bitset<Slots>& OnThread) {
+    const cTimingData& trace = m_Trace;
+    Source source;
+    source.OnThread = OnThread;
+    source.Times = trace.AllTimes().data();
+    source.Data = trace.AllData().data();
+    for (std::size_t p = 0; p < Slots; ++p) {
+        source.Groups[p] = trace.StatesOfPerfID(static_cast<std::int32_t>(p));
+        if (source.Groups[p].empty()) continue;
+        source.FirstValue[p] = trace.data(source.Groups[p].front());
+        source.FirstEdge[p] = static_cast<std::uint8_t>(trace.Edge(source.Groups[p].front()));
+    }
 
     const auto n = static_cast<std::size_t>(trace.NumberOfStates());
-    const std::size_t parts = std::max<std::size_t>(1, (n + PartStates - 1) / PartStates);
-    std::vector<std::array<std::vector<std::int32_t>, Chains>> runEnds(parts);
-    std::vector<std::bitset<128>> running(parts);
-    ParallelFor(parts, [&, times, data, outTimes, outEdges, outSamples, outStates, outCodes,
-                         outExecSamples](std::size_t part) {
+    std::vector<PartResult> parts(std::max<std::size_t>(1, (n + PartStates - 1) / PartStates));
+    ParallelFor(parts.size(), [&](std::size_t part) {
         const auto from = static_cast<std::int32_t>(part * PartStates);
         const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
-        std::vector<std::uint8_t> owners(static_cast<std::size_t>(to - from), NoPerfID);
-        std::uint8_t* const owner = owners.data() - from;  // by state index
-        std::size_t threadPos = 0;
-        std::int32_t threadBefore = -1;  // the thread's last state before the part
-        for (std::size_t p = 0; p < Slots; ++p) {
-            const std::int32_t* const begin = groups[p].data();
-            const std::int32_t* const first = std::lower_bound(begin, begin + groups[p].size(), from);
-            const std::int32_t* const last = std::lower_bound(first, begin + groups[p].size(), to);
-            const auto pos = static_cast<std::size_t>(first - begin);
-            if (OnThread[p]) {
-                threadPos += pos;
-                if (pos > 0) threadBefore = std::max(threadBefore, first[-1]);
-            }
-            double* const time = outTimes + m_Start[p];
-            std::uint8_t* const edge = outEdges + m_Start[p];
-            const std::int32_t value = firstValue[p];
-            const std::uint8_t same = firstEdge[p];
-            const auto perfID = static_cast<std::uint8_t>(p);
-            for (std::size_t k = pos; k < pos + static_cast<std::size_t>(last - first); ++k) {
-                const std::int32_t i = begin[k];
-                time[k] = times[i];
-                edge[k] = data[i] == value ? same : 1 - same;
-                owner[i] = perfID;
-            }
-            Summarize(pos, pos + static_cast<std::size_t>(last - first), pos > 0 ? time[pos - 1] : 0,
-                      [time](std::size_t k) { return time[k]; }, outSamples + m_SampleStart[p], runEnds[part][p]);
-        }
-        // The execution thread: the part's states of its PerfIDs in index order.
-        std::bitset<128> runningHere;
-        std::size_t k = threadPos;
-        for (std::int32_t i = from; i < to; ++i) {
-            const std::uint8_t p = owner[i];
-            if (p == NoPerfID || !OnThread[p]) continue;
-            const std::int32_t runs = trace.CurrRunningPerfID(i);
-            const auto code = static_cast<std::uint8_t>(runs >= 0 && runs < RunningMask ? runs : RunningMask);
-            runningHere.set(code);
-            outStates[k] = i;
-            outCodes[k++] = code | (trace.IdleTime(i) ? IdleBit : 0);
-        }
-        running[part] = runningHere;
-        Summarize(threadPos, k, threadBefore >= 0 ? times[threadBefore] : 0,
-                  [times, outStates](std::size_t k) { return times[outStates[k]]; }, outExecSamples,
-                  runEnds[part][Thread]);
+        CopyPart(source, from, to, parts[part]);
     });
 
-    for (std::size_t part = 0; part < parts; ++part) {
-        m_ExecRows |= running[part];
+    for (const PartResult& part : parts) {
+        m_ExecRows |= part.Running;
         for (std::size_t chain = 0; chain < Chains; ++chain)
-            m_RunEnds[chain].insert(m_RunEnds[chain].end(), runEnds[part][chain].begin(), runEnds[part][chain].end());
+            m_RunEnds[chain].insert(m_RunEnds[chain].end(), part.RunEnds[chain].begin(), part.RunEnds[chain].end());
     }
     for (std::size_t p = 0; p < Slots; ++p)
-        if (!groups[p].empty()) m_RunEnds[p].push_back(static_cast<std::int32_t>(groups[p].size() - 1));
-    if (!c.ExecStates.empty()) {
-        m_RunEnds[Thread].push_back(static_cast<std::int32_t>(c.ExecStates.size() - 1));
-        m_ExecRows.set(static_cast<std::size_t>(trace.PerfID(c.ExecStates[0]) & RunningMask));
+        if (!source.Groups[p].empty()) m_RunEnds[p].push_back(static_cast<std::int32_t>(source.Groups[p].size() - 1));
+    const std::size_t threadStates = m_Columns.ExecStates.size();
+    if (threadStates > 0) {
+        m_RunEnds[Thread].push_back(static_cast<std::int32_t>(threadStates - 1));
+        m_ExecRows.set(static_cast<std::size_t>(trace.PerfID(m_Columns.ExecStates[0]) & RunningMask));
     }
+}
+
+// The states From to To - 1: chain by chain for the PerfIDs, whose lists say
+// which states are theirs, then in index order for the execution thread.
+// Where a chain's share starts follows from how many of its states lie
+// before From.
+void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, PartResult& Out) {
+    const double* const times = In.Times;
+    const std::int32_t* const data = In.Data;
+    // Read ahead in order, which the processor does fastest: the chains then
+    // find the part's times and values in the cache.
+    for (std::int32_t i = From; i < To; i += 8) __builtin_prefetch(times + i);
+    for (std::int32_t i = From; i < To; i += 16) __builtin_prefetch(data + i);
+
+    std::vector<std::uint8_t> onThreadHere(static_cast<std::size_t>(To - From));
+    std::uint8_t* const onThread = onThreadHere.data() - From;  // by state index
+    std::size_t threadPos = 0;
+    std::int32_t threadBefore = -1;  // the thread's last state before the part
+    for (std::size_t p = 0; p < Slots; ++p) {
+        const std::int32_t* const begin = In.Groups[p].data();
+        const std::int32_t* const first = std::lower_bound(begin, begin + In.Groups[p].size(), From);
+        const std::int32_t* const last = std::lower_bound(first, begin + In.Groups[p].size(), To);
+        const auto pos = static_cast<std::size_t>(first - begin);
+        const auto end = static_cast<std::size_t>(last - begin);
+        const std::uint8_t thread = In.OnThread[p] ? 1 : 0;
+        if (thread) {
+            threadPos += pos;
+            if (pos > 0) threadBefore = std::max(threadBefore, first[-1]);
+        }
+        double* const time = m_Columns.Times.data() + m_Start[p];
+        std::uint8_t* const edge = m_Columns.Edges.data() + m_Start[p];
+        const std::int32_t value = In.FirstValue[p];
+        const std::uint8_t same = In.FirstEdge[p];
+        for (std::size_t k = pos; k < end; ++k) {
+            const std::int32_t i = begin[k];
+            time[k] = times[i];
+            edge[k] = data[i] == value ? same : 1 - same;
+            onThread[i] = thread;
+        }
+        // The time before the share is read from the trace: another part copies it.
+        Summarize(pos, end, pos > 0 ? times[first[-1]] : 0, [time](std::size_t k) { return time[k]; },
+                  m_Columns.Samples.data() + m_SampleStart[p], Out.RunEnds[p]);
+    }
+
+    // The thread's states of the part, gathered without a branch per state.
+    std::vector<std::int32_t> thread(static_cast<std::size_t>(To - From) + 1);
+    std::size_t count = 0;
+    for (std::int32_t i = From; i < To; ++i) {
+        thread[count] = i;
+        count += onThread[i];
+    }
+    std::int32_t* const states = m_Columns.ExecStates.data() + threadPos;
+    std::uint8_t* const codes = m_Columns.ExecCodes.data() + threadPos;
+    std::bitset<128> running;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::int32_t i = thread[k];
+        const std::int32_t runs = m_Trace.CurrRunningPerfID(i);
+        const auto code = static_cast<std::uint8_t>(runs >= 0 && runs < RunningMask ? runs : RunningMask);
+        running.set(code);
+        states[k] = i;
+        codes[k] = code | (m_Trace.IdleTime(i) ? IdleBit : 0);
+    }
+    Out.Running = running;
+    Summarize(threadPos, threadPos + count, threadBefore >= 0 ? times[threadBefore] : 0,
+              [times, &thread, threadPos](std::size_t k) { return times[thread[k - threadPos]]; },
+              m_Columns.ExecSamples.data(), Out.RunEnds[Thread]);
 }

@@ -61,11 +61,15 @@ private:
         LargeArray<double> ExecSamples;
     };
 
+    struct Source;
+    struct PartResult;
+
     // Fills Recycled, the columns of a copy no longer needed, anew.
     FlatChains(const cTimingData& TimingData, Columns Recycled);
     bool IsOf(const cTimingData& TimingData) const;
     std::bitset<Slots> ThreadPerfIDs() const;
     void Copy(const std::bitset<Slots>& OnThread);
+    void CopyPart(const Source& In, std::int32_t From, std::int32_t To, PartResult& Out);
 
     const cTimingData& m_Trace;
     std::uint64_t m_Generation;
