@@ -71,8 +71,11 @@ std::int32_t FlatChain::LastBefore(std::int32_t Pos, double Limit, std::int32_t 
                                     [&](std::int32_t i) { return Samples[static_cast<std::size_t>(i)] < Limit; });
     const std::int32_t lo = k >= kLo ? k * SampleStep : Pos;
     const std::int32_t hi = k < kHi ? std::min(runEnd, (k + 1) * SampleStep - 1) : runEnd;
-    return LastTrue(lo, hi, static_cast<std::int32_t>(std::clamp<std::int64_t>(guess, lo, hi)),
-                    [&](std::int32_t i) { return Time(i) < Limit; });
+    // At most SampleStep positions: their times are read all at once, not
+    // one after the other (the execution thread's each cost a trip to memory).
+    std::int32_t below = 0;
+    for (std::int32_t i = lo; i <= hi; ++i) below += Time(i) < Limit ? 1 : 0;
+    return lo + below - 1;
 }
 
 std::int32_t FlatChain::Prefetch(std::int32_t Pos, double Limit, std::int32_t Hint) const {
