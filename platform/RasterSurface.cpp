@@ -179,7 +179,7 @@ void RasterSurface::VerticalRuns(const std::vector<int>& Columns, int y1, int y2
     }
     // The copy pen paints a column listed twice as once: neighbouring
     // columns are filled together, a stretch of a row at a time.
-    std::sort(m_Columns.begin(), m_Columns.end());
+    if (!std::is_sorted(m_Columns.begin(), m_Columns.end())) std::sort(m_Columns.begin(), m_Columns.end());
     m_Columns.erase(std::unique(m_Columns.begin(), m_Columns.end()), m_Columns.end());
     m_Stretches.clear();
     for (const int x : m_Columns) {
