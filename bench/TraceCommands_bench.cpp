@@ -141,6 +141,15 @@ BENCHMARK(BM_CommandDrawWholeTraceThreadOn)->UseManualTime()->Unit(benchmark::kM
 void BM_CommandDrawWholeTraceThreadOff(benchmark::State& state) { DrawWholeTrace(state, false); }
 BENCHMARK(BM_CommandDrawWholeTraceThreadOff)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A view of a thousandth of the trace, execution-thread line on.
+void BM_DrawZoomed(benchmark::State& state) {
+    Session& s = Loaded();
+    s.View.SetZoomLevel(0.1);
+    for (auto _ : state) s.View.Draw();
+    s.View.SetZoomLevel(100);
+}
+BENCHMARK(BM_DrawZoomed)->Unit(benchmark::kMillisecond);
+
 // Width and interval of all 64 PerfIDs, as the statistics window computes
 // them, each time with a fresh statistics object.
 void BM_CommandStatisticsAllPerfIDs(benchmark::State& state) {
@@ -158,6 +167,33 @@ void BM_CommandStatisticsAllPerfIDs(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CommandStatisticsAllPerfIDs)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Width and interval of all 64 PerfIDs between two times that cover the
+// middle half of the trace.
+void BM_StatisticsAllPerfIDsBetweenTimes(benchmark::State& state) {
+    Session& s = Loaded();
+    const double total = s.Trace.TotalTime();
+    cStatistics statistics(s.Trace);
+    for (auto _ : state) {
+        for (std::int32_t p = 0; p < BenchTrace::PerfIDCount; ++p) {
+            statistics.CalculateStatisticsM2M(total / 4, total * 3 / 4, p, 1, p, 0);
+            statistics.CalculateStatisticsM2M(total / 4, total * 3 / 4, p, 1, p, 1);
+        }
+        benchmark::DoNotOptimize(statistics.TotalCount());
+    }
+}
+BENCHMARK(BM_StatisticsAllPerfIDsBetweenTimes)->Unit(benchmark::kMillisecond);
+
+// Rising edges of one PerfID to the falling edges of another.
+void BM_StatisticsTwoPerfIDs(benchmark::State& state) {
+    Session& s = Loaded();
+    cStatistics statistics(s.Trace);
+    for (auto _ : state) {
+        statistics.CalculateStatistics(0, 1, 1, 0);
+        benchmark::DoNotOptimize(statistics.TotalCount());
+    }
+}
+BENCHMARK(BM_StatisticsTwoPerfIDs)->Unit(benchmark::kMillisecond);
 
 void BM_CommandCPUUtilization(benchmark::State& state) {
     Session& s = Loaded();
