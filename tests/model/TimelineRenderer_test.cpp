@@ -32,6 +32,14 @@ int Differences(const RasterSurface& a, const RasterSurface& b, const std::strin
     return count;
 }
 
+// States of P0 at these times, rising and falling by turns.
+std::vector<std::pair<std::int32_t, double>> RisingAndFalling(const std::vector<double>& times) {
+    std::vector<std::pair<std::int32_t, double>> states;
+    for (const double t : times)
+        states.push_back({states.size() % 2 == 0 ? TimelineFixture::Entry(0) : TimelineFixture::Exit(0), t});
+    return states;
+}
+
 }  // namespace
 
 // Random traces through the fast drawing and state by state: dense columns,
@@ -320,18 +328,27 @@ TEST(TimelineRenderer, FollowsARevalidatedTrace) {
 TEST(TimelineRenderer, TimeRunningBackOutOfADenseStretch) {
     TimelineFixture f(100, 16 * 24);
     f.MakeTable(1);
-    std::vector<std::pair<std::int32_t, double>> states;
-    bool rising = true;
-    auto add = [&](double t) {
-        states.push_back({rising ? f.Entry(0) : f.Exit(0), t});
-        rising = !rising;
-    };
-    for (double t = 0; t < 5000; t += 300) add(t);
-    for (double t = 5000; t < 10000; t += 1) add(t == 7500 ? 1000 : t);
-    f.Load(states);
+    std::vector<double> times;
+    for (double t = 0; t < 5000; t += 300) times.push_back(t);
+    for (double t = 5000; t < 10000; t += 1) times.push_back(t == 7500 ? 1000 : t);
+    f.Load(RisingAndFalling(times));
     f.View.Move(0, 10000);
     f.View.Draw();
     EXPECT_EQ(Differences(f.Surface, Reference(f), "backwards in a dense stretch"), 0);
+}
+
+// A state whose time runs back into an earlier column just before a dense
+// stretch keeps its vertical line there.
+TEST(TimelineRenderer, TimeRunningBackIntoAnEarlierColumnBeforeADenseStretch) {
+    TimelineFixture f(100, 16 * 24);  // 10 us per pixel
+    f.MakeTable(1);
+    std::vector<double> times{0, 500, 500.2, 492};
+    for (int k = 0; k < 16; ++k) times.push_back(505 + 0.1 * k);
+    times.push_back(1000);
+    f.Load(RisingAndFalling(times));
+    f.View.Move(0, 1000);
+    f.View.Draw();
+    EXPECT_EQ(Differences(f.Surface, Reference(f), "back into column 49"), 0);
 }
 
 // A trace replaced by another of the same shape (count, ends, middle time and
@@ -352,24 +369,4 @@ TEST(TimelineRenderer, FollowsAReplacedTraceOfTheSameShape) {
     f.Timing.Refresh();
     f.View.Draw();
     EXPECT_EQ(Differences(f.Surface, Reference(f), "after replacing the trace"), 0);
-}
-
-// A state whose time runs back into an earlier column just before a dense
-// stretch keeps its vertical line there.
-TEST(TimelineRenderer, TimeRunningBackIntoAnEarlierColumnBeforeADenseStretch) {
-    TimelineFixture f(100, 16 * 24);  // 10 us per pixel
-    f.MakeTable(1);
-    std::vector<std::pair<std::int32_t, double>> states;
-    bool rising = true;
-    auto add = [&](double t) {
-        states.push_back({rising ? f.Entry(0) : f.Exit(0), t});
-        rising = !rising;
-    };
-    for (double t : {0.0, 500.0, 500.2, 492.0}) add(t);
-    for (int k = 0; k < 16; ++k) add(505 + 0.1 * k);
-    add(1000);
-    f.Load(states);
-    f.View.Move(0, 1000);
-    f.View.Draw();
-    EXPECT_EQ(Differences(f.Surface, Reference(f), "back into column 49"), 0);
 }
