@@ -72,8 +72,8 @@ public:
         m_Size = count;
         if (m_Written < m_Size) m_Written = m_Size;
     }
-    // Like resize, but the elements from the old size on may hold earlier
-    // values: for callers that write every one of them.
+    // Like resize, but elements that were written before keep whatever they
+    // hold: for callers that overwrite every element anyway.
     void ResizeForOverwrite(std::size_t count) {
         Shrinking();
         if (count > m_Capacity) Grow(count);
