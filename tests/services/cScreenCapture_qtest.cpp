@@ -2,6 +2,7 @@
 
 #include "services/PictureError.h"
 #include "services/PictureProcedures.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingDesktop.h"
 
 #include <QClipboard>
@@ -15,7 +16,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -123,21 +123,25 @@ void cScreenCaptureTest::CapturesTheWholeFormAndItsClientArea() {
 
 void cScreenCaptureTest::MaximizedFormGivesTheWholeScreen() {
     Form form;
-    form.Window.showMaximized();
-    if (!QTest::qWaitFor([&] { return form.Window.isMaximized() && form.Window.width() > 300; }))
-        QSKIP("No window manager maximizes windows here.");
+    form.Window.setWindowState(Qt::WindowMaximized);
+    QVERIFY(form.Window.isMaximized());  // whether or not a window manager resizes it
+    static_cast<void>(QTest::qWaitFor([&] { return form.Window.width() > 300; }, 1000));  // a window manager may resize it
     QVERIFY(QTest::qWaitForWindowExposed(&form.Window));
-    const QImage picture = CaptureFormPicture(&form.Window);
-    QVERIFY(!picture.isNull());
     const double scale = form.Window.devicePixelRatio();
-    const QSize screen = form.Window.screen()->geometry().size() * scale;
-    // The screen where it can be read, else the form that fills it.
-    if (picture.size() == screen) {
-        QCOMPARE(picture.pixelColor(form.Window.mapToGlobal(QPoint(20, 20)) * scale), Red);
-    } else {
-        QCOMPARE(picture.size(), form.Window.size() * scale);
-        QCOMPARE(picture.pixelColor(20, 20), Red);
-    }
+    const QRect screen = form.Window.screen()->geometry();
+    const QPoint inControl = (form.Control->mapToGlobal(QPoint(10, 10)) - screen.topLeft()) * scale;
+
+    const QImage picture = CaptureFormPicture(&form.Window);
+    QCOMPARE(picture.size(), screen.size() * scale);
+    QCOMPARE(picture.pixelColor(inControl), Red);
+    RecordingDesktop desktop;
+    CopyFormPictureToClipboard(&form.Window, desktop);
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), screen.size() * scale);
+
+    // Back to its normal state: the form alone.
+    form.Window.setWindowState(Qt::WindowNoState);
+    QVERIFY(!form.Window.isMaximized());
+    QCOMPARE(CaptureFormPicture(&form.Window).size(), cScreenCapture().CaptureForm(&form.Window).size());
 }
 
 void cScreenCaptureTest::CaptureThatGivesNoPictureIsAnError() {
@@ -245,13 +249,17 @@ void cScreenCaptureTest::FailedBmpSaveKeepsTheOldFile() {
                              SavePictureAsBMP(Picture(4, 4, Red), folder.filePath("missing/a.bmp").toStdString()));
     QVERIFY(!QFile::exists(folder.filePath("missing")));
 
-    // The new picture cannot be written beside the old one (a folder stands
-    // where its temporary file would go): the old file stays whole.
+    // The new picture cannot be written whole (as on a full disk): the old
+    // file stays whole and nothing else is left in the folder.
     const QString file = folder.filePath("old.bmp");
     WriteFile(file, "old picture");
-    QVERIFY(QDir(folder.path()).mkdir(QString("old.bmp.~tmp%1").arg(::getpid())));
-    QVERIFY_THROWS_EXCEPTION(PictureError, SavePictureAsBMP(Picture(4, 4, Red), file.toStdString()));
+    {
+        FileSizeLimit limit(20);
+        QVERIFY_THROWS_EXCEPTION(PictureError, SavePictureAsBMP(Picture(4, 4, Red), file.toStdString()));
+    }
     QCOMPARE(ReadFile(file), std::string("old picture"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"old.bmp"});
 
     QVERIFY_THROWS_EXCEPTION(PictureError, SavePictureAsBMP(QImage(), folder.filePath("b.bmp").toStdString()));
     QVERIFY(!QFile::exists(folder.filePath("b.bmp")));

@@ -2,15 +2,20 @@
 
 #include "MainWindowSession.h"
 #include "platform/Agt16700ServerFactory.h"
+#include "support/FileSizeLimit.h"
 #include "support/SimulatedAnalyzer.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -28,6 +33,9 @@ private slots:
     void ExitQuestionsInOrderWithTheirAnswers();
     void NoQuestionForATableFromADataFile();
     void FailedSaveAtExitKeepsTheWindowOpen();
+    void NotesAreAskedAboutAfterTheSetups();
+    void SettingsFileIsWrittenWholeOrReported();
+    void CloseRequestDuringACollectionIsIgnored();
     void MenuTreeHasEveryItem();
     void ToolbarHasItsButtonsInOrder();
     void StatusTabsHaveTheirFields();
@@ -177,6 +185,101 @@ void frmMainTest::FailedSaveAtExitKeepsTheWindowOpen() {
     QCOMPARE(int(s.Desktop.Boxes.size()), 2);
     QCOMPARE(s.Desktop.Boxes[1].Text, std::string("disk gone"));
     QVERIFY(s.PerfIDData.IsDirty());
+}
+
+void frmMainTest::NotesAreAskedAboutAfterTheSetups() {
+    Session s;
+    s.WriteSettings(s.WritePerfIDSetup("Tasks.PerfIDSetup"), "");
+    frmMain& window = s.Start();
+    s.PerfIDData.Add(2);
+    window.Agt16700IF().SetName("lab9");
+    s.Notes.SetData("typed");
+    for (MsgResult answer : {MsgResult::No, MsgResult::No, MsgResult::Cancel}) s.Desktop.Answer(answer);
+    QCOMPARE(window.close(), false);
+    QCOMPARE(int(s.Desktop.Boxes.size()), 3);
+    QCOMPARE(s.Desktop.Boxes[0].Text, std::string("Save Changes to PerfID Setup?    "));
+    QCOMPARE(s.Desktop.Boxes[1].Text, std::string("Save Changes to Logic Analyzer Setup?    "));
+    QCOMPARE(s.Desktop.Boxes[2].Text, std::string("Save Changes to Notes?    "));
+
+    for (int k = 0; k < 3; ++k) s.Desktop.Answer(MsgResult::No);
+    QCOMPARE(window.close(), true);
+    QCOMPARE(int(s.Desktop.Boxes.size()), 6);
+}
+
+void frmMainTest::SettingsFileIsWrittenWholeOrReported() {
+    Session s;
+    const std::string setup = s.WritePerfIDSetup("Tasks.PerfIDSetup");
+    s.WriteSettings(setup, "");
+    const std::string settings = s.Path("ZVR.ini").string();
+    const std::string old = ReadFile(settings);
+    frmMain& window = s.Start();
+    {
+        FileSizeLimit limit(old.size() / 2);  // as on a disk that is full
+        QCOMPARE(window.close(), true);
+    }
+    QCOMPARE(int(s.Desktop.Boxes.size()), 1);
+    QCOMPARE(s.Desktop.Boxes[0].Title, std::string("Open File"));
+    QCOMPARE(s.Desktop.Boxes[0].Icon, MsgIcon::Critical);
+    QCOMPARE(s.Desktop.Boxes[0].Text, "Error Writing File " + settings + ", File too large     ");
+    QCOMPARE(ReadFile(settings), old);
+
+    QVERIFY(window.SaveSetup(settings));
+    QCOMPARE(ReadFile(settings), "[Quevra]\r\nPerfID Setup=" + setup + "\r\nAgt16700 Setup=\r\n");
+}
+
+// The window manager's close request reaches the disabled main window while
+// the status window shows; it must neither ask the exit questions nor close.
+void frmMainTest::CloseRequestDuringACollectionIsIgnored() {
+    auto server = std::make_shared<SimulatedAnalyzer>();
+    SimulatedModule& module = server->AddModule("A");
+    module.SetLabels({{"Time", 8, true}, {"DATA", 4, false}, {"SYNC", 1, false}});
+    module.AddRow({0.0, 0x10, 1});
+    module.RunPolls = 3;
+    Agt16700ServerFactory::Install([server]() -> std::shared_ptr<AgtInstrument> { return server; });
+    Session s;
+    frmMain& window = s.Start();
+    Agt16700ServerFactory::Install(nullptr);
+    cAgt16700IF& analyzer = window.Agt16700IF();
+    analyzer.SetName("lab");  // unsaved analyzer settings: the exit would ask
+    analyzer.SetModule("A");
+    analyzer.SetDataLabel("DATA");
+    analyzer.SetSyncLabel("SYNC");
+
+    struct SpontaneousCloses : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Close && event->spontaneous()) ++Count;
+            return false;
+        }
+    } closes;
+    window.installEventFilter(&closes);
+    bool requested = false;
+    server->OnCall = [&](const std::string& call) {
+        if (call != "A.StatusMessages" || requested) return;
+        requested = true;
+        QVERIFY(!window.isEnabled());
+        // What the window manager's close box delivers to the window.
+        QCloseEvent request;
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        QApplication::sendEvent(window.windowHandle(), &request);
+    };
+    window.MenuItem("mnuToolsCollectData")->trigger();
+    server->OnCall = nullptr;
+
+    QVERIFY(requested);
+    QCOMPARE(closes.Count, 1);
+    QVERIFY(window.isVisible());
+    QVERIFY(window.isEnabled());
+    for (const auto& box : s.Desktop.Boxes) QVERIFY(box.Title != "Save Changes");
+    QVERIFY(!std::filesystem::exists(s.Path("ZVR.ini")));
+    QCOMPARE(s.TimingData.NumberOfStates(), 1);
+
+    // Once the collection has ended the window closes as ever, after asking.
+    s.Desktop.Boxes.clear();
+    QVERIFY(window.close());
+    QCOMPARE(int(s.Desktop.Boxes.size()), 1);
+    QCOMPARE(s.Desktop.Boxes[0].Text, std::string("Save Changes to Logic Analyzer Setup?    "));
+    QVERIFY(std::filesystem::exists(s.Path("ZVR.ini")));
 }
 
 void frmMainTest::MenuTreeHasEveryItem() {
