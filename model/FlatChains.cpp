@@ -4,6 +4,7 @@
 #include "platform/ParallelFor.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -245,14 +246,15 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
     }
     std::int32_t* const states = m_Columns.ExecStates.data() + threadPos;
     std::uint8_t* const codes = m_Columns.ExecCodes.data() + threadPos;
+    std::copy_n(thread.data(), count, states);
+    std::vector<std::uint8_t> runs(count);
+    std::unique_ptr<bool[]> idle(new bool[count]);
+    m_Trace.RunningOf({states, count}, runs.data(), idle.get());
     std::bitset<128> running;
     for (std::size_t k = 0; k < count; ++k) {
-        const std::int32_t i = thread[k];
-        const std::int32_t runs = m_Trace.CurrRunningPerfID(i);
-        const auto code = static_cast<std::uint8_t>(runs >= 0 && runs < RunningMask ? runs : RunningMask);
+        const auto code = std::min(runs[k], RunningMask);
         running.set(code);
-        states[k] = i;
-        codes[k] = code | (m_Trace.IdleTime(i) ? IdleBit : 0);
+        codes[k] = code | (idle[k] ? IdleBit : 0);
     }
     Out.Running = running;
     Summarize(threadPos, threadPos + count, threadBefore >= 0 ? times[threadBefore] : 0,
