@@ -1,12 +1,12 @@
 #include "acquisition/qt/frmAgt16700List.h"
 
-#include "acquisition/qt/Twips.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 
-frmAgt16700List::frmAgt16700List()
+frmAgt16700List::frmAgt16700List(TwipScale Scale)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       m_List1(new QListWidget(this)),
@@ -15,15 +15,15 @@ frmAgt16700List::frmAgt16700List()
     setObjectName("frmAgt16700List");
     setWindowTitle("Logic Analyzer List");
     setModal(true);
-    setFixedSize(Twips::ToPixels(*this, 4455), Twips::ToPixels(*this, 3255));
+    setFixedSize(Scale.Px(4455), Scale.Px(3255));
     m_List1->setObjectName("List1");
     m_List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_List1->setGeometry(Twips::ToPixels(*this, 120, 120, 2895, 2985));
+    m_List1->setGeometry(Scale.Rect(120, 120, 2895, 2985));
     m_OKButton->setObjectName("OKButton");
-    m_OKButton->setGeometry(Twips::ToPixels(*this, 3120, 120, 1215, 375));
+    m_OKButton->setGeometry(Scale.Rect(3120, 120, 1215, 375));
     m_OKButton->setDefault(true);
     m_CancelButton->setObjectName("CancelButton");
-    m_CancelButton->setGeometry(Twips::ToPixels(*this, 3120, 600, 1215, 375));
+    m_CancelButton->setGeometry(Scale.Rect(3120, 600, 1215, 375));
     connect(m_OKButton, &QPushButton::clicked, this, &frmAgt16700List::OKButton_Click);
     connect(m_CancelButton, &QPushButton::clicked, this, &frmAgt16700List::CancelButton_Click);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/qt/TwipScale.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,7 @@ class frmAgt16700List : public QDialog {
     Q_OBJECT
 
 public:
-    frmAgt16700List();
+    explicit frmAgt16700List(TwipScale Scale = TwipScale::ForApplicationFont());
 
     // The entry confirmed with OK; empty after Cancel, after the window was
     // closed, or when the list was empty.

@@ -1,7 +1,7 @@
 #include "acquisition/qt/frmAgt16700Progress.h"
 
 #include "acquisition/cAgt16700IF.h"
-#include "acquisition/qt/Twips.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-frmAgt16700Progress::frmAgt16700Progress(QWidget* Owner)
+frmAgt16700Progress::frmAgt16700Progress(QWidget* Owner, TwipScale Scale)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_Owner(Owner),
       m_Label1(new QLabel("Label1", this)),
@@ -24,14 +24,14 @@ frmAgt16700Progress::frmAgt16700Progress(QWidget* Owner)
     setObjectName("frmAgt16700Progress");
     setWindowTitle("Logic Analyzer Status");
     setModal(false);
-    setFixedSize(Twips::ToPixels(*this, 6030), Twips::ToPixels(*this, 1455));
+    setFixedSize(Scale.Px(6030), Scale.Px(1455));
     m_Label1->setObjectName("Label1");
-    m_Label1->setGeometry(Twips::ToPixels(*this, 735, 120, 4575, 315));
+    m_Label1->setGeometry(Scale.Rect(735, 120, 4575, 315));
     m_ProgressBar1->setObjectName("ProgressBar1");
-    m_ProgressBar1->setGeometry(Twips::ToPixels(*this, 675, 480, 4695, 375));
+    m_ProgressBar1->setGeometry(Scale.Rect(675, 480, 4695, 375));
     m_ProgressBar1->setTextVisible(false);
     m_CancelButton->setObjectName("CancelButton");
-    m_CancelButton->setGeometry(Twips::ToPixels(*this, 2408, 960, 1215, 375));
+    m_CancelButton->setGeometry(Scale.Rect(2408, 960, 1215, 375));
     connect(m_CancelButton, &QPushButton::clicked, this, &frmAgt16700Progress::CancelButton_Click);
 }
 

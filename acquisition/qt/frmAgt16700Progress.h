@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/qt/TwipScale.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -17,7 +19,7 @@ class frmAgt16700Progress : public QDialog {
 
 public:
     // Owner: the main window (may be none).
-    explicit frmAgt16700Progress(QWidget* Owner);
+    explicit frmAgt16700Progress(QWidget* Owner, TwipScale Scale = TwipScale::ForApplicationFont());
 
     // Empty text, bar at 0 of 100; shows the window centred on the screen
     // and disables the owner. "Stop" calls Parent.StopAnalyzer.

@@ -76,6 +76,7 @@ private:
     Axis m_X;
     Axis m_Y;
     bool m_SelectedX = true;
+    bool m_PointMarkers = false;
     QList<QPointF> m_Pending;
     QList<QPointF> m_Drawn;
 };

@@ -6,6 +6,7 @@
 #include "model/cTimingData.h"
 #include "platform/Desktop.h"
 #include "ui/dialogs/ListReport.h"
+#include "ui/dialogs/ListWindowLayout.h"
 #include "ui/dialogs/PlotTimeUnit.h"
 #include "ui/dialogs/WindowButton.h"
 #include "ui/dialogs/frmPlot.h"
@@ -47,7 +48,7 @@ frmCPUUtilization::frmCPUUtilization(Desktop& desktop, cTimingData& TimingData, 
     m_CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
     m_PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
     m_OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
-    resize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
     connect(m_PlotButton, &QPushButton::clicked, this,
             [this] { RunGuarded(m_Desktop, [this] { PlotButton_Click(); }); });
@@ -80,8 +81,11 @@ void frmCPUUtilization::ShowCPUUtilization() {
         rows.append(Row("Max CPU", m_CPUUtilization->MaxCPU(), true));
         rows.append(Row("Ave CPU", m_CPUUtilization->AveCPU(), true));
         m_ListView1->addTopLevelItems(rows);
-        for (int c = 0; c < m_ListView1->columnCount(); ++c) m_ListView1->resizeColumnToContents(c);
+        ListReport::FitColumns(m_ListView1);
     }
+    // Print shows the list as it is on the screen: every column in view.
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips,
+                                       ListReport::WidthForAllColumns(*m_ListView1) + m_Scale.Px(240));
     exec();
 }
 
@@ -113,15 +117,5 @@ void frmCPUUtilization::resizeEvent(QResizeEvent* event) {
 }
 
 void frmCPUUtilization::Layout() {
-    if (isMinimized()) return;
-    const int w = width();
-    const int h = height();
-    const int margin = m_Scale.Px(120);
-    m_ListView1->setGeometry(margin, margin, std::max(0, w - m_Scale.Px(240)),
-                             std::max(0, h - m_Scale.Px(720)));
-    const int top = h - m_Scale.Px(495);
-    m_OKButton->move(w - m_Scale.Px(1335), top);
-    m_CopyButton->move(w - m_Scale.Px(2655), top);
-    m_PrintButton->move(w - m_Scale.Px(3975), top);
-    m_PlotButton->move(w - m_Scale.Px(5295), top);
+    ListWindowLayout::Place(this, m_Scale, m_ListView1, {m_OKButton, m_CopyButton, m_PrintButton, m_PlotButton});
 }

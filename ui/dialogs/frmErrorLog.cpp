@@ -3,6 +3,7 @@
 #include "model/cErrorLog.h"
 #include "model/cTimingData.h"
 #include "model/cViewPort.h"
+#include "ui/dialogs/ListWindowLayout.h"
 #include "ui/dialogs/WindowButton.h"
 
 #include <QHeaderView>
@@ -49,7 +50,7 @@ frmErrorLog::frmErrorLog(cTimingData& TimingData, TwipScale Scale, QWidget* pare
 
     m_GoToButton = NewWindowButton(this, "GoToButton", "Go To", m_Scale);
     m_OKButton = NewWindowButton(this, "OKButton", "Close", m_Scale);
-    resize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
     connect(m_ListView2->header(), &QHeaderView::sectionClicked, this, &frmErrorLog::ListView2_ColumnClick);
     connect(m_GoToButton, &QPushButton::clicked, this, &frmErrorLog::GoToButton_Click);
@@ -60,6 +61,7 @@ void frmErrorLog::ShowErrorLog(cViewPort& ParentViewPort) {
     m_ViewPort = &ParentViewPort;
     m_GoToTime.reset();
     Fill();
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
     exec();
 
     // Outside the window's event loop, so that no error of the view crosses it.
@@ -125,11 +127,5 @@ void frmErrorLog::resizeEvent(QResizeEvent* event) {
 }
 
 void frmErrorLog::Form_Resize() {
-    if (isMinimized()) return;
-    const double width = m_Scale.Twips(this->width());
-    const double height = m_Scale.Twips(this->height());
-    m_ListView2->setGeometry(m_Scale.Px(120), m_Scale.Px(120), std::max(0, m_Scale.Px(width - 240)),
-                             std::max(0, m_Scale.Px(height - 720)));
-    m_OKButton->move(m_Scale.Px(width - 1335), m_Scale.Px(height - 495));
-    m_GoToButton->move(m_Scale.Px(width - 2655), m_Scale.Px(height - 495));
+    ListWindowLayout::Place(this, m_Scale, m_ListView2, {m_OKButton, m_GoToButton});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QDialog>
 
@@ -28,7 +28,7 @@ public:
     static constexpr int TypeColumn = 1;
     static constexpr int MessageColumn = 2;
 
-    explicit frmErrorLog(cTimingData& TimingData, TwipScale Scale = TwipScale::FromScreen(),
+    explicit frmErrorLog(cTimingData& TimingData, TwipScale Scale = TwipScale::ForApplicationFont(),
                          QWidget* parent = nullptr);
 
     // Lists the log as it is now and shows the window modally.

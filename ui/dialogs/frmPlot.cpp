@@ -6,6 +6,7 @@
 #include "services/cCustomClipboard.h"
 #include "ui/dialogs/ListReport.h"
 #include "services/PicturePrint.h"
+#include "ui/dialogs/ListWindowLayout.h"
 #include "ui/dialogs/PlotChart.h"
 #include "ui/dialogs/WindowButton.h"
 #include "ui/main/CommandGuard.h"
@@ -38,7 +39,7 @@ frmPlot::frmPlot(Desktop& desktop, TwipScale Scale)
     m_PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
     m_CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
     m_OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
-    resize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
     connect(m_Chart, &PlotChart::PositionEvent, this,
             [this](double x, double y) { ecGraph1_PositionEvent(x, y); });
@@ -92,6 +93,7 @@ void frmPlot::ShowPlot(const PointTable& PlotData, double Count, std::int32_t XS
     for (std::int32_t i = 0; i < m_PlotCount; ++i)
         m_Chart->ChartAddPoint(PlotData.X(i) / xScale, PlotData.Y(i) / yScale);
     m_Chart->ChartDraw();
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
     exec();
 }
 
@@ -138,13 +140,5 @@ void frmPlot::resizeEvent(QResizeEvent* event) {
 }
 
 void frmPlot::Layout() {
-    if (isMinimized()) return;
-    const int w = width();
-    const int h = height();
-    const int margin = m_Scale.Px(120);
-    m_Chart->setGeometry(margin, margin, std::max(0, w - m_Scale.Px(240)), std::max(0, h - m_Scale.Px(720)));
-    const int top = h - m_Scale.Px(495);
-    m_OKButton->move(w - m_Scale.Px(1335), top);
-    m_CopyButton->move(w - m_Scale.Px(2655), top);
-    m_PrintButton->move(w - m_Scale.Px(3975), top);
+    ListWindowLayout::Place(this, m_Scale, m_Chart, {m_OKButton, m_CopyButton, m_PrintButton});
 }

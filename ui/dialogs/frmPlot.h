@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/PointTable.h"
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QDialog>
 
@@ -21,7 +21,7 @@ class frmPlot : public QDialog {
 public:
     enum AxisScaleMode : std::int32_t { Automatic = 0, Fixed = 1 };
 
-    explicit frmPlot(Desktop& desktop, TwipScale Scale = TwipScale::FromScreen());
+    explicit frmPlot(Desktop& desktop, TwipScale Scale = TwipScale::ForApplicationFont());
     ~frmPlot() override;
 
     void NewPlot(const std::string& Title);

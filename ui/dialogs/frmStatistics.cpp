@@ -7,6 +7,7 @@
 #include "model/cTimingData.h"
 #include "platform/Desktop.h"
 #include "ui/dialogs/ListReport.h"
+#include "ui/dialogs/ListWindowLayout.h"
 #include "ui/dialogs/PlotTimeUnit.h"
 #include "ui/dialogs/WindowButton.h"
 #include "ui/dialogs/frmPlot.h"
@@ -59,7 +60,7 @@ frmStatistics::frmStatistics(Desktop& desktop, cTimingData& TimingData, frmPlot&
     m_CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
     m_PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
     m_OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
-    resize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
     auto guarded = [this](void (frmStatistics::*handler)()) {
         return [this, handler] { RunGuarded(m_Desktop, [this, handler] { (this->*handler)(); }); };
@@ -142,7 +143,10 @@ void frmStatistics::Fill(const Calculation& Calculate) {
 }
 
 void frmStatistics::ShowModal() {
-    for (int c = 0; c < m_ListView1->columnCount(); ++c) m_ListView1->resizeColumnToContents(c);
+    ListReport::FitColumns(m_ListView1);
+    // Print shows the list as it is on the screen: every column in view.
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips,
+                                       ListReport::WidthForAllColumns(*m_ListView1) + m_Scale.Px(240));
     exec();
 }
 
@@ -178,16 +182,10 @@ void frmStatistics::resizeEvent(QResizeEvent* event) {
 
 void frmStatistics::Layout() {
     if (isMinimized()) return;
-    const int w = width();
+    ListWindowLayout::Place(this, m_Scale, m_ListView1, {m_OKButton, m_CopyButton, m_PrintButton});
     const int h = height();
-    const int margin = m_Scale.Px(120);
-    m_ListView1->setGeometry(margin, margin, std::max(0, w - m_Scale.Px(240)),
-                             std::max(0, h - m_Scale.Px(720)));
     const int top = h - m_Scale.Px(495);
-    m_OKButton->move(w - m_Scale.Px(1335), top);
-    m_CopyButton->move(w - m_Scale.Px(2655), top);
-    m_PrintButton->move(w - m_Scale.Px(3975), top);
-    m_Combo1->move(margin, h - m_Scale.Px(465));
+    m_Combo1->move(m_Scale.Px(120), h - m_Scale.Px(465));
     m_Combo2->move(m_Scale.Px(2520), h - m_Scale.Px(465));
     m_PlotButton->move(m_Scale.Px(4680), top);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QDialog>
 
@@ -24,7 +24,7 @@ class frmStatistics : public QDialog {
 
 public:
     frmStatistics(Desktop& desktop, cTimingData& TimingData, frmPlot& Plot, QWidget* Owner,
-                  TwipScale Scale = TwipScale::FromScreen());
+                  TwipScale Scale = TwipScale::ForApplicationFont());
     ~frmStatistics() override;
 
     void ShowStatistics();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/cFind.h"
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QDialog>
 
@@ -30,7 +30,7 @@ class frmFind : public QDialog, public FindDialog {
 
 public:
     frmFind(cPerfIDData& PerfIDData, cTimingData& TimingData, Desktop& desktop,
-            TwipScale Scale = TwipScale::FromScreen(), QWidget* parent = nullptr);
+            TwipScale Scale = TwipScale::ForApplicationFont(), QWidget* parent = nullptr);
     ~frmFind() override;
 
     // Loads the controls from ParentFind and shows the dialog modally.

@@ -234,15 +234,14 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool frmMain::Form_QueryUnload() {
-    if (!OfferToSavePerfIDSetup(m_Desktop, m_PerfIDData, m_SavePerfIDSetup)) return true;
-    if (m_Agt16700IF && m_Agt16700IF->IsDirty()) {
-        const MsgResult answer = m_Desktop.MessageBox("Save Changes to Logic Analyzer Setup?    ",
-                                                      "Save Changes", MsgIcon::Information,
-                                                      MsgButtons::YesNoCancel);
-        if (answer == MsgResult::Cancel) return true;
-        if (answer == MsgResult::Yes && m_SaveAgt16700IFSetup) m_SaveAgt16700IFSetup(*m_Agt16700IF);
-    }
-    return false;
+    if (!OfferToSavePerfIDSetup(m_Desktop, m_PerfIDData, [this] {
+            if (m_SavePerfIDSetup) m_SavePerfIDSetup(m_PerfIDData);
+        }))
+        return true;
+    if (!m_Agt16700IF) return false;
+    return !OfferToSaveAgt16700IFSetup(m_Desktop, *m_Agt16700IF, [this] {
+        if (m_SaveAgt16700IFSetup) m_SaveAgt16700IFSetup(*m_Agt16700IF);
+    });
 }
 
 void frmMain::Form_Unload() { SaveSetup((ProgramFolder::Path() / SettingsFile).string()); }

@@ -3,7 +3,7 @@
 #include "model/TimelineRuler.h"
 #include "platform/RasterSurface.h"
 #include "ui/main/TimelineDisplay.h"
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QMainWindow>
 
@@ -45,7 +45,7 @@ public:
     static constexpr int ScrollBarTwips = 255;
 
     frmMain(Desktop& desktop, cPerfIDData& PerfIDData, cTimingData& TimingData, cNotes& Notes,
-            TwipScale Scale = TwipScale::FromScreen(), QWidget* parent = nullptr);
+            TwipScale Scale = TwipScale::ForApplicationFont(), QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The start-up sequence (Form_Load); ends by showing the window.
@@ -97,12 +97,13 @@ private:
 
     // Layout.
     void PlaceRowsAndScrollBars();
-    int RowScrollMaximum(int ContainerHeight) const;
+    int RowScrollMaximum(double Twips) const;
     void Form_Resize();
     void PlaceRulerAndScrollContainer();
     void ScrollBarContainer_Resize();
     void ViewPortContainer_Resize();
     void OnCoolBarResize();
+    void RequestRedraw();
     void VScroll1_Change(int Value);
 
     // Commands.
@@ -149,6 +150,7 @@ private:
     int LastWidth = 0;
     int LastHeight = 0;
     bool m_Loaded = false;
+    bool m_RedrawRequested = false;
 
     QWidget* m_Client = nullptr;
     QWidget* m_CoolBar1 = nullptr;

@@ -1,6 +1,7 @@
 // The main window's controls and the layout rules applied at every size change.
 #include "ui/main/frmMain.h"
 
+#include "model/Module1.h"
 #include "platform/Desktop.h"
 #include "ui/main/MainMenu.h"
 #include "ui/main/MainToolbar.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -24,6 +26,10 @@ constexpr int InitialClientWidthTwips = 10935;
 constexpr int InitialClientHeightTwips = 7950;
 constexpr int ToolbarBandTwips = 570;
 constexpr int StatusBandTwips = 975;
+constexpr int RulerLabels = 10;
+// The widest ruler label of views up to 1000 minutes, with a blank to keep
+// it apart from the next.
+constexpr double WidestRulerLabelUs = 999.999 * 60e6;
 
 // Sets a geometry unless the platform would refuse it (a negative size).
 void Place(QWidget* widget, int left, int top, int width, int height) {
@@ -56,11 +62,13 @@ void frmMain::CreateControls() {
     m_SSTab1->setObjectName("SSTab1");
     m_SSTab1->setMinimumHeight(m_Scale.Px(StatusBandTwips));
     m_SSTab1->setFixedHeight(m_Scale.Px(StatusBandTwips));
-    BuildStatusTabs(m_SSTab1, m_Scale);
+    const int statusWidth = BuildStatusTabs(m_SSTab1, m_Scale) + 2 * bands->contentsMargins().left() +
+                            2 * m_SSTab1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     bands->addWidget(m_SSTab1);
 
     m_Ruler = new RulerWidget(m_Scale, m_Client);
     m_Ruler->setObjectName("Ruler");
+    m_Ruler->installEventFilter(this);
 
     m_ScrollBarContainer = new QWidget(m_Client);
     m_ScrollBarContainer->setObjectName("ScrollBarContainer");
@@ -78,7 +86,10 @@ void frmMain::CreateControls() {
     }
 
     // The trace surface: black, measured in pixels, shown by this widget.
-    m_Picture1 = new RasterWidget(m_Surface, m_ViewPortContainer);
+    auto* surface = new RasterWidget(m_Surface, m_ViewPortContainer);
+    // A new size clears the surface, and the ruler's labels follow its width.
+    connect(surface, &RasterWidget::Resized, this, &frmMain::RequestRedraw);
+    m_Picture1 = surface;
     m_Picture1->setObjectName("Picture1");
     m_Picture1->setFocusPolicy(Qt::StrongFocus);
     m_Picture1->installEventFilter(this);  // the mouse goes to the timeline controller
@@ -99,8 +110,14 @@ void frmMain::CreateControls() {
     m_ScrollBarContainer->installEventFilter(this);
     m_ViewPortContainer->installEventFilter(this);
 
-    resize(m_Scale.Px(InitialClientWidthTwips),
-           m_Scale.Px(InitialClientHeightTwips) + menuBar()->sizeHint().height());
+    const int label = m_Ruler->fontMetrics().horizontalAdvance(
+        " " + QString::fromStdString(FormatTime(WidestRulerLabelUs)) + " ");
+    // Wide enough for the ruler's ten labels side by side and for every
+    // status field.
+    const int clientWidth =
+        std::max({m_Scale.Px(InitialClientWidthTwips),
+                  m_Scale.Px(NameWidthTwips) + m_Scale.Px(ScrollBarTwips) + RulerLabels * label, statusWidth});
+    resize(clientWidth, m_Scale.Px(InitialClientHeightTwips) + menuBar()->sizeHint().height());
 }
 
 // Start-up steps 1 to 6: the name column, the trace surface, the containers
@@ -121,18 +138,16 @@ void frmMain::PlaceRowsAndScrollBars() {
     m_VScroll1->setEnabled(true);
     m_VScroll1->setSingleStep(RowHeightTwips);
     m_VScroll1->setPageStep(RowPageTwips);
-    m_VScroll1->setRange(0, RowScrollMaximum(m_ScrollBarContainer->height()));
+    m_VScroll1->setRange(0, RowScrollMaximum(m_Scale.Twips(m_ViewPortContainer->height()) -
+                                             m_Scale.Twips(m_ScrollBarContainer->height())));
 
     m_HScroll1->setEnabled(false);
     m_HScroll1->setRange(0, 32767);
 }
 
-// The row scroll bar's maximum in twips for a scroll container SH pixels
-// high: the last row can be scrolled up to just above the time scroll bar.
-int frmMain::RowScrollMaximum(int ContainerHeight) const {
-    const double maximum = m_Scale.Twips(m_ViewPortContainer->height()) -
-                           m_Scale.Twips(ContainerHeight) + m_Scale.Twips(m_HScroll1->height());
-    return static_cast<int>(std::clamp(std::round(maximum), 0.0, 32767.0));
+// A row scroll bar maximum in twips, as the bar can hold it.
+int frmMain::RowScrollMaximum(double Twips) const {
+    return static_cast<int>(std::clamp(std::round(Twips), 0.0, 32767.0));
 }
 
 void frmMain::Form_Resize() {
@@ -170,7 +185,9 @@ void frmMain::ScrollBarContainer_Resize() {
           m_ViewPortContainer->height());
     Place(m_VScroll1, sw - vsw, 0, vsw, sh - hsh);
     Place(m_HScroll1, 0, sh - hsh, sw - vsw, hsh);
-    m_VScroll1->setRange(0, RowScrollMaximum(sh));
+    // The last row can be scrolled up to just above the time scroll bar.
+    m_VScroll1->setRange(0, RowScrollMaximum(m_Scale.Twips(m_ViewPortContainer->height()) - m_Scale.Twips(sh) +
+                                             m_Scale.Twips(hsh)));
 }
 
 void frmMain::ViewPortContainer_Resize() {
@@ -180,6 +197,20 @@ void frmMain::ViewPortContainer_Resize() {
 }
 
 void frmMain::OnCoolBarResize() { PlaceRulerAndScrollContainer(); }
+
+// The surface and the ruler lose their drawing when their size changes; one
+// redraw, once the pending layout has run, paints both again.
+void frmMain::RequestRedraw() {
+    if (!m_Loaded || m_RedrawRequested) return;
+    m_RedrawRequested = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_RedrawRequested = false;
+            Redraw();
+        },
+        Qt::QueuedConnection);
+}
 
 void frmMain::VScroll1_Change(int Value) {
     m_ViewPortContainer->move(0, -m_Scale.Px(Value));

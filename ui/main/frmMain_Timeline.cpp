@@ -5,6 +5,7 @@
 
 #include "model/cViewPort.h"
 #include "platform/qt/RgbColor.h"
+#include "ui/main/RulerWidget.h"
 #include "ui/main/TimelineController.h"
 
 #include <QApplication>
@@ -127,6 +128,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             ScrollBarContainer_Resize();
         } else if (watched == m_ViewPortContainer) {
             ViewPortContainer_Resize();
+        } else if (watched == m_Ruler) {
+            RequestRedraw();
         } else if (watched == m_CoolBar1) {
             auto* resize = static_cast<QResizeEvent*>(event);
             if (resize->size().height() != resize->oldSize().height()) OnCoolBarResize();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QDialog>
 
@@ -21,7 +21,7 @@ class frmNotes : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmNotes(cNotes& Notes, TwipScale Scale = TwipScale::FromScreen(), QWidget* parent = nullptr);
+    explicit frmNotes(cNotes& Notes, TwipScale Scale = TwipScale::ForApplicationFont(), QWidget* parent = nullptr);
 
     // Fills the text from the notes and shows the window modally.
     void ShowNotes();

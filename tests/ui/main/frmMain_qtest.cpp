@@ -304,7 +304,20 @@ void frmMainTest::StatusTabsHaveTheirFields() {
     QCOMPARE(window.StatusLabel(StatusField::Marker1Time)->parentWidget(), tabs->widget(0));
     QCOMPARE(window.StatusLabel(StatusField::TimePerDiv)->parentWidget(), tabs->widget(1));
     QCOMPARE(window.StatusLabel(StatusField::TotalStates)->parentWidget(), tabs->widget(2));
-    QCOMPARE(window.StatusLabel(StatusField::Marker1Time)->size(), QSize(67, 21));
+    // Value boxes are 315 twips high and at least 1005 wide; within a tab the
+    // fields keep their order from left to right without overlapping.
+    QCOMPARE(window.StatusLabel(StatusField::Marker1Time)->height(), 21);
+    QVERIFY(window.StatusLabel(StatusField::Marker1Time)->width() >= 67);
+    const std::vector<std::vector<const char*>> order{
+        {"Label6", "Label7", "Label8", "Label9", "Label10", "Label11"},
+        {"Label2", "Label3", "Label4", "Label5", "Label12", "Label13", "Label18", "Label19"},
+        {"Label14", "Label15", "Label16", "Label17"}};
+    for (const auto& tab : order) {
+        for (std::size_t i = 1; i < tab.size(); ++i) {
+            const QRect before = window.findChild<QLabel*>(tab[i - 1])->geometry();
+            QVERIFY2(before.right() < window.findChild<QLabel*>(tab[i])->geometry().left(), tab[i]);
+        }
+    }
 }
 
 void frmMainTest::LayoutFollowsTheWindowSize() {
