@@ -1,6 +1,5 @@
 #include "ui/dialogs/ListWindowLayout.h"
 
-#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -32,12 +31,7 @@ void Place(QWidget* Window, const TwipScale& Scale, QWidget* Body, std::initiali
 }
 
 void OpenAtDesignSize(QWidget* Window, const TwipScale& Scale, int WidthTwips, int HeightTwips, int MinimumWidth) {
-    int width = std::max(Scale.Px(WidthTwips), MinimumWidth);
-    if (const QScreen* screen = Window->screen()) {
-        const int frame = Window->frameGeometry().width() - Window->width();
-        width = std::min(width, std::max(Scale.Px(WidthTwips), screen->availableGeometry().width() - frame));
-    }
-    Window->resize(width, Scale.Px(HeightTwips));
+    Window->resize(std::max(Scale.Px(WidthTwips), MinimumWidth), Scale.Px(HeightTwips));
 }
 
 }  // namespace ListWindowLayout

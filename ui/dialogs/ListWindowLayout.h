@@ -17,7 +17,7 @@ namespace ListWindowLayout {
 void Place(QWidget* Window, const TwipScale& Scale, QWidget* Body, std::initializer_list<QWidget*> ButtonsFromRight);
 
 // Gives the window its design size in twips, whatever size the user gave it
-// before, widened to at least MinimumWidth pixels where the screen has room.
+// before, widened to at least MinimumWidth pixels.
 void OpenAtDesignSize(QWidget* Window, const TwipScale& Scale, int WidthTwips, int HeightTwips,
                       int MinimumWidth = 0);
 

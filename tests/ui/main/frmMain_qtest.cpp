@@ -2,7 +2,9 @@
 
 #include "MainWindowSession.h"
 #include "platform/Agt16700ServerFactory.h"
+#include "platform/RasterSurface.h"
 #include "support/SimulatedAnalyzer.h"
+#include "ui/main/RulerWidget.h"
 
 #include <QAction>
 #include <QMenu>
@@ -33,6 +35,7 @@ private slots:
     void StatusTabsHaveTheirFields();
     void LayoutFollowsTheWindowSize();
     void FirstResizeRedrawsAndTheSameSizeDoesNot();
+    void FirstPictureShowsTheRulerLabelsAndTheMarkers();
     void ShortWindowKeepsAUsableRowScrollBar();
 };
 
@@ -377,6 +380,32 @@ void frmMainTest::FirstResizeRedrawsAndTheSameSizeDoesNot() {
     window.resize(window.size());
     QCoreApplication::processEvents();
     QCOMPARE(window.Surface().RefreshCount(), afterResize);
+}
+
+// What start-up draws lasts: the ruler's ten labels (" 0.000 ns" each) and
+// both marker lines at the empty trace's time 0, in the left pixel column.
+void frmMainTest::FirstPictureShowsTheRulerLabelsAndTheMarkers() {
+    Session s;
+    frmMain& window = s.Start();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    const RasterSurface& surface = window.Surface();
+    QVERIFY(surface.Width() > 100);
+    int markerPixels = 0;
+    for (int y = 0; y < surface.Height(); ++y) markerPixels += surface.Pixel(0, y) == (0x0000FF ^ 0xFF0000);
+    QVERIFY(markerPixels > surface.Height() / 4);  // dotted, both markers XORed
+
+    const QImage ruler = window.findChild<RulerWidget*>("Ruler")->Image();
+    QVERIFY(ruler.width() > 100);
+    const int tick = qRound(ruler.width() / 100.0);
+    for (int label = 0; label < 10; ++label) {
+        // The label's text lies in the upper part between its tick and the next label's.
+        int inked = 0;
+        for (int x = label * 10 * tick + 2; x < (label * 10 + 9) * tick; ++x)
+            for (int y = 0; y < ruler.height() / 2; ++y) inked += qGray(ruler.pixel(x, y)) < 128;
+        QVERIFY2(inked > 10, qPrintable(QString("label %1").arg(label)));
+    }
 }
 
 void frmMainTest::ShortWindowKeepsAUsableRowScrollBar() {
