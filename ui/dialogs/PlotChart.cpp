@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int DefaultTickCount = 5;
+constexpr int SinglePointPenWidth = 5;
 
 }  // namespace
 
@@ -58,9 +59,9 @@ void PlotChart::ChartSetTitle(const QString& Text) { chart()->setTitle(Text); }
 
 void PlotChart::ChartSetTraceStyle(std::int32_t Color, std::int16_t, std::int16_t Width) {
     const QColor color(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
-    QPen pen(color);
-    pen.setWidth(std::max<int>(1, Width));
-    m_Series->setPen(pen);
+    m_TracePen = QPen(color);
+    m_TracePen.setWidth(std::max<int>(1, Width));
+    m_Series->setPen(m_TracePen);
 }
 
 void PlotChart::ChartSetDisplay(DisplaySetting Setting, bool On) {
@@ -115,8 +116,12 @@ void PlotChart::ChartDraw() {
     if (!any) minX = maxX = minY = maxY = 0;
     ApplyRange(m_XAxis, m_X, minX, maxX);
     ApplyRange(m_YAxis, m_Y, minY, maxY);
-    // A line through one point draws nothing: that point shows as a marker.
-    m_Series->setPointsVisible(m_PointMarkers || m_Drawn.size() == 1);
+    // A line through one point draws nothing: that point shows as a dot.
+    const bool single = m_Drawn.size() == 1;
+    QPen pen = m_TracePen;
+    if (single) pen.setWidth(std::max(pen.width(), SinglePointPenWidth));
+    m_Series->setPen(pen);
+    m_Series->setPointsVisible(m_PointMarkers || single);
     m_Series->replace(m_Drawn);
 }
 

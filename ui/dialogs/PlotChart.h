@@ -3,6 +3,7 @@
 #include <QChartView>
 #include <QImage>
 #include <QList>
+#include <QPen>
 #include <QPointF>
 #include <QString>
 
@@ -77,6 +78,7 @@ private:
     Axis m_Y;
     bool m_SelectedX = true;
     bool m_PointMarkers = false;
+    QPen m_TracePen;
     QList<QPointF> m_Pending;
     QList<QPointF> m_Drawn;
 };
