@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+class Agt16700PickList;
 class cAgt16700IF;
 
 // The two windows of the logic-analyzer interface: the status window shown
@@ -22,9 +22,6 @@ public:
     // Enables the main window again and closes the status window.
     virtual void HideProgress() = 0;
 
-    // Shows the entries modally under the caption, the first one selected,
-    // and returns the entry confirmed with OK: the empty text after Cancel or
-    // when the window was closed.
-    virtual std::string ShowList(const std::string& Caption,
-                                 const std::vector<std::string>& Entries) = 0;
+    // The modal pick list.
+    virtual Agt16700PickList& PickList() = 0;
 };

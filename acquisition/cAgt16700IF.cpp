@@ -65,7 +65,7 @@ void cAgt16700IF::SetStatesPerID(std::int16_t Value) { SetNumber(m_StatesPerID, 
 void cAgt16700IF::SetBitsPerState(std::int16_t Value) { SetNumber(m_BitsPerState, Value); }
 
 bool cAgt16700IF::ValidateCollectionMode(Desktop& desktop) const {
-    if (!m_DriverInstalled || m_CollectionMode != MultipleStatesPerID) return true;
+    if (m_CollectionMode != MultipleStatesPerID) return true;
     const std::int32_t bits = std::int32_t{m_StatesPerID} * std::int32_t{m_BitsPerState};
     if (bits <= 32) return true;
     desktop.MessageBox(

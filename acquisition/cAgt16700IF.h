@@ -3,6 +3,7 @@
 #include "platform/Agt16700Server.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -89,8 +90,7 @@ public:
     void StopAnalyzer() { m_StopRequested = true; }
 
     // In the multiple-states mode an ID of more than 32 bits is refused with
-    // the "Validation Error" box. Without an analyzer server nothing can be
-    // collected and the settings cannot be edited, so they are accepted.
+    // the "Validation Error" box.
     bool ValidateCollectionMode(Desktop& desktop) const;
 
     // Writes the settings as the whole file (section "Agt16700") through a
@@ -113,9 +113,40 @@ private:
                            AnalyzerWindows& windows);
     // Never fails.
     void DisconnectAnalyzer();
-    // CollectData (Run true) and DownloadData.
-    void Transfer(bool Run, cTimingData& TimingData, cNotes& Notes, Desktop& desktop,
+    // CollectData (Run true) and DownloadData: the status window from before
+    // connecting until after disconnecting, the run, then `Download`.
+    void Transfer(bool Run, const std::function<void()>& Download, Desktop& desktop,
                   AnalyzerWindows& windows);
+    // Replaces the trace and the notes with what `Read` adds to the trace and
+    // validates it. A failure shows its box, still validates what was added,
+    // and is thrown on.
+    void DownloadInto(cTimingData& TimingData, cNotes& Notes, Desktop& desktop,
+                      const std::function<void()>& Read);
+
+    // ---- Not called by the program (cAgt16700IF_DownloadVariants.cpp) ----
+    // Each runs while the module is bound, reads the acquisition in chunks
+    // with the status window's download texts, and shows a failure in the
+    // "Error Message" box and throws it on.
+
+    // DownloadSingleStateData in the single-state mode, else DownloadStateData.
+    void DownloadByMode(cTimingData& TimingData, cNotes& Notes, Desktop& desktop,
+                        AnalyzerWindows& windows);
+    // Every row of TimeLabel and DataLabel is one state: the 4-byte value at
+    // byte 8, at its time from the first row's. No import log.
+    void DownloadSingleStateData(cTimingData& TimingData, cNotes& Notes, Desktop& desktop,
+                                 AnalyzerWindows& windows);
+    // Every row of TimeLabel, DataLabel and "ADDR" is one state: the 4-byte
+    // address at byte 12, with bit 31 set when the 4-byte data value at byte
+    // 8 is 0, at its time from the first row's. No import log.
+    void DownloadAddressData(cTimingData& TimingData, cNotes& Notes, Desktop& desktop,
+                             AnalyzerWindows& windows);
+    // Writes "output.txt" in the program folder: for each sample of the
+    // labels "ADDR[0-23]", "DATA[0-31]" and "R/W" its number within its chunk
+    // in 8 digits, the address and the data in 8 hexadecimal digits and the
+    // read/write value, two blanks apart. The trace is not touched.
+    void DumpRawData(Desktop& desktop, AnalyzerWindows& windows);
+    // Tests reach the procedures above through it.
+    friend class cAgt16700IFProcedures;
     // The "Error Message" box with the description of the failure being handled.
     static void ShowServerError(Desktop& desktop);
 

@@ -68,7 +68,7 @@ void cAgt16700IF::RunAndWait(Desktop& desktop, AnalyzerWindows& windows) {
     }
 }
 
-void cAgt16700IF::Transfer(bool Run, cTimingData& TimingData, cNotes& Notes, Desktop& desktop,
+void cAgt16700IF::Transfer(bool Run, const std::function<void()>& Download, Desktop& desktop,
                            AnalyzerWindows& windows) {
     if (!m_Instrument) return;
     try {
@@ -78,7 +78,7 @@ void cAgt16700IF::Transfer(bool Run, cTimingData& TimingData, cNotes& Notes, Des
         desktop.DoEvents();
         ConnectAnalyzer(true, desktop);
         if (Run) RunAndWait(desktop, windows);
-        DownloadStateData(TimingData, Notes, desktop, windows);
+        Download();
     } catch (...) {
         // The failing step has shown its box; the caller goes on normally.
     }
@@ -88,12 +88,12 @@ void cAgt16700IF::Transfer(bool Run, cTimingData& TimingData, cNotes& Notes, Des
 
 void cAgt16700IF::CollectData(cTimingData& TimingData, cNotes& Notes, Desktop& desktop,
                               AnalyzerWindows& windows) {
-    Transfer(true, TimingData, Notes, desktop, windows);
+    Transfer(true, [&] { DownloadStateData(TimingData, Notes, desktop, windows); }, desktop, windows);
 }
 
 void cAgt16700IF::DownloadData(cTimingData& TimingData, cNotes& Notes, Desktop& desktop,
                                AnalyzerWindows& windows) {
-    Transfer(false, TimingData, Notes, desktop, windows);
+    Transfer(false, [&] { DownloadStateData(TimingData, Notes, desktop, windows); }, desktop, windows);
 }
 
 void cAgt16700IF::LoadConfiguration(Desktop& desktop) {

@@ -25,12 +25,12 @@ std::optional<cInifile::Stamp> cInifile::StampOfFile() const {
                  static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
-const IniDocument* cInifile::Document() const {
+IniDocument* cInifile::Document(std::string* error) const {
     const std::optional<Stamp> stamp = StampOfFile();
     if (m_Document && m_DocumentPath == m_Path && m_DocumentStamp == stamp) return &*m_Document;
     m_Document.reset();
     IniDocument document;
-    if (stamp && !document.ReadFile(m_Path)) return nullptr;
+    if (stamp && !document.ReadFile(m_Path, error)) return nullptr;
     m_Document = std::move(document);
     m_DocumentPath = m_Path;
     m_DocumentStamp = stamp;
@@ -45,18 +45,10 @@ void cInifile::Write(Change change) {
         m_LastError = "no file name";
         return;
     }
-    const std::optional<Stamp> stamp = StampOfFile();
-    if (!m_Document || m_DocumentPath != m_Path || m_DocumentStamp != stamp) {
-        m_Document.emplace();
-        if (stamp && !m_Document->ReadFile(m_Path, &m_LastError)) {
-            m_Document.reset();
-            return;
-        }
-        m_DocumentPath = m_Path;
-        m_DocumentStamp = stamp;
-    }
-    if (change(*m_Document)) {
-        if (!m_Document->WriteFile(m_Path, &m_LastError)) {
+    IniDocument* document = Document(&m_LastError);
+    if (!document) return;
+    if (change(*document)) {
+        if (!document->WriteFile(m_Path, &m_LastError)) {
             m_Document.reset();  // holds a change the file does not
             return;
         }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class FormWindow;
+
 // Access to one INI file: set Path and Section, then per item Key (and
 // Default for a read) and read or write Value. A missing file, section or key
 // reads as Default; a write that fails leaves LastReturnCode at 0, with the
@@ -56,6 +58,19 @@ public:
     void EnumerateCurrentSection(std::vector<std::string>& sKey, std::int32_t& iCount) const;
     void EnumerateAllSections(std::vector<std::string>& sSections, std::int32_t& iCount) const;
 
+    // Stores the window's placement in Section: "Maximised" ("1" or "0")
+    // and, unless it is maximised, "Left", "Top", "Width" and "Height" in
+    // twips. A minimised window stores nothing. Key is kept; a failed write
+    // leaves LastReturnCode at 0.
+    void SaveFormPosition(FormWindow& frmThis);
+    // Restores a placement stored by SaveFormPosition: missing keys keep the
+    // window's current values, the size is raised to the minimum, and the
+    // window is kept 4 pixels inside the screen, narrowed where it does not
+    // fit; it is moved only when it then still has the minimum size, and
+    // maximised when "Maximised" is a nonzero number. Key and Default are
+    // kept; a window that cannot be moved leaves LastReturnCode at 0.
+    void LoadFormPosition(FormWindow& frmThis, std::int32_t lMinWidth, std::int32_t lMinHeight);
+
     // The text as a 32-bit integer (blanks around it allowed, a fraction
     // rounded halves to even), or lDefault when it does not convert.
     static std::int32_t CLngDefault(const std::string& sString, std::int32_t lDefault);
@@ -71,8 +86,8 @@ private:
     };
 
     // The parsed file, read again only when the file changed on disk; null
-    // when an existing file cannot be read.
-    const IniDocument* Document() const;
+    // (with the reason in *error) when an existing file cannot be read.
+    IniDocument* Document(std::string* error = nullptr) const;
     // Applies a change to the file; the change returns whether anything changed.
     template <typename Change>
     void Write(Change change);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -52,6 +54,32 @@ constexpr std::int32_t DisablePrintToFile = 0x80000;
 constexpr std::int32_t HidePrintToFile = 0x100000;
 }  // namespace PrintDialogFlag
 
+// Flag bits of the font dialog.
+namespace FontDialogFlag {
+constexpr std::int32_t ScreenFonts = 0x1;
+constexpr std::int32_t PrinterFonts = 0x2;
+constexpr std::int32_t EnableHook = 0x8;
+constexpr std::int32_t EnableTemplate = 0x10;
+constexpr std::int32_t InitToLogFont = 0x40;
+constexpr std::int32_t Effects = 0x100;  // underline, strike-out and colour
+constexpr std::int32_t EnableTemplateHandle = 0x200;
+constexpr std::int32_t LimitSize = 0x2000;
+constexpr std::int32_t FixedPitchOnly = 0x4000;
+constexpr std::int32_t ScalableOnly = 0x20000;
+}  // namespace FontDialogFlag
+
+// Flag bits of the page-setup dialog.
+namespace PageSetupFlag {
+constexpr std::int32_t MinMargins = 0x1;
+constexpr std::int32_t Margins = 0x2;
+constexpr std::int32_t InThousandthsOfInches = 0x4;
+constexpr std::int32_t InHundredthsOfMillimeters = 0x8;
+constexpr std::int32_t DisableMargins = 0x10;
+constexpr std::int32_t DisablePrinter = 0x20;
+constexpr std::int32_t DisableOrientation = 0x100;
+constexpr std::int32_t DisablePaper = 0x200;
+}  // namespace PageSetupFlag
+
 struct FileDialogRequest {
     bool Save = false;
     std::string Title;
@@ -88,6 +116,40 @@ struct PrintDialogRequest {
     QWidget* Owner = nullptr;
 };
 
+struct FontDialogRequest {
+    QFont Font;
+    std::int32_t Color = 0;    // RGB, red in the low byte
+    std::int32_t Flags = 0;    // FontDialogFlag bits
+    std::int32_t MinSize = 0;  // points; with LimitSize, 0 is no limit
+    std::int32_t MaxSize = 0;
+    QWidget* Owner = nullptr;
+};
+
+struct FontDialogAnswer {
+    QFont Font;
+    std::int32_t Color = 0;
+};
+
+// Margins in the unit of the page-setup flags.
+struct PageMargins {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = 0;
+    std::int32_t Bottom = 0;
+    bool operator==(const PageMargins&) const = default;
+};
+
+struct PageSetupRequest {
+    std::int32_t Flags = 0;  // PageSetupFlag bits
+    PageMargins Margins;
+    PageMargins MinMargins;
+    QWidget* Owner = nullptr;
+};
+
+struct PageSetupAnswer {
+    PageMargins Margins;
+};
+
 class CommonDialogHost {
 public:
     virtual ~CommonDialogHost() = default;
@@ -99,6 +161,12 @@ public:
     // Modal print dialog on `printer`, which afterwards is the printer chosen
     // with every setting chosen; false when cancelled (the printer unchanged).
     virtual bool ShowPrintDialog(const PrintDialogRequest& request, QPrinter& printer) = 0;
+    // Modal font dialog; none when cancelled.
+    virtual std::optional<FontDialogAnswer> ShowFontDialog(const FontDialogRequest& request) = 0;
+    // Modal page-setup dialog on `printer`, which afterwards holds the paper
+    // and orientation chosen; none when cancelled (the printer unchanged).
+    virtual std::optional<PageSetupAnswer> ShowPageSetupDialog(const PageSetupRequest& request,
+                                                               QPrinter& printer) = 0;
     // The desktop's colour number `index` (0..15), RGB with red in the low byte.
     virtual std::int32_t SystemColor(int index) = 0;
 

@@ -1,5 +1,7 @@
 #include "services/FileDialogFilter.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string Trimmed(const std::string& text) {
@@ -48,4 +50,24 @@ std::string FileDialogFilter::QtNameFilter(const FileFilterPair& pair) {
     }
     if (!any) result += '*';
     return result + ')';
+}
+
+std::string FileDialogFilter::PlatformList(const std::string& filter) {
+    std::string list = filter;
+    std::replace_if(list.begin(), list.end(), [](char c) { return c == '|' || c == ':'; }, '\0');
+    return list + std::string(2, '\0');
+}
+
+std::string FileDialogFilter::FilterPairAt(const std::string& list, int n) {
+    if (n < 1) return {};
+    // Each pair ends at the second NUL after its start.
+    std::string::size_type start = 0;
+    for (int skip = 2 * (n - 1); skip > 0 && start < list.size(); --skip) {
+        const auto nul = list.find('\0', start);
+        start = nul == std::string::npos ? list.size() : nul + 1;
+    }
+    const auto first = list.find('\0', start);
+    if (first == std::string::npos) return {};
+    const auto second = list.find('\0', first + 1);
+    return list.substr(start, (second == std::string::npos ? list.size() : second) - start);
 }

@@ -19,4 +19,13 @@ std::vector<FileFilterPair> Parse(const std::string& filter);
 // by ";" become blank-separated, and "*.*" (any file) becomes "*".
 std::string QtNameFilter(const FileFilterPair& pair);
 
+// The filter as the desktop's list of pairs: every "|" and ":" becomes a
+// NUL character, and two NUL characters end the list.
+std::string PlatformList(const std::string& filter);
+
+// The n-th pair (from 1) of such a list, its description and pattern with
+// the NUL between them; an empty text when the list has no NUL at or after
+// the pair's start.
+std::string FilterPairAt(const std::string& list, int n);
+
 }  // namespace FileDialogFilter

@@ -18,14 +18,7 @@
 QImage CaptureFormPicture(QWidget* Form) {
     if (!Form) throw PictureError("There is no window to capture.");
     cScreenCapture capture;
-    if (Form->isMaximized()) {
-        try {
-            return capture.CaptureScreen(Form->screen());
-        } catch (const PictureError&) {
-            // The screen cannot be read here: the form fills it anyway.
-        }
-    }
-    return capture.CaptureForm(Form);
+    return Form->isMaximized() ? capture.CaptureScreen(Form->screen()) : capture.CaptureForm(Form);
 }
 
 QImage CaptureControlPicture(QWidget* Form, QWidget* Control) {

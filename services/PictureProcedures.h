@@ -13,8 +13,7 @@ class QWidget;
 // (services/PictureError.h).
 
 // The picture of a form that the Screen commands use: the whole screen when
-// the form is maximized (the form alone where the screen cannot be read),
-// else the whole form with its frame and caption.
+// the form is maximized, else the whole form with its frame and caption.
 QImage CaptureFormPicture(QWidget* Form);
 // The picture of a control, as it shows in the form's client area.
 QImage CaptureControlPicture(QWidget* Form, QWidget* Control);

@@ -1,6 +1,7 @@
 #include "services/QtCommonDialogHost.h"
 
 #include "platform/qt/RgbColor.h"
+#include "services/QtFontDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -8,9 +9,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPalette>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -118,6 +123,54 @@ bool QtCommonDialogHost::ShowPrintDialog(const PrintDialogRequest& request, QPri
     dialog.setMinMax(request.MinPage, request.MaxPage);  // before the options: it allows page ranges
     dialog.setOptions(options);
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<FontDialogAnswer> QtCommonDialogHost::ShowFontDialog(const FontDialogRequest& request) {
+    QtFontDialog dialog(request);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return FontDialogAnswer{dialog.selectedFont(), dialog.Color()};
+}
+
+std::optional<PageSetupAnswer> QtCommonDialogHost::ShowPageSetupDialog(const PageSetupRequest& request,
+                                                                       QPrinter& printer) {
+    const bool inches = request.Flags & PageSetupFlag::InThousandthsOfInches;
+    const double perUnit = inches ? 1000 : 100;
+    const QPageLayout::Unit unit = inches ? QPageLayout::Inch : QPageLayout::Millimeter;
+    auto toQt = [perUnit](const PageMargins& m) {
+        return QMarginsF(m.Left / perUnit, m.Top / perUnit, m.Right / perUnit, m.Bottom / perUnit);
+    };
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(unit);
+    QMarginsF minimum = layout.minimumMargins();
+    if (request.Flags & PageSetupFlag::MinMargins) {
+        const QMarginsF asked = toQt(request.MinMargins);
+        minimum = QMarginsF(std::max(minimum.left(), asked.left()), std::max(minimum.top(), asked.top()),
+                            std::max(minimum.right(), asked.right()), std::max(minimum.bottom(), asked.bottom()));
+        layout.setMinimumMargins(minimum);
+    }
+    if (request.Flags & PageSetupFlag::Margins) {
+        const QMarginsF asked = toQt(request.Margins);
+        layout.setMargins(QMarginsF(std::max(minimum.left(), asked.left()), std::max(minimum.top(), asked.top()),
+                                    std::max(minimum.right(), asked.right()),
+                                    std::max(minimum.bottom(), asked.bottom())));
+    }
+    printer.setPageLayout(layout);
+
+    QPageSetupDialog dialog(&printer, request.Owner);
+    // The dialog's groups, found by the fields they hold.
+    auto disable = [&dialog](const char* field, bool off) {
+        if (auto* widget = dialog.findChild<QWidget*>(field); widget && off)
+            widget->parentWidget()->setEnabled(false);
+    };
+    disable("leftMargin", request.Flags & PageSetupFlag::DisableMargins);
+    disable("portrait", request.Flags & PageSetupFlag::DisableOrientation);
+    disable("pageSizeCombo", request.Flags & PageSetupFlag::DisablePaper);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+
+    const QMarginsF chosen = printer.pageLayout().margins(unit);
+    auto fromQt = [perUnit](double margin) { return static_cast<std::int32_t>(std::lround(margin * perUnit)); };
+    return PageSetupAnswer{
+        PageMargins{fromQt(chosen.left()), fromQt(chosen.top()), fromQt(chosen.right()), fromQt(chosen.bottom())}};
 }
 
 std::int32_t QtCommonDialogHost::SystemColor(int index) {

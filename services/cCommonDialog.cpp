@@ -2,6 +2,7 @@
 
 #include "model/Errors.h"
 #include "services/FileDialogFilter.h"
+#include "services/ObjectError.h"
 
 #include <QPrinter>
 
@@ -48,9 +49,8 @@ cCommonDialog::FileResult cCommonDialog::ShowFileDialog(
     result.Filename = answer->Files.size() == 1 ? chosen.string() : chosen.parent_path().string();
     result.FileTitle = std::filesystem::path(result.Filename).filename().string();
     if (answer->SelectedFilter >= 0 && static_cast<std::size_t>(answer->SelectedFilter) < pairs.size()) {
-        const auto& pair = pairs[static_cast<std::size_t>(answer->SelectedFilter)];
         result.FilterIndex = answer->SelectedFilter + 1;
-        result.Filter = pair.Description + '\0' + pair.Pattern;
+        result.Filter = FileDialogFilter::FilterPairAt(FileDialogFilter::PlatformList(filter), result.FilterIndex);
     }
     return result;
 }
@@ -120,10 +120,7 @@ bool cCommonDialog::VBChooseColor(ChooseColorArgs& Args) {
     request.Flags &= ~(ColorDialogFlag::EnableHook | ColorDialogFlag::EnableTemplate);
     request.Color = Args.Color;
     request.Owner = Args.Owner;
-    if (!m_CustomColorsLoaded) {
-        for (int i = 0; i < 16; ++i) m_CustomColors[static_cast<std::size_t>(i)] = m_Host.SystemColor(i);
-        m_CustomColorsLoaded = true;
-    }
+    if (!m_CustomColorsLoaded) LoadSystemCustomColors();
     request.CustomColors = m_CustomColors;
 
     const auto answer = m_Host.ShowColorDialog(request);
@@ -191,7 +188,37 @@ bool cCommonDialog::VBPrintDlg(PrintDlgArgs& Args) {
         Args.ToPage = static_cast<std::int16_t>(toPage);
     }
     Args.PrintToFile = printer.outputFormat() == QPrinter::PdfFormat;
-    Args.Copies = static_cast<std::int16_t>(printer.copyCount());
-    Args.Collate = printer.collateCopies();
+    // The dialog ran on the printer object itself, which so holds every
+    // setting chosen.
+    m_PrinterDevMode = PrinterSettings::Read(printer);
+    Args.Copies = m_PrinterDevMode.Copies;
+    Args.Collate = m_PrinterDevMode.Collate == 1;
     return true;
+}
+
+std::string cCommonDialog::VBGetFileTitle(const std::string& sFile) const {
+    const std::string path = sFile.substr(0, sFile.find('\0'));
+    const std::string name = std::filesystem::path(path).filename().string();
+    return name == "." || name == ".." ? std::string() : name;
+}
+
+void cCommonDialog::LoadSystemCustomColors() {
+    for (int i = 0; i < 16; ++i) m_CustomColors[static_cast<std::size_t>(i)] = m_Host.SystemColor(i);
+    m_CustomColorsLoaded = true;
+}
+
+std::int32_t cCommonDialog::CustomColor(std::int16_t i) {
+    if (!m_CustomColorsLoaded) LoadSystemCustomColors();
+    return i >= 0 && i < 16 ? m_CustomColors[static_cast<std::size_t>(i)] : -1;
+}
+
+void cCommonDialog::SetCustomColor(std::int16_t i, std::int32_t iValue) {
+    if (!m_CustomColorsLoaded) LoadSystemCustomColors();
+    if (i >= 0 && i < 16) m_CustomColors[static_cast<std::size_t>(i)] = iValue;
+}
+
+void cCommonDialog::RaiseDialogError(std::int32_t Number) {
+    constexpr const char* Description = "Application-defined or object-defined error";
+    if (Number <= 1000) throw ObjectError(Number, Description, "VBError");
+    throw ObjectError(ObjectError::ToObjectError(Number), Description, "CommonDialog");
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "services/CommonDialogHost.h"
+#include "services/DevMode.h"
+
+#include <QFont>
 
 #include <array>
 #include <cstdint>
@@ -72,7 +75,41 @@ struct PrintDlgArgs {
     std::int32_t flags = 0;      // not read
 };
 
-// The file, colour and print dialogs. One object serves one command.
+struct ChooseFontArgs {
+    QFont CurFont;                  // the font to start from; out: the font chosen
+    QPrinter* PrinterDC = nullptr;  // a printer whose fonts to offer (the screen's here), or none
+    QWidget* Owner = nullptr;
+    std::int32_t Color = 0;         // RGB; out: the colour chosen
+    std::int32_t MinSize = 0;       // points; either one set limits the size
+    std::int32_t MaxSize = 0;
+    std::int32_t flags = 0;         // FontDialogFlag bits; out: the flags the dialog ran with
+};
+
+// Margins are whole inches (Units 0) or whole millimetres (any other Units).
+struct PageSetupArgs {
+    QWidget* Owner = nullptr;
+    bool DisableMargins = false;
+    bool DisableOrientation = false;
+    bool DisablePaper = false;
+    bool DisablePrinter = false;
+    std::int32_t LeftMargin = 0;  // in and out
+    std::int32_t MinLeftMargin = 0;
+    std::int32_t RightMargin = 0;
+    std::int32_t MinRightMargin = 0;
+    std::int32_t TopMargin = 0;
+    std::int32_t MinTopMargin = 0;
+    std::int32_t BottomMargin = 0;
+    std::int32_t MinBottomMargin = 0;
+    std::int32_t PaperSize = 1;      // out: the desktop's paper number (1 Letter, 9 A4 ...)
+    std::int32_t Orientation = 1;    // out: 1 portrait, 2 landscape
+    std::int32_t PrintQuality = -1;  // out: dots per inch
+    std::int32_t Units = 0;
+    QPrinter* Printer = nullptr;     // gets the copies, orientation, paper and quality chosen
+    std::int32_t flags = 0;          // not read
+};
+
+// The common dialogs: file, colour, font, print and page setup. One object
+// serves one command.
 class cCommonDialog {
 public:
     explicit cCommonDialog(CommonDialogHost& host = CommonDialogHost::Current());
@@ -93,6 +130,32 @@ public:
     // Throws OverflowError, before the dialog opens, for a FromPage or ToPage
     // outside the 16-bit range. A cancel changes nothing but the result.
     bool VBPrintDlg(PrintDlgArgs& Args);
+    // The flags the dialog runs with are written back at once, confirmed or
+    // not; with the size limits and the effects (underline, strike-out,
+    // colour) asked for by MinSize, MaxSize and a Color other than 0.
+    bool VBChooseFont(ChooseFontArgs& Args);
+    // The dialog starts from the desktop's printer; the margins chosen are
+    // rounded to whole units, halves to even. APIReturn stays 0.
+    bool VBPageSetupDlg(PageSetupArgs& Args);
+
+    // The name part of a path; an empty text for a path without one (empty,
+    // ending in "/", or naming "." or "..").
+    std::string VBGetFileTitle(const std::string& sFile) const;
+
+    // Custom colour i (0..15) of the colour dialog, -1 for any other index;
+    // they start as the desktop's colours 0..15. A let of another index
+    // changes nothing.
+    std::int32_t CustomColor(std::int16_t i);
+    void SetCustomColor(std::int16_t i, std::int32_t iValue);
+
+    // The settings of the printer of the last print dialog closed with OK.
+    const DevMode& PrinterDevMode() const { return m_PrinterDevMode; }
+    DevMode SavedDevModeCopy() const { return m_PrinterDevMode; }
+
+    // Raises an ObjectError: a number up to 1000 as it is, from
+    // "<program>.VBError"; a larger one in the object-error range, from
+    // "<program>.CommonDialog".
+    [[noreturn]] static void RaiseDialogError(std::int32_t Number);
 
 private:
     struct FileResult {
@@ -105,10 +168,13 @@ private:
                               const std::string& initDir, const std::string& title,
                               const std::string& defaultExt, QWidget* owner);
 
+    void LoadSystemCustomColors();
+
     CommonDialogHost& m_Host;
     std::int32_t m_APIReturn = 0;
     std::int32_t m_ExtendedError = 0;
     std::array<std::int32_t, 16> m_CustomColors{};
     bool m_CustomColorsLoaded = false;
+    DevMode m_PrinterDevMode;
     std::unique_ptr<QPrinter> m_OwnPrinter;
 };

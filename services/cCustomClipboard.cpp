@@ -4,7 +4,6 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -114,12 +113,6 @@ QClipboard* SystemClipboard() {
                                                                         : nullptr;
 }
 
-std::string ProgramName() {
-    if (!QCoreApplication::instance()) return "ZVR";
-    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    return name.isEmpty() ? "ZVR" : name.toStdString();
-}
-
 constexpr std::array<const char*, 18> FixedNames = {
     "",
     "Text",
@@ -142,9 +135,6 @@ constexpr std::array<const char*, 18> FixedNames = {
 };
 
 }  // namespace
-
-ClipboardError::ClipboardError(std::int32_t Number, const std::string& Description)
-    : ZvrError(Description), m_Number(Number), m_Source(ProgramName() + ".cCustomClipboard") {}
 
 cCustomClipboard::cCustomClipboard() = default;
 
@@ -210,31 +200,27 @@ bool cCustomClipboard::IsDataAvailableForFormat(std::int32_t lFormatId) const {
     return std::find(ids.begin(), ids.end(), lFormatId) != ids.end();
 }
 
-bool cCustomClipboard::GetBinaryData(std::int32_t lFormatId, std::vector<std::uint8_t>& bData) {
-    bData.clear();
+ClipboardMemory cCustomClipboard::GetClipboardMemoryHandle(std::int32_t lFormatId) {
     RaiseIfNotOpen();
     const QMimeData* data = ReadContents();
     const QString mime = MimeOfFormat(lFormatId);
-    if (!data || mime.isEmpty() || !IsDataAvailableForFormat(lFormatId)) return false;
+    // A picture is no block of bytes here.
+    if (!data || mime.isEmpty() || lFormatId == CF_BITMAP || !IsDataAvailableForFormat(lFormatId)) return {};
     QByteArray bytes;
     if (lFormatId == CF_TEXT || lFormatId == CF_UNICODETEXT) {
         bytes = QByteArray::fromStdString(Cp1252::FromUtf8(data->text().toStdString()));
         bytes.append('\0');
-    } else if (lFormatId == CF_BITMAP) {
-        return false;  // a picture is no block of bytes here
     } else {
         bytes = data->data(mime);
     }
-    bData.assign(bytes.begin(), bytes.end());
-    return !bData.empty();
+    return ClipboardMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
-bool cCustomClipboard::SetBinaryData(std::int32_t lFormatId, const std::vector<std::uint8_t>& bData) {
-    RaiseIfNotOpen();
+bool cCustomClipboard::SetClipboardMemoryHandle(std::int32_t lFormatId, ClipboardMemory hMem) {
     const QString mime = MimeOfFormat(lFormatId);
-    if (mime.isEmpty() || lFormatId == CF_BITMAP) return false;
+    if (!m_IsOpen || !hMem || mime.isEmpty() || lFormatId == CF_BITMAP) return false;
     QMimeData& contents = WriteContents();
-    const QByteArray bytes(reinterpret_cast<const char*>(bData.data()), static_cast<qsizetype>(bData.size()));
+    const QByteArray bytes(reinterpret_cast<const char*>(hMem.Bytes().data()), static_cast<qsizetype>(hMem.Size()));
     if (lFormatId == CF_TEXT || lFormatId == CF_UNICODETEXT) {
         // The desktop's text format holds text, not its zero terminator.
         const QByteArray text = bytes.left(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0'));
@@ -244,6 +230,19 @@ bool cCustomClipboard::SetBinaryData(std::int32_t lFormatId, const std::vector<s
     }
     m_Changed = true;
     return true;
+}
+
+bool cCustomClipboard::GetBinaryData(std::int32_t lFormatId, std::vector<std::uint8_t>& bData) {
+    bData.clear();
+    const ClipboardMemory block = GetClipboardMemoryHandle(lFormatId);
+    if (block.Size() == 0) return false;
+    bData = block.Bytes();
+    return true;
+}
+
+bool cCustomClipboard::SetBinaryData(std::int32_t lFormatId, const std::vector<std::uint8_t>& bData) {
+    RaiseIfNotOpen();
+    return SetClipboardMemoryHandle(lFormatId, ClipboardMemory(bData));
 }
 
 bool cCustomClipboard::GetTextData(std::int32_t lFormatId, std::string& sTextOut) {

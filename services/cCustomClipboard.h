@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/Errors.h"
+#include "services/ClipboardMemory.h"
+#include "services/ObjectError.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,15 +15,10 @@ class QMimeData;
 
 // An error of the clipboard with its number and its source
 // ("<program>.cCustomClipboard").
-class ClipboardError : public ZvrError {
+class ClipboardError : public ObjectError {
 public:
-    ClipboardError(std::int32_t Number, const std::string& Description);
-    std::int32_t Number() const { return m_Number; }
-    const std::string& Source() const { return m_Source; }
-
-private:
-    std::int32_t m_Number;
-    std::string m_Source;
+    ClipboardError(std::int32_t Number, const std::string& Description)
+        : ObjectError(Number, Description, "cCustomClipboard") {}
 };
 
 // The clipboard with registered formats. Put data on it in this order:
@@ -73,6 +69,17 @@ public:
     std::int32_t FormatIDForName(QWidget* hWndOwner, const std::string& sName);
     bool IsDataAvailableForFormatName(QWidget* hWndOwner, const std::string& sFormatName);
     bool IsDataAvailableForFormat(std::int32_t lFormatId) const;
+
+    // The data of lFormatId as one block of its bytes (text in Windows-1252
+    // with one zero byte); an empty handle when the clipboard holds none of
+    // that format or a picture. ErrClipboardNotOpen unless the clipboard is
+    // open by this object for a window.
+    ClipboardMemory GetClipboardMemoryHandle(std::int32_t lFormatId);
+    // Puts the block under lFormatId, in place of data of that format; True
+    // when accepted. The open state is not checked for an error, but the
+    // block is refused while this object does not hold the clipboard open, as
+    // it is for a picture format, an unknown format or an empty handle.
+    bool SetClipboardMemoryHandle(std::int32_t lFormatId, ClipboardMemory hMem);
 
     // Reading and writing data needs the clipboard open by this object for a
     // window; else ErrClipboardNotOpen.

@@ -9,6 +9,10 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -67,9 +71,31 @@ QImage cScreenCapture::CaptureWindow(QWidget* Src, bool Client, int LeftSrc, int
 QImage cScreenCapture::CaptureScreen(QScreen* Screen) {
     if (!Screen) Screen = QGuiApplication::primaryScreen();
     if (!Screen) throw PictureError("There is no screen to capture.");
-    const QPixmap pixels = ScreenCanBeRead() ? Screen->grabWindow(0) : QPixmap();
-    if (pixels.isNull()) throw PictureError("The screen could not be read.");
-    return pixels.toImage();
+    if (ScreenCanBeRead()) {
+        const QPixmap pixels = Screen->grabWindow(0);
+        if (!pixels.isNull()) return pixels.toImage();
+    }
+    return ComposeScreen(*Screen);
+}
+
+QImage cScreenCapture::ComposeScreen(QScreen& Screen) {
+    const QRect area = Screen.geometry();
+    const qreal ratio = Screen.devicePixelRatio();
+    QImage picture(area.size() * ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::black);
+    // The program's windows in the order they were made, the active one on top.
+    std::vector<QWidget*> windows;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        QWidget* widget = QWidget::find(window->winId());
+        if (widget && widget->isVisible() && !widget->isMinimized() && widget->screen() == &Screen)
+            windows.push_back(widget);
+    }
+    std::stable_partition(windows.begin(), windows.end(),
+                          [](QWidget* widget) { return widget != QApplication::activeWindow(); });
+    QPainter painter(&picture);
+    for (QWidget* widget : windows) painter.drawPixmap(widget->geometry().topLeft() - area.topLeft(), widget->grab());
+    return picture;
 }
 
 QImage cScreenCapture::CaptureForm(QWidget* frmSrc) {

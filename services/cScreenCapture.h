@@ -23,7 +23,9 @@ public:
     // included.
     QImage CaptureWindow(QWidget* Src, bool Client, int LeftSrc, int TopSrc, int WidthSrc,
                          int HeightSrc);
-    // The whole screen (the primary one when none is given).
+    // The whole screen (the primary one when none is given). Where the
+    // screen cannot be read, the program's own windows drawn at their places
+    // on a black screen.
     QImage CaptureScreen(QScreen* Screen = nullptr);
     // The whole form with its frame and caption.
     QImage CaptureForm(QWidget* frmSrc);
@@ -43,4 +45,5 @@ public:
 
 private:
     QImage Render(QWidget* Src, const QRect& Area);
+    QImage ComposeScreen(QScreen& Screen);
 };

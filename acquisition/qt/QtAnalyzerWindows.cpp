@@ -3,8 +3,6 @@
 #include "acquisition/qt/frmAgt16700List.h"
 #include "acquisition/qt/frmAgt16700Progress.h"
 
-#include <QStringList>
-
 QtAnalyzerWindows::QtAnalyzerWindows(QWidget* MainWindow) : m_MainWindow(MainWindow) {}
 
 QtAnalyzerWindows::~QtAnalyzerWindows() = default;
@@ -19,6 +17,8 @@ frmAgt16700List& QtAnalyzerWindows::ListWindow() {
     return *m_List;
 }
 
+bool QtAnalyzerWindows::ProgressShown() const { return m_Progress && m_Progress->isVisible(); }
+
 void QtAnalyzerWindows::ShowProgress(cAgt16700IF& Parent) { ProgressWindow().ShowProgress(Parent); }
 
 void QtAnalyzerWindows::UpdateProgress(const std::string& Caption, std::int16_t Percent) {
@@ -27,11 +27,4 @@ void QtAnalyzerWindows::UpdateProgress(const std::string& Caption, std::int16_t 
 
 void QtAnalyzerWindows::HideProgress() { ProgressWindow().HideProgress(); }
 
-std::string QtAnalyzerWindows::ShowList(const std::string& Caption,
-                                        const std::vector<std::string>& Entries) {
-    QStringList entries;
-    for (const std::string& entry : Entries) entries << QString::fromStdString(entry);
-    frmAgt16700List& list = ListWindow();
-    list.ShowList(QString::fromStdString(Caption), entries);
-    return list.Selection().toStdString();
-}
+Agt16700PickList& QtAnalyzerWindows::PickList() { return ListWindow(); }

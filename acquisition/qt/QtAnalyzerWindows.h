@@ -22,7 +22,11 @@ public:
     void ShowProgress(cAgt16700IF& Parent) override;
     void UpdateProgress(const std::string& Caption, std::int16_t Percent) override;
     void HideProgress() override;
-    std::string ShowList(const std::string& Caption, const std::vector<std::string>& Entries) override;
+    Agt16700PickList& PickList() override;
+
+    // True from ShowProgress to HideProgress, while a collection or a
+    // download runs.
+    bool ProgressShown() const;
 
     frmAgt16700Progress& ProgressWindow();
     frmAgt16700List& ListWindow();

@@ -28,25 +28,25 @@ frmAgt16700List::frmAgt16700List(TwipScale Scale)
     connect(m_CancelButton, &QPushButton::clicked, this, &frmAgt16700List::CancelButton_Click);
 }
 
-void frmAgt16700List::ShowList(const QString& Caption, const QStringList& Entries) {
-    m_Selection.clear();
-    m_OKClicked = false;
+std::optional<std::string> frmAgt16700List::ShowList(const std::string& Caption,
+                                                    const std::vector<std::string>& Entries) {
+    m_Chosen.reset();
     m_List1->clear();
-    m_List1->addItems(Entries);
-    if (Entries.isEmpty()) return;
+    for (const std::string& entry : Entries) m_List1->addItem(QString::fromStdString(entry));
     m_List1->setCurrentRow(0);
-    setWindowTitle(Caption);
+    setWindowTitle(QString::fromStdString(Caption));
     if (QScreen* shown = screen()) {
         const QRect area = shown->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     exec();
+    if (!m_Chosen) return std::nullopt;
+    return m_Chosen->toStdString();
 }
 
 void frmAgt16700List::OKButton_Click() {
-    m_OKClicked = true;
     const QList<QListWidgetItem*> selected = m_List1->selectedItems();
-    m_Selection = selected.isEmpty() ? QString() : selected.front()->text();
+    m_Chosen = selected.isEmpty() ? QString() : selected.front()->text();
     accept();
 }
 

@@ -1,43 +1,38 @@
 #pragma once
 
+#include "acquisition/Agt16700PickList.h"
 #include "platform/qt/TwipScale.h"
 
 #include <QDialog>
 #include <QString>
-#include <QStringList>
+
+#include <optional>
 
 class QListWidget;
 class QPushButton;
 
 // The pick list of the logic-analyzer interface: modal, without an owner;
-// returns the entry confirmed with OK. Selection and OKClicked keep their
-// values after the window has closed and are reset when it is shown again.
-class frmAgt16700List : public QDialog {
+// ShowSelectModule and ShowSelectLabel fill and show it, and Selection and
+// OKClicked keep the answer after the window has closed until the next show.
+class frmAgt16700List : public QDialog, public Agt16700PickList {
     Q_OBJECT
 
 public:
     explicit frmAgt16700List(TwipScale Scale = TwipScale::ForApplicationFont());
 
-    // The entry confirmed with OK; empty after Cancel, after the window was
-    // closed, or when the list was empty.
-    const QString& Selection() const { return m_Selection; }
-    bool OKClicked() const { return m_OKClicked; }
-
-    // Lists the entries under the caption with the first one selected and
-    // shows the window modally; returns when it has closed. Without entries
-    // it is not shown.
-    void ShowList(const QString& Caption, const QStringList& Entries);
-
     QListWidget* List1() const { return m_List1; }
     QPushButton* OKButton() const { return m_OKButton; }
     QPushButton* CancelButton() const { return m_CancelButton; }
+
+protected:
+    std::optional<std::string> ShowList(const std::string& Caption,
+                                        const std::vector<std::string>& Entries) override;
 
 private:
     void OKButton_Click();
     void CancelButton_Click();
 
-    QString m_Selection;
-    bool m_OKClicked = false;
+    std::optional<QString> m_Chosen;  // the entry confirmed with OK while shown
     QListWidget* m_List1;
     QPushButton* m_OKButton;
     QPushButton* m_CancelButton;

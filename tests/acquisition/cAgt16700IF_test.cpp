@@ -165,17 +165,17 @@ TEST(cAgt16700IF, ValidateCollectionMode) {
     }
 }
 
-TEST(cAgt16700IF, ValidateAcceptsAnyLayoutWithoutServer) {
-    // Without a server the analyzer page is disabled, so a stored layout that
-    // is too wide must not block the properties dialog's OK.
+TEST(cAgt16700IF, ValidateChecksTheLayoutWithoutServerToo) {
+    // Whether a missing server lets OK pass is the properties dialog's rule.
     cAgt16700IF analyzer(nullptr);
     analyzer.Reset();
     analyzer.SetCollectionMode(MultipleStatesPerID);
     analyzer.SetStatesPerID(3);
     analyzer.SetBitsPerState(11);
     RecordingDesktop desktop;
-    EXPECT_TRUE(analyzer.ValidateCollectionMode(desktop));
-    EXPECT_TRUE(desktop.Boxes.empty());
+    EXPECT_FALSE(analyzer.ValidateCollectionMode(desktop));
+    ASSERT_EQ(desktop.Boxes.size(), 1u);
+    EXPECT_EQ(desktop.Boxes[0].Text, kTooWide);
 }
 
 // --- setup file ----------------------------------------------------------

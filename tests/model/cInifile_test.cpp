@@ -1,5 +1,7 @@
 #include "model/cInifile.h"
 
+#include "platform/FormWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,6 +40,33 @@ protected:
     }
 
     fs::path m_Dir;
+};
+
+// A window at (2000, 1000), 5000 x 3500 twips, on a screen of 1024 x 768
+// pixels of 15 twips each.
+struct FakeWindow : FormWindow {
+    std::int32_t L = 2000, T = 1000, W = 5000, H = 3500;
+    bool Minimized = false, Maximized = false;
+    std::int32_t ScreenW = 1024 * 15, ScreenH = 768 * 15;
+    double Twips = 15;
+    int Moves = 0;
+
+    std::int32_t Left() const override { return L; }
+    std::int32_t Top() const override { return T; }
+    std::int32_t Width() const override { return W; }
+    std::int32_t Height() const override { return H; }
+    bool IsMinimized() const override { return Minimized; }
+    bool IsMaximized() const override { return Maximized; }
+    bool Move(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height) override {
+        if (Minimized || Maximized) return false;
+        L = Left, T = Top, W = Width, H = Height;
+        ++Moves;
+        return true;
+    }
+    void Maximize() override { Maximized = true; }
+    std::int32_t ScreenWidth() const override { return ScreenW; }
+    std::int32_t ScreenHeight() const override { return ScreenH; }
+    double TwipsPerPixel() const override { return Twips; }
 };
 
 }  // namespace
@@ -154,4 +183,111 @@ TEST(cInifile, CLngDefault) {
                           Case{"", -1}, Case{"abc", -1}, Case{"1e3", 1000}, Case{"3000000000", -1},
                           Case{"12abc", -1}})
         EXPECT_EQ(cInifile::CLngDefault(c.Text, -1), c.Expected) << c.Text;
+}
+
+TEST_F(cInifileTest, SaveFormPositionStoresThePlacementUnlessMinimised) {
+    cInifile ini = Ini(File("ZVR.ini"), "frmMain");
+    ini.SetKey("Other");
+    FakeWindow window;
+    ini.SaveFormPosition(window);
+    EXPECT_EQ(ini.LastReturnCode(), 1);
+    EXPECT_EQ(ini.Key(), "Other");
+    const std::string normal = "[frmMain]\r\nMaximised=0\r\nLeft=2000\r\nTop=1000\r\nWidth=5000\r\nHeight=3500\r\n";
+    EXPECT_EQ(Read(File("ZVR.ini")), normal);
+
+    // Maximised: only the flag; the place to restore to stays.
+    window.Maximized = true;
+    window.L = 0;
+    ini.SaveFormPosition(window);
+    EXPECT_EQ(Read(File("ZVR.ini")), "[frmMain]\r\nMaximised=1\r\nLeft=2000\r\nTop=1000\r\nWidth=5000\r\nHeight=3500\r\n");
+
+    window.Minimized = true;
+    WriteBytes(File("ZVR.ini"), normal);
+    ini.SaveFormPosition(window);
+    EXPECT_EQ(Read(File("ZVR.ini")), normal);
+    EXPECT_EQ(ini.Key(), "Other");
+
+    // A file that cannot be written.
+    window.Minimized = window.Maximized = false;
+    ini.SetPath(File("no folder/ZVR.ini"));
+    ini.SaveFormPosition(window);
+    EXPECT_EQ(ini.LastReturnCode(), 0);
+    EXPECT_EQ(ini.Key(), "Other");
+}
+
+TEST_F(cInifileTest, LoadFormPositionKeepsTheWindowOnTheScreen) {
+    struct Case {
+        const char* Stored;  // the section's lines
+        std::int32_t MinWidth, MinHeight;
+        std::int32_t Left, Top, Width, Height;  // afterwards
+        double Twips = 15;
+        std::int32_t ScreenWidthPx = 1024, ScreenHeightPx = 768;
+    };
+    // Screen of 15360 x 11520 twips, margins of 60.
+    const Case cases[] = {
+        {"Left=1500\r\nTop=1200\r\nWidth=6000\r\nHeight=4500", 3000, 2000, 1500, 1200, 6000, 4500},
+        {"Left=-300\r\nTop=0\r\nWidth=6000\r\nHeight=4500", 3000, 2000, 60, 60, 6000, 4500},
+        // Past the right and bottom edges: moved back.
+        {"Left=14000\r\nTop=10000\r\nWidth=6000\r\nHeight=4500", 3000, 2000, 9300, 6960, 6000, 4500},
+        // Wider than the screen: at the left margin, narrowed to fit.
+        {"Left=100\r\nTop=100\r\nWidth=20000\r\nHeight=4500", 3000, 2000, 60, 100, 15240, 4500},
+        // Smaller than the minimum: raised to it.
+        {"Left=1500\r\nTop=1200\r\nWidth=1000\r\nHeight=800", 3000, 2000, 1500, 1200, 3000, 2000},
+        // Missing or unreadable keys keep the window's own values.
+        {"", 3000, 2000, 2000, 1000, 5000, 3500},
+        {"Left=abc\r\nTop=\r\nWidth=4500.5\r\nHeight=3000", 3000, 2000, 2000, 1000, 4500, 3000},
+        // Narrowed below the minimum: not moved at all.
+        {"Left=100\r\nTop=100\r\nWidth=20000\r\nHeight=4500", 16000, 2000, 2000, 1000, 5000, 3500},
+        // Margins of 4 pixels of 12 twips on a screen of 1280 x 1024 pixels.
+        {"Left=-5\r\nTop=12000\r\nWidth=4000\r\nHeight=3000", 3000, 2000, 48, 9240, 4000, 3000, 12, 1280, 1024},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(File("ZVR.ini"), std::string("[frmMain]\r\n") + c.Stored + "\r\n");
+        cInifile ini = Ini(File("ZVR.ini"), "frmMain");
+        FakeWindow window;
+        window.Twips = c.Twips;
+        window.ScreenW = static_cast<std::int32_t>(c.Twips * c.ScreenWidthPx);
+        window.ScreenH = static_cast<std::int32_t>(c.Twips * c.ScreenHeightPx);
+        ini.LoadFormPosition(window, c.MinWidth, c.MinHeight);
+        EXPECT_EQ(window.L, c.Left) << c.Stored;
+        EXPECT_EQ(window.T, c.Top) << c.Stored;
+        EXPECT_EQ(window.W, c.Width) << c.Stored;
+        EXPECT_EQ(window.H, c.Height) << c.Stored;
+        EXPECT_FALSE(window.Maximized) << c.Stored;
+    }
+}
+
+TEST_F(cInifileTest, LoadFormPositionMaximisesAndKeepsKeyAndDefault) {
+    const struct {
+        const char* Flag;
+        bool Maximized;
+    } cases[] = {{"1", true}, {"-1", true}, {"0", false}, {"yes", false}, {"", false}};
+    for (const auto& c : cases) {
+        WriteBytes(File("ZVR.ini"), std::string("[frmMain]\r\nMaximised=") + c.Flag + "\r\nLeft=300\r\n");
+        cInifile ini = Ini(File("ZVR.ini"), "frmMain");
+        ini.SetKey("Other");
+        ini.SetDefault("dflt");
+        FakeWindow window;
+        ini.LoadFormPosition(window, 0, 0);
+        EXPECT_EQ(window.Maximized, c.Maximized) << c.Flag;
+        EXPECT_EQ(window.L, 300) << c.Flag;  // moved first, then maximised
+        EXPECT_EQ(ini.Key(), "Other");
+        EXPECT_EQ(ini.Default(), "dflt");
+    }
+}
+
+TEST_F(cInifileTest, LoadFormPositionOnAWindowThatCannotMoveFails) {
+    WriteBytes(File("ZVR.ini"), "[frmMain]\r\nLeft=300\r\nMaximised=1\r\n");
+    cInifile ini = Ini(File("ZVR.ini"), "frmMain");
+    ini.SetKey("K");
+    ini.SetValue("v");
+    ASSERT_EQ(ini.LastReturnCode(), 1);
+    FakeWindow window;
+    window.Minimized = true;
+    ini.LoadFormPosition(window, 0, 0);
+    EXPECT_EQ(ini.LastReturnCode(), 0);
+    EXPECT_EQ(window.Moves, 0);
+    EXPECT_FALSE(window.Maximized);
+    EXPECT_EQ(ini.Key(), "K");
+    EXPECT_EQ(ini.Default(), "");
 }

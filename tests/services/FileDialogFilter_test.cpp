@@ -35,3 +35,16 @@ TEST(FileDialogFilter, KeepsTheOriginalPattern) {
     EXPECT_EQ(pairs[1].Description, "Agt 16700 Setup Files");
     EXPECT_EQ(pairs[1].Pattern, "*.Agt16700Setup");
 }
+
+TEST(FileDialogFilter, FilterPairAtTakesThePairsOfThePlatformList) {
+    using namespace std::string_literals;
+    const std::string list = FileDialogFilter::PlatformList("All Files (*.*)|*.*|Text Files:*.txt");
+    EXPECT_EQ(list, "All Files (*.*)\0*.*\0Text Files\0*.txt\0\0"s);
+    EXPECT_EQ(FileDialogFilter::FilterPairAt(list, 1), "All Files (*.*)\0*.*"s);
+    EXPECT_EQ(FileDialogFilter::FilterPairAt(list, 2), "Text Files\0*.txt"s);
+    EXPECT_EQ(FileDialogFilter::FilterPairAt(list, 4), "");  // past the end
+    EXPECT_EQ(FileDialogFilter::FilterPairAt(list, 0), "");
+    EXPECT_EQ(FileDialogFilter::FilterPairAt("", 1), "");
+    EXPECT_EQ(FileDialogFilter::FilterPairAt("no separator", 1), "");
+    EXPECT_EQ(FileDialogFilter::FilterPairAt("Lonely\0*.a"s, 1), "Lonely\0*.a"s);  // no closing NUL
+}

@@ -1,11 +1,18 @@
 #include "services/QtCommonDialogHost.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrintDialog>
@@ -175,6 +182,135 @@ private slots:
             dialog->reject();
         });
         QVERIFY(!host.ShowPrintDialog(request, printer));
+        QVERIFY(checked);
+    }
+
+    void fontDialogOffersEffectsAndKeepsTheSizeLimits() {
+        QtCommonDialogHost host;
+        FontDialogRequest request;
+        request.Font = QFont("DejaVu Sans", 10);
+        request.Color = 0x000000FF;
+        request.Flags = FontDialogFlag::ScreenFonts | FontDialogFlag::Effects | FontDialogFlag::LimitSize;
+        request.MinSize = 8;
+        request.MaxSize = 12;
+        bool refused = false;
+        bool stayedOpen = false;
+        WhenShown<QFontDialog>([&](QFontDialog* dialog) {
+            QVERIFY(dialog->testOption(QFontDialog::DontUseNativeDialog));
+            QCOMPARE(dialog->currentFont().pointSize(), 10);
+            auto* color = dialog->findChild<QPushButton*>("colorButton");
+            QVERIFY(color && color->isVisibleTo(dialog));
+            WhenShown<QColorDialog>([](QColorDialog* colors) {
+                QCOMPARE(colors->currentColor(), QColor(255, 0, 0));
+                colors->setCurrentColor(QColor(0, 128, 0));
+                static_cast<QDialog*>(colors)->accept();
+            });
+            color->click();
+
+            QFont big = dialog->currentFont();
+            big.setPointSize(20);
+            dialog->setCurrentFont(big);
+            WhenShown<QMessageBox>([&](QMessageBox* box) {
+                refused = box->text() == "Size must be between 8 and 12 points.";
+                box->accept();
+            });
+            dialog->accept();
+            stayedOpen = dialog->isVisible();
+            QFont fitting = dialog->currentFont();
+            fitting.setPointSize(11);
+            fitting.setUnderline(true);
+            dialog->setCurrentFont(fitting);
+            dialog->accept();
+        });
+        const auto answer = host.ShowFontDialog(request);
+        QVERIFY(refused);
+        QVERIFY(stayedOpen);
+        QVERIFY(answer.has_value());
+        QCOMPARE(answer->Font.pointSize(), 11);
+        QVERIFY(answer->Font.underline());
+        QCOMPARE(answer->Color, 0x00008000);
+    }
+
+    void fontDialogStartsFromTheFontsOwnStyle() {
+        QtCommonDialogHost host;
+        for (const bool bold : {false, true}) {
+            FontDialogRequest request;
+            request.Font = QFont("DejaVu Sans", 10);
+            request.Font.setBold(bold);
+            WhenShown<QFontDialog>([](QFontDialog* dialog) { dialog->accept(); });
+            const auto answer = host.ShowFontDialog(request);
+            QVERIFY(answer.has_value());
+            QCOMPARE(answer->Font.family(), QString("DejaVu Sans"));
+            QCOMPARE(answer->Font.bold(), bold);
+            QVERIFY(!answer->Font.italic());
+        }
+    }
+
+    void fontDialogWithoutEffectsHidesThem() {
+        QtCommonDialogHost host;
+        FontDialogRequest request;
+        request.Font = QFont("DejaVu Sans", 10);
+        request.Flags = FontDialogFlag::ScreenFonts | FontDialogFlag::FixedPitchOnly;
+        bool checked = false;
+        WhenShown<QFontDialog>([&](QFontDialog* dialog) {
+            QVERIFY(dialog->testOption(QFontDialog::MonospacedFonts));
+            QVERIFY(!dialog->findChild<QPushButton*>("colorButton"));
+            for (auto* box : dialog->findChildren<QCheckBox*>()) QVERIFY(!box->isVisibleTo(dialog));
+            checked = true;
+            dialog->reject();
+        });
+        QVERIFY(!host.ShowFontDialog(request).has_value());
+        QVERIFY(checked);
+    }
+
+    void pageSetupShowsTheMarginsInTheirUnitAboveTheMinimum() {
+        QtCommonDialogHost host;
+        QPrinter printer;
+        PageSetupRequest request;
+        request.Flags = PageSetupFlag::MinMargins | PageSetupFlag::Margins | PageSetupFlag::InThousandthsOfInches |
+                        PageSetupFlag::DisablePaper;
+        request.Margins = {1000, 1000, 1000, 250};  // the bottom one below its minimum
+        request.MinMargins = {500, 0, 0, 500};
+        WhenShown<QPageSetupDialog>([](QPageSetupDialog* dialog) {
+            auto* left = dialog->findChild<QDoubleSpinBox*>("leftMargin");
+            auto* right = dialog->findChild<QDoubleSpinBox*>("rightMargin");
+            QVERIFY(left && right);
+            QCOMPARE(left->suffix(), QString("in"));
+            QCOMPARE(left->minimum(), 0.5);
+            QCOMPARE(left->value(), 1.0);
+            QVERIFY(left->isEnabled());
+            QVERIFY(!dialog->findChild<QComboBox*>("pageSizeCombo")->isEnabled());
+            QVERIFY(dialog->findChild<QRadioButton*>("portrait")->isEnabled());
+            left->setValue(0.25);  // held at the minimum
+            right->setValue(1.25);
+            dialog->findChild<QRadioButton*>("landscape")->click();
+            dialog->accept();
+        });
+        const auto answer = host.ShowPageSetupDialog(request, printer);
+        QVERIFY(answer.has_value());
+        QCOMPARE(answer->Margins, (PageMargins{500, 1000, 1250, 500}));
+        QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    }
+
+    void pageSetupInMillimetresWithItsGroupsDisabled() {
+        QtCommonDialogHost host;
+        QPrinter printer;
+        PageSetupRequest request;
+        request.Flags = PageSetupFlag::MinMargins | PageSetupFlag::Margins | PageSetupFlag::InHundredthsOfMillimeters |
+                        PageSetupFlag::DisableMargins | PageSetupFlag::DisableOrientation;
+        request.Margins = {2000, 1500, 2000, 1500};
+        bool checked = false;
+        WhenShown<QPageSetupDialog>([&](QPageSetupDialog* dialog) {
+            auto* left = dialog->findChild<QDoubleSpinBox*>("leftMargin");
+            QCOMPARE(left->suffix(), QString("mm"));
+            QCOMPARE(left->value(), 20.0);
+            QVERIFY(!left->isEnabled());
+            QVERIFY(!dialog->findChild<QRadioButton*>("portrait")->isEnabled());
+            QVERIFY(dialog->findChild<QComboBox*>("pageSizeCombo")->isEnabled());
+            checked = true;
+            dialog->reject();
+        });
+        QVERIFY(!host.ShowPageSetupDialog(request, printer).has_value());
         QVERIFY(checked);
     }
 

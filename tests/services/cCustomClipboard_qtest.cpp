@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -170,6 +171,42 @@ private slots:
         std::string text;
         QVERIFY(clipboard.GetTextData(csv, text));
         QCOMPARE(text, std::string("x,y\0", 4));
+    }
+
+    void MemoryBlocksCarryTheRawBytesOfAFormat() {
+        QWidget owner;
+        QMimeData contents;
+        cCustomClipboard clipboard(contents);
+        const std::int32_t raw = clipboard.AddFormat("Raw Block");
+        const std::vector<std::uint8_t> bytes{0x00, 0xFF, 0x41, 0x00};
+        // Not open: no error, but the block is refused; reading raises.
+        QVERIFY(!clipboard.SetClipboardMemoryHandle(raw, ClipboardMemory(bytes)));
+        QVERIFY(contents.formats().isEmpty());
+        QVERIFY_THROWS_EXCEPTION(ClipboardError, clipboard.GetClipboardMemoryHandle(raw));
+
+        QVERIFY(clipboard.ClipboardOpen(&owner));
+        QVERIFY(!clipboard.GetClipboardMemoryHandle(raw));  // none of that format
+        QVERIFY(clipboard.SetClipboardMemoryHandle(raw, ClipboardMemory(bytes)));
+        const ClipboardMemory block = clipboard.GetClipboardMemoryHandle(raw);
+        QVERIFY(block);
+        QCOMPARE(block.Bytes(), bytes);
+
+        // A block without bytes replaces it; it is a block, but no binary data.
+        QVERIFY(clipboard.SetClipboardMemoryHandle(raw, ClipboardMemory(std::vector<std::uint8_t>())));
+        QVERIFY(clipboard.GetClipboardMemoryHandle(raw));
+        std::vector<std::uint8_t> read{9};
+        QVERIFY(!clipboard.GetBinaryData(raw, read));
+        QVERIFY(read.empty());
+
+        QVERIFY(!clipboard.SetClipboardMemoryHandle(raw, ClipboardMemory()));
+        QVERIFY(!clipboard.SetClipboardMemoryHandle(cCustomClipboard::CF_BITMAP, ClipboardMemory(bytes)));
+        QVERIFY(!clipboard.SetClipboardMemoryHandle(0xBFFF, ClipboardMemory(bytes)));
+
+        // Standard text travels as Windows-1252 with one zero byte.
+        const std::vector<std::uint8_t> text{'5', 0xB5, 's', 0x00};
+        QVERIFY(clipboard.SetClipboardMemoryHandle(cCustomClipboard::CF_TEXT, ClipboardMemory(text)));
+        QCOMPARE(contents.text(), QStringLiteral("5\u00B5s"));
+        QCOMPARE(clipboard.GetClipboardMemoryHandle(cCustomClipboard::CF_TEXT).Bytes(), text);
     }
 
     void CopyProceduresAddTextAndCsv() {

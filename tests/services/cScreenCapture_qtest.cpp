@@ -123,21 +123,25 @@ void cScreenCaptureTest::CapturesTheWholeFormAndItsClientArea() {
 
 void cScreenCaptureTest::MaximizedFormGivesTheWholeScreen() {
     Form form;
-    form.Window.showMaximized();
-    if (!QTest::qWaitFor([&] { return form.Window.isMaximized() && form.Window.width() > 300; }))
-        QSKIP("No window manager maximizes windows here.");
+    form.Window.setWindowState(Qt::WindowMaximized);
+    QVERIFY(form.Window.isMaximized());  // whether or not a window manager resizes it
+    static_cast<void>(QTest::qWaitFor([&] { return form.Window.width() > 300; }, 1000));  // a window manager may resize it
     QVERIFY(QTest::qWaitForWindowExposed(&form.Window));
-    const QImage picture = CaptureFormPicture(&form.Window);
-    QVERIFY(!picture.isNull());
     const double scale = form.Window.devicePixelRatio();
-    const QSize screen = form.Window.screen()->geometry().size() * scale;
-    // The screen where it can be read, else the form that fills it.
-    if (picture.size() == screen) {
-        QCOMPARE(picture.pixelColor(form.Window.mapToGlobal(QPoint(20, 20)) * scale), Red);
-    } else {
-        QCOMPARE(picture.size(), form.Window.size() * scale);
-        QCOMPARE(picture.pixelColor(20, 20), Red);
-    }
+    const QRect screen = form.Window.screen()->geometry();
+    const QPoint inControl = (form.Control->mapToGlobal(QPoint(10, 10)) - screen.topLeft()) * scale;
+
+    const QImage picture = CaptureFormPicture(&form.Window);
+    QCOMPARE(picture.size(), screen.size() * scale);
+    QCOMPARE(picture.pixelColor(inControl), Red);
+    RecordingDesktop desktop;
+    CopyFormPictureToClipboard(&form.Window, desktop);
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), screen.size() * scale);
+
+    // Back to its normal state: the form alone.
+    form.Window.setWindowState(Qt::WindowNoState);
+    QVERIFY(!form.Window.isMaximized());
+    QCOMPARE(CaptureFormPicture(&form.Window).size(), cScreenCapture().CaptureForm(&form.Window).size());
 }
 
 void cScreenCaptureTest::CaptureThatGivesNoPictureIsAnError() {

@@ -25,14 +25,15 @@ void ScriptedAnalyzerWindows::HideProgress() {
     ProgressShown = false;
 }
 
-std::string ScriptedAnalyzerWindows::ShowList(const std::string& Caption,
-                                              const std::vector<std::string>& Entries) {
+std::optional<std::string> ScriptedAnalyzerWindows::ScriptedPickList::ShowList(
+    const std::string& Caption, const std::vector<std::string>& Entries) {
     std::string call = "ShowList " + Caption + ":";
     for (std::size_t i = 0; i < Entries.size(); ++i) call += (i ? "|" : " ") + Entries[i];
-    Calls.push_back(call);
-    if (m_Answers.empty()) return Entries.empty() ? std::string() : Entries.front();
-    std::string answer = m_Answers.front();
-    m_Answers.pop_front();
+    m_Owner.Calls.push_back(call);
+    if (m_Owner.m_Answers.empty()) return Entries.front();
+    std::string answer = m_Owner.m_Answers.front();
+    m_Owner.m_Answers.pop_front();
+    if (answer.empty()) return std::nullopt;  // Cancel
     return answer;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "acquisition/Agt16700PickList.h"
 #include "acquisition/AnalyzerWindows.h"
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@ public:
     void ShowProgress(cAgt16700IF& Parent) override;
     void UpdateProgress(const std::string& Caption, std::int16_t Percent) override;
     void HideProgress() override;
-    std::string ShowList(const std::string& Caption, const std::vector<std::string>& Entries) override;
+    Agt16700PickList& PickList() override { return m_PickList; }
 
     // Presses "Stop" of the status window (calls the parent's StopAnalyzer).
     void PressStop();
@@ -37,6 +39,20 @@ public:
     std::function<void(const std::string& Caption, int Percent)> OnUpdate;
 
 private:
+    // The pick list's own logic with a scripted window.
+    class ScriptedPickList : public Agt16700PickList {
+    public:
+        explicit ScriptedPickList(ScriptedAnalyzerWindows& Owner) : m_Owner(Owner) {}
+
+    protected:
+        std::optional<std::string> ShowList(const std::string& Caption,
+                                            const std::vector<std::string>& Entries) override;
+
+    private:
+        ScriptedAnalyzerWindows& m_Owner;
+    };
+
     cAgt16700IF* m_Parent = nullptr;
     std::deque<std::string> m_Answers;
+    ScriptedPickList m_PickList{*this};
 };

@@ -11,6 +11,7 @@
 #include "model/TimelineFixture.h"
 #include "model/cFind.h"
 #include "support/ScriptedAnalyzerWindows.h"
+#include "support/SimulatedAnalyzer.h"
 #include "ui/ModalDialog.h"
 #include "ui/dialogs/frmCPUUtilization.h"
 #include "ui/dialogs/frmErrorLog.h"
@@ -255,7 +256,6 @@ void WindowTextFitTest::StatisticsAndCPUUtilization() {
 }
 
 void WindowTextFitTest::Properties() {
-    const TwipScale Scale = TwipScale::ForApplicationFont();
     NamedTrace trace;
     trace.Table.SetName(0, "Task A");  // the name field scrolls a longer name
     ScriptedAnalyzerWindows windows;
@@ -278,9 +278,13 @@ void WindowTextFitTest::AnalyzerWindows() {
     VERIFY_FITS(&progress);
     progress.hide();
 
+    RecordingDesktop desktop;
+    SimulatedAnalyzer server;
+    server.AddModule("Analyzer<A>");
+    server.AddModule("Analyzer<B>");
+    server.Connect("lab");
     frmAgt16700List list(Scale);
-    QVERIFY(RunModal(list, [&] { list.ShowList("Select Module", {"Analyzer<A>", "Analyzer<B>"}); },
-                     [&] { VERIFY_FITS(&list); }));
+    QVERIFY(RunModal(list, [&] { list.ShowSelectModule(server, desktop); }, [&] { VERIFY_FITS(&list); }));
 }
 
 QTEST_MAIN(WindowTextFitTest)

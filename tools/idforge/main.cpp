@@ -42,7 +42,7 @@ int main()
     written &= std::ferror(fp) == 0;
     written &= std::fclose(fp) == 0;
     if (!written) {
-        std::fputs("could not open file for writing", stdout);
+        std::fputs("could not write file", stdout);
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

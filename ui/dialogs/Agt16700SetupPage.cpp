@@ -20,7 +20,7 @@ Agt16700SetupPage::Agt16700SetupPage(cAgt16700IF& Agt16700IF, Desktop& desktop,
                                      AnalyzerWindows& Windows, QWidget* Owner)
     : m_Agt16700IF(Agt16700IF), m_Desktop(desktop), m_Windows(Windows), m_Owner(Owner) {}
 
-void Agt16700SetupPage::Display() {
+void Agt16700SetupPage::DisplayAgt16700Setup() {
     // Each field's handler runs, so the enabled states follow the texts.
     NameChanged(m_Agt16700IF.Name());
     ModuleChanged(m_Agt16700IF.Module());
@@ -136,7 +136,7 @@ void Agt16700SetupPage::LoadConfigClicked() {
 
 void Agt16700SetupPage::ResetClicked() {
     m_Agt16700IF.Reset();
-    Display();
+    DisplayAgt16700Setup();
 }
 
 void Agt16700SetupPage::SaveSetupClicked() { SaveAgt16700IFSetup(m_Agt16700IF, m_Owner, m_Desktop); }
@@ -153,5 +153,5 @@ void Agt16700SetupPage::LoadSetupClicked() {
         BusyPointer busy(m_Desktop);
         m_Agt16700IF.LoadSetup(filename);
     }
-    Display();
+    DisplayAgt16700Setup();
 }

@@ -38,7 +38,7 @@ public:
     const Agt16700PageView& View() const { return m_View; }
 
     // Fills the page from the working copy.
-    void Display();
+    void DisplayAgt16700Setup();
 
     void NameChanged(const std::string& Text);
     void ModuleChanged(const std::string& Text);

@@ -33,7 +33,7 @@ bool IsHexDigit(char32_t c) {
 PerfIDSetupPage::PerfIDSetupPage(cPerfIDData& PerfIDData, Desktop& desktop, QWidget* Owner)
     : m_PerfIDData(PerfIDData), m_Desktop(desktop), m_Owner(Owner) {}
 
-void PerfIDSetupPage::Display() {
+void PerfIDSetupPage::DisplayPerfIDSetup() {
     m_View.Rows.clear();
     if (m_PerfIDData.NumberOfPerfIDs() == 0) m_PerfIDData.Add(0);
     for (std::int32_t i = 0; i < m_PerfIDData.NumberOfPerfIDs(); ++i)
@@ -178,7 +178,7 @@ void PerfIDSetupPage::ShowAllClicked() {
 
 void PerfIDSetupPage::ResetClicked() {
     m_PerfIDData.Reset();
-    Display();
+    DisplayPerfIDSetup();
 }
 
 void PerfIDSetupPage::AddClicked() {
@@ -241,7 +241,7 @@ void PerfIDSetupPage::LoadSetupClicked() {
         BusyPointer busy(m_Desktop);
         m_PerfIDData.LoadSetup(filename, true);  // reports a broken file itself
     }
-    Display();
+    DisplayPerfIDSetup();
 }
 
 bool PerfIDSetupPage::AcceptsHexKey(char32_t Key, int Length, bool HasSelection) {

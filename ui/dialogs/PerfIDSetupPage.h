@@ -40,7 +40,7 @@ public:
     const PerfIDPageView& View() const { return m_View; }
 
     // Fills the page from the working copy, which is never left empty.
-    void Display();
+    void DisplayPerfIDSetup();
     // Loads PerfID `Row` into the editors; a row outside the list is ignored.
     void SelectRow(int Row);
 

@@ -17,8 +17,9 @@ public:
     cPerfIDData& PerfIDData() { return m_PerfIDData; }
     cAgt16700IF& Agt16700IF() { return m_Agt16700IF; }
 
-    // Validates the PerfID copy, then the analyzer copy (each shows its own
-    // box); when both pass, copies both back and returns true.
+    // Validates the PerfID copy, then, when there is an analyzer server, the
+    // analyzer copy (each shows its own box); when both pass, copies both
+    // back and returns true.
     bool Commit();
 
 private:

@@ -65,10 +65,10 @@ void frmProperties::ShowProperties(cAgt16700IF& Agt16700IF, std::int16_t TabID,
                                                          m_Windows, this);
     m_PerfIDPage = std::make_unique<PerfIDSetupPage>(m_Session->PerfIDData(), m_Desktop, this);
 
-    OnAgt16700Page([](Agt16700SetupPage& page) { page.Display(); });
+    OnAgt16700Page([](Agt16700SetupPage& page) { page.DisplayAgt16700Setup(); });
     SSTab1->setTabEnabled(Agilent16700Setup, m_Session->Agt16700IF().DriverInstalled());
     OnPerfIDPage([PerfID](PerfIDSetupPage& page) {
-        page.Display();
+        page.DisplayPerfIDSetup();
         page.SelectRow(PerfID);  // a row outside the list keeps row 0
     });
 

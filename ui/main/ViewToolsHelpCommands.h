@@ -61,6 +61,9 @@ public:
     // The Find dialog that the search opens.
     FindDialog& FindWindow();
 
+    // True while a collection or download runs (its status window shows).
+    bool AnalyzerBusy() const { return m_AnalyzerWindows.ProgressShown(); }
+
     // The help document in the program folder.
     static std::filesystem::path HelpDocumentPath();
 

@@ -222,6 +222,12 @@ void frmMain::SaveSetup(const std::string& Filename) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    // A collection or download keeps the window disabled: a close request
+    // from the window manager waits until it has ended.
+    if (m_ViewToolsHelp && m_ViewToolsHelp->AnalyzerBusy()) {
+        event->ignore();
+        return;
+    }
     bool cancel = false;
     // A question step that failed keeps the window open: nothing is lost unasked.
     if (!RunGuarded(m_Desktop, [&] { cancel = Form_QueryUnload(); })) cancel = true;

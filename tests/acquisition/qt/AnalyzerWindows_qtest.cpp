@@ -53,6 +53,18 @@ void WhenListShown(std::function<void(frmAgt16700List*)> act) {
     timer->start();
 }
 
+// The labels of a simulated acquisition with the given names; the instrument
+// is connected so that they can be read.
+std::shared_ptr<AgtAcquisitionLabels> LabelsNamed(SimulatedAnalyzer& server,
+                                                  const std::vector<std::string>& names) {
+    std::vector<SimulatedLabel> labels;
+    for (const std::string& name : names) labels.push_back({name, 4, false});
+    SimulatedModule& module = server.AddModule("A");
+    module.SetLabels(labels);
+    server.Connect("lab");
+    return module.AcquisitionData()->Labels();
+}
+
 }  // namespace
 
 class AnalyzerWindowsTest : public QObject {
@@ -147,6 +159,8 @@ private slots:
     }
 
     void okWithoutChangeAnswersTheFirstEntry() {
+        RecordingDesktop desktop;
+        SimulatedAnalyzer server;
         frmAgt16700List list;
         QCOMPARE(list.windowTitle(), QString("Logic Analyzer List"));
         bool checked = false;
@@ -159,44 +173,56 @@ private slots:
             checked = true;
             QTest::mouseClick(shown->OKButton(), Qt::LeftButton);
         });
-        list.ShowList("Select Label", {"Time", "DATA", "SYNC"});
+        list.ShowSelectLabel(*LabelsNamed(server, {"Time", "DATA", "SYNC"}), desktop);
         QVERIFY(checked);
-        QCOMPARE(list.Selection(), QString("Time"));
+        QCOMPARE(list.Selection(), std::string("Time"));
         QVERIFY(list.OKClicked());
         QVERIFY(!list.isVisible());
+        QVERIFY(desktop.Boxes.empty());
     }
 
     void okAnswersTheSelectedEntry() {
+        RecordingDesktop desktop;
+        SimulatedAnalyzer server;
         frmAgt16700List list;
         WhenListShown([](frmAgt16700List* shown) {
             shown->List1()->setCurrentRow(2);
             QTest::mouseClick(shown->OKButton(), Qt::LeftButton);
         });
-        list.ShowList("Select Label", {"Time", "DATA", "SYNC"});
-        QCOMPARE(list.Selection(), QString("SYNC"));
+        list.ShowSelectLabel(*LabelsNamed(server, {"Time", "DATA", "SYNC"}), desktop);
+        QCOMPARE(list.Selection(), std::string("SYNC"));
     }
 
     void cancelOrCloseAnswersTheEmptyText() {
+        RecordingDesktop desktop;
+        SimulatedAnalyzer server;
+        server.AddModule("A");
+        server.AddModule("B");
+        server.Connect("lab");
         frmAgt16700List list;
         WhenListShown([](frmAgt16700List* shown) {
             shown->List1()->setCurrentRow(1);
             QTest::mouseClick(shown->CancelButton(), Qt::LeftButton);
         });
-        list.ShowList("Select Module", {"A", "B"});
-        QCOMPARE(list.Selection(), QString());
+        list.ShowSelectModule(server, desktop);
+        QCOMPARE(list.Selection(), std::string());
         QVERIFY(!list.OKClicked());
 
         // A close keeps nothing from an earlier OK: the fields are reset at each show.
         WhenListShown([](frmAgt16700List* shown) { QTest::mouseClick(shown->OKButton(), Qt::LeftButton); });
-        list.ShowList("Select Module", {"A", "B"});
-        QCOMPARE(list.Selection(), QString("A"));
+        list.ShowSelectModule(server, desktop);
+        QCOMPARE(list.Selection(), std::string("A"));
+        QVERIFY(list.OKClicked());
         WhenListShown([](frmAgt16700List* shown) { shown->close(); });
-        list.ShowList("Select Module", {"A", "B"});
-        QCOMPARE(list.Selection(), QString());
+        list.ShowSelectModule(server, desktop);
+        QCOMPARE(list.Selection(), std::string());
         QVERIFY(!list.OKClicked());
+        QVERIFY(desktop.Boxes.empty());
     }
 
     void doubleClickDoesNothing() {
+        RecordingDesktop desktop;
+        SimulatedAnalyzer server;
         frmAgt16700List list;
         bool stayedOpen = false;
         WhenListShown([&](frmAgt16700List* shown) {
@@ -205,17 +231,29 @@ private slots:
             QTest::mouseDClick(items->viewport(), Qt::LeftButton, {}, second.center());
             stayedOpen = shown->isVisible();
         });
-        list.ShowList("Select Module", {"A", "B"});
+        list.ShowSelectLabel(*LabelsNamed(server, {"A", "B"}), desktop);
         QVERIFY(stayedOpen);
-        QCOMPARE(list.Selection(), QString());
+        QCOMPARE(list.Selection(), std::string());
     }
 
+    // Nothing to pick: the box instead of the window, and no answer, even
+    // after an earlier OK.
     void emptyListIsNotShown() {
+        RecordingDesktop desktop;
+        SimulatedAnalyzer server;
         frmAgt16700List list;
-        list.ShowList("Select Label", {});
+        WhenListShown([](frmAgt16700List* shown) { QTest::mouseClick(shown->OKButton(), Qt::LeftButton); });
+        list.ShowSelectLabel(*LabelsNamed(server, {"Time"}), desktop);
+        QVERIFY(list.OKClicked());
+
+        list.ShowSelectLabel(*LabelsNamed(server, {}), desktop);
         QVERIFY(!list.isVisible());
-        QCOMPARE(list.Selection(), QString());
+        QCOMPARE(list.Selection(), std::string());
         QVERIFY(!list.OKClicked());
+        QCOMPARE(desktop.Boxes.size(), std::size_t{1});
+        QCOMPARE(desktop.Boxes[0].Text, std::string("ERROR: No analyzer labels found!"));
+        QCOMPARE(desktop.Boxes[0].Title, std::string("Error Message"));
+        QCOMPARE(desktop.Boxes[0].Icon, MsgIcon::Critical);
     }
 
     // The module pick through the analyzer interface: only active modules of

@@ -21,6 +21,7 @@ namespace {
 
 const char* const kListingName = "ZULMsgIDs.h";
 const char* const kFailureMessage = "could not open file for writing";
+const char* const kWriteFailureMessage = "could not write file";
 
 struct ListingRow {
     std::string Name;
@@ -371,14 +372,14 @@ TEST_F(IdforgeTest, FolderWhereTheFileCannotBeCreatedGivesTheMessageAndFails)
     }
 }
 
-TEST_F(IdforgeTest, FileThatCannotBeFullyWrittenGivesTheMessageAndFails)
+TEST_F(IdforgeTest, FileThatOpensButCannotBeWrittenSaysWritingFailed)
 {
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full on this system";
     fs::create_symlink("/dev/full", Listing());
 
     const RunResult result = Run();
-    EXPECT_EQ(result.Output, kFailureMessage);
+    EXPECT_EQ(result.Output, kWriteFailureMessage);
     EXPECT_NE(result.Status, 0);
 }
 

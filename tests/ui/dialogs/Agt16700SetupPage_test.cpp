@@ -57,7 +57,7 @@ protected:
 }  // namespace
 
 TEST_F(AnalyzerPage, DisplayShowsTheDefaults) {
-    m_Page.Display();
+    m_Page.DisplayAgt16700Setup();
     EXPECT_EQ(m_View.NameText, "");
     EXPECT_EQ(m_View.ModuleText, "");
     EXPECT_EQ(m_View.DataLabelText, "");
@@ -75,7 +75,7 @@ TEST_F(AnalyzerPage, DisplayShowsTheDefaults) {
 }
 
 TEST_F(AnalyzerPage, TheFieldsEditTheCopy) {
-    m_Page.Display();
+    m_Page.DisplayAgt16700Setup();
     m_Page.NameChanged("lab");
     m_Page.ModuleChanged("A");
     m_Page.DataLabelChanged("DATA");
@@ -100,7 +100,7 @@ TEST_F(AnalyzerPage, TheFieldsEditTheCopy) {
 }
 
 TEST_F(AnalyzerPage, BrowseButtonsFollowNameModuleAndMode) {
-    m_Page.Display();
+    m_Page.DisplayAgt16700Setup();
     m_Page.NameChanged("l");
     EXPECT_TRUE(m_View.ModuleBrowseEnabled);
     m_Page.NameChanged("");
@@ -132,7 +132,7 @@ TEST_F(AnalyzerPage, NumbersWithoutAnItemSelectNoneAndStay) {
     for (const Case& c : {Case{0, 0, -1, -1}, Case{33, -2, -1, -1}, Case{32, 1, 31, 0}}) {
         m_Analyzer.SetStatesPerID(c.States);
         m_Analyzer.SetBitsPerState(c.Bits);
-        m_Page.Display();
+        m_Page.DisplayAgt16700Setup();
         EXPECT_EQ(m_View.StatesItem, c.StatesItem) << c.States;
         EXPECT_EQ(m_View.BitsItem, c.BitsItem) << c.Bits;
         EXPECT_EQ(m_Analyzer.StatesPerID(), c.States);
@@ -144,13 +144,13 @@ TEST_F(AnalyzerPage, NumbersWithoutAnItemSelectNoneAndStay) {
 
 TEST_F(AnalyzerPage, AnUnknownModeShowsMultipleAndStoresIt) {
     m_Analyzer.SetCollectionMode(5);
-    m_Page.Display();
+    m_Page.DisplayAgt16700Setup();
     EXPECT_TRUE(m_View.Multiple);
     EXPECT_EQ(m_Analyzer.CollectionMode(), MultipleStatesPerID);
 }
 
 TEST_F(AnalyzerPage, BrowseModulePicksAnActiveAnalyzerModule) {
-    m_Page.Display();
+    m_Page.DisplayAgt16700Setup();
     m_Page.NameChanged("lab");
     m_Windows.Answer("B");
     m_Page.BrowseModuleClicked();
@@ -173,7 +173,7 @@ TEST_F(AnalyzerPage, BrowseModulePicksAnActiveAnalyzerModule) {
 }
 
 TEST_F(AnalyzerPage, BrowseLabelsFillTheirOwnField) {
-    m_Page.Display();
+    m_Page.DisplayAgt16700Setup();
     m_Page.NameChanged("lab");
     m_Page.ModuleChanged("A");
     m_Page.MultipleClicked();
@@ -199,7 +199,7 @@ TEST_F(AnalyzerPage, BrowseLabelsFillTheirOwnField) {
 }
 
 TEST_F(AnalyzerPage, LoadConfigEndsWithTheNormalPointerWhateverHappens) {
-    m_Page.Display();
+    m_Page.DisplayAgt16700Setup();
     m_Page.NameChanged("lab");
     m_Page.ConfigChanged("/hplogic/run.config");
     m_Page.LoadConfigClicked();
@@ -214,7 +214,7 @@ TEST_F(AnalyzerPage, LoadConfigEndsWithTheNormalPointerWhateverHappens) {
 }
 
 TEST_F(AnalyzerPage, SaveSetupWritesWithoutValidating) {
-    m_Page.Display();
+    m_Page.DisplayAgt16700Setup();
     m_Page.MultipleClicked();
     m_Page.StatesChosen(7);
     m_Page.BitsChosen(7);  // 64 bits: OK would refuse it
@@ -243,7 +243,7 @@ TEST_F(AnalyzerPage, LoadSetupAsksOnlyAfterAChange) {
     const std::string path = SetupPath("far.Agt16700Setup");
     ASSERT_TRUE(other.SaveSetup(path));
 
-    m_Page.Display();
+    m_Page.DisplayAgt16700Setup();
     m_Dialogs.ChooseFile(path);
     m_Page.LoadSetupClicked();
     EXPECT_TRUE(m_Desktop.Boxes.empty());
@@ -292,7 +292,7 @@ TEST_F(AnalyzerPage, LoadSetupAsksOnlyAfterAChange) {
 
 TEST_F(AnalyzerPage, ResetAndLoadRefillTheNumberLists) {
     m_Analyzer.SetStatesPerID(0);
-    m_Page.Display();
+    m_Page.DisplayAgt16700Setup();
     m_Page.MultipleClicked();
     m_Page.ResetClicked();
     EXPECT_EQ(m_View.StatesItem, 0);

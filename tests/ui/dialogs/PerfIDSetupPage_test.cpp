@@ -64,7 +64,7 @@ protected:
 }  // namespace
 
 TEST_F(PerfIDPage, AnEmptyTableShowsOneNewPerfIDSelected) {
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
 
     EXPECT_EQ(m_View.Rows, std::vector<std::string>{"New PerfID"});
     EXPECT_EQ(m_View.Selected, 0);
@@ -93,7 +93,7 @@ TEST_F(PerfIDPage, SelectingLoadsTheEditorsAndChangesNothing) {
     m_Table.SetCalcCpu(1, false);
     m_Table.SetAutoHide(false);
     m_Table.Hide(1);
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
     const cPerfIDData before = m_Table;
 
     struct Case {
@@ -123,7 +123,7 @@ TEST_F(PerfIDPage, SelectingLoadsTheEditorsAndChangesNothing) {
 
 TEST_F(PerfIDPage, EntryDigitsAreStoredAsTypedAndShownInUpperCaseOnLeaving) {
     Fill({"a"});
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
     m_Page.EntryChanged("1f");
     EXPECT_EQ(m_Table.EntryID(0), 0x1F);
     EXPECT_EQ(m_View.EntryText, "1f");
@@ -139,7 +139,7 @@ TEST_F(PerfIDPage, EntryDigitsAreStoredAsTypedAndShownInUpperCaseOnLeaving) {
 TEST_F(PerfIDPage, ExitDigitsAreStoredWhenTheRuleIsOff) {
     m_Table.SetAutoSetBitForExit(false);
     Fill({"a"});
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
     EXPECT_TRUE(m_View.ExitEnabled);
     m_Page.ExitChanged("abc");
     EXPECT_EQ(m_Table.ExitID(0), 0xABC);
@@ -153,7 +153,7 @@ TEST_F(PerfIDPage, ExitDigitsAreStoredWhenTheRuleIsOff) {
 
 TEST_F(PerfIDPage, PastedTextThatIsNoIDIsNotStoredAndIsReplacedOnLeaving) {
     Fill({"a"});
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
     for (const char* text : {"xyz", "123456789", "-1", "0x10"}) {
         m_Page.EntryChanged(text);
         EXPECT_EQ(m_Table.EntryID(0), 1) << text;
@@ -171,7 +171,7 @@ TEST_F(PerfIDPage, PastedTextThatIsNoIDIsNotStoredAndIsReplacedOnLeaving) {
 
 TEST_F(PerfIDPage, TheListFollowsEveryKeystrokeOfTheName) {
     Fill({"a", "b"});
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
     m_Page.SelectRow(1);
     m_Page.NameChanged("bu");
     m_Page.NameChanged("bus");
@@ -206,7 +206,7 @@ TEST_F(PerfIDPage, TickingAutoSetBitAsksOnceAndNoLeavesTheTableAsItWas) {
     Fill({"a"});
     m_Table.SetEntryID(0, static_cast<std::int32_t>(0x80000005));
     m_Table.SetExitID(0, 7);
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
     EXPECT_TRUE(m_Desktop.Boxes.empty());
 
     m_Desktop.Answer(MsgResult::No);
@@ -239,7 +239,7 @@ TEST_F(PerfIDPage, TickingAutoSetBitAsksOnceAndNoLeavesTheTableAsItWas) {
 TEST_F(PerfIDPage, ChoosingABitMovesTheExitIDsOnlyWhileTheRuleIsOn) {
     Fill({"a"});
     m_Table.SetEntryID(0, 0x12);
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
     m_Page.BitChosen(7);
     EXPECT_EQ(m_Table.BitToSetForExit(), 7);
     EXPECT_EQ(m_Table.ExitID(0), 0x92);
@@ -257,7 +257,7 @@ TEST_F(PerfIDPage, ChoosingABitMovesTheExitIDsOnlyWhileTheRuleIsOn) {
 TEST_F(PerfIDPage, ABitWithoutAnItemSelectsNoneAndStays) {
     for (const std::int16_t bit : {std::int16_t{-1}, std::int16_t{-5}}) {
         m_Table.SetBitToSetForExit(bit);
-        m_Page.Display();
+        m_Page.DisplayPerfIDSetup();
         EXPECT_EQ(m_View.BitItem, -1) << bit;
         EXPECT_EQ(m_Table.BitToSetForExit(), bit);
     }
@@ -265,7 +265,7 @@ TEST_F(PerfIDPage, ABitWithoutAnItemSelectsNoneAndStays) {
 
 TEST_F(PerfIDPage, AddInsertsAfterTheSelectionUpToSixtyFour) {
     Fill({"a", "b"});
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
     m_Page.AddClicked();
     EXPECT_EQ(m_View.Rows, (std::vector<std::string>{"a", "New PerfID", "b"}));
     EXPECT_EQ(Names(), m_View.Rows);
@@ -286,7 +286,7 @@ TEST_F(PerfIDPage, AddInsertsAfterTheSelectionUpToSixtyFour) {
 
 TEST_F(PerfIDPage, DeleteSelectsTheRowThatTookThePlaceOrTheNewLastRow) {
     Fill({"a", "b", "c"});
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
     m_Page.SelectRow(1);
     m_Page.DeleteClicked();
     EXPECT_EQ(m_View.Rows, (std::vector<std::string>{"a", "c"}));
@@ -307,7 +307,7 @@ TEST_F(PerfIDPage, DeleteSelectsTheRowThatTookThePlaceOrTheNewLastRow) {
 
 TEST_F(PerfIDPage, AMovedPerfIDStaysSelected) {
     Fill({"a", "b", "c"});
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
     m_Page.SelectRow(1);
     m_Page.MoveUpClicked();
     EXPECT_EQ(m_View.Rows, (std::vector<std::string>{"b", "a", "c"}));
@@ -326,7 +326,7 @@ TEST_F(PerfIDPage, AMovedPerfIDStaysSelected) {
 
 TEST_F(PerfIDPage, HidingFollowsTheBoxesAndAutoHideLocksThem) {
     Fill({"a", "b"});
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
     m_Page.AutoHideClicked(false);
     EXPECT_FALSE(m_Table.AutoHide());
     EXPECT_TRUE(m_View.HideEnabled);
@@ -350,7 +350,7 @@ TEST_F(PerfIDPage, HidingFollowsTheBoxesAndAutoHideLocksThem) {
 TEST_F(PerfIDPage, TheSwatchOpensTheColourDialogOnTheColour) {
     Fill({"a"});
     m_Table.SetColor(0, 0x0000FF);
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
 
     m_Dialogs.CancelColor();
     m_Page.ColorClicked();
@@ -371,7 +371,7 @@ TEST_F(PerfIDPage, TheSwatchOpensTheColourDialogOnTheColour) {
 TEST_F(PerfIDPage, SaveSetupValidatesFirst) {
     Fill({"a", "b"});
     m_Table.SetEntryID(1, 1);  // the entry ID of "a"
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
     m_Page.SaveSetupClicked();
     ASSERT_EQ(m_Desktop.Boxes.size(), 1u);
     EXPECT_EQ(m_Desktop.Boxes[0].Text, "ERROR: Duplicate Entry ID's for a and b!       ");
@@ -404,7 +404,7 @@ TEST_F(PerfIDPage, LoadSetupAsksInTheSetupFolderAndShowsTheFile) {
     ASSERT_TRUE(other.SaveSetup(path, true));
 
     Fill({"a"});
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
     m_Dialogs.ChooseFile(path);
     m_Page.LoadSetupClicked();
 
@@ -436,7 +436,7 @@ TEST_F(PerfIDPage, LoadSetupOffersToSaveADirtyDefaultSetup) {
     const std::string mine = SetupPath("mine.PerfIDSetup");
     Fill({"a"});
     ASSERT_TRUE(m_Table.SaveSetup(mine, true));
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
     m_Page.NameChanged("changed");
 
     m_Desktop.Answer(MsgResult::Cancel);
@@ -475,7 +475,7 @@ TEST_F(PerfIDPage, LoadSetupOffersToSaveADirtyDefaultSetup) {
 
 TEST_F(PerfIDPage, ACancelledLoadChangesNothing) {
     Fill({"a"});
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
     m_Dialogs.CancelFile();
     m_Page.LoadSetupClicked();
     EXPECT_EQ(m_Desktop.DoEventsCalls, 0);
@@ -485,7 +485,7 @@ TEST_F(PerfIDPage, ACancelledLoadChangesNothing) {
 TEST_F(PerfIDPage, ResetEmptiesTheCopyAndShowsOneNewPerfID) {
     Fill({"a", "b"});
     m_Table.SetAutoHide(false);
-    m_Page.Display();
+    m_Page.DisplayPerfIDSetup();
     m_Page.SelectRow(1);
     m_Page.ResetClicked();
     EXPECT_EQ(m_View.Rows, std::vector<std::string>{"New PerfID"});

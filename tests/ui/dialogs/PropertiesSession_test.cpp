@@ -74,3 +74,23 @@ TEST_F(Session, ThePerfIDsAreValidatedBeforeTheAnalyzerAndNothingIsCopiedOnFailu
     EXPECT_EQ(m_Analyzer.BitsPerState(), 8);
     EXPECT_TRUE(m_Analyzer.IsDirty());
 }
+
+// A layout wider than 32 bits blocks OK only where an analyzer server exists:
+// without one the analyzer page cannot be edited to mend it.
+TEST_F(Session, ATooWideLayoutBlocksOKOnlyWithAServer) {
+    for (const bool server : {true, false}) {
+        SCOPED_TRACE(server ? "with a server" : "without a server");
+        cAgt16700IF analyzer(server ? std::make_shared<SimulatedAnalyzer>() : nullptr);
+        analyzer.Reset();
+        analyzer.SetCollectionMode(MultipleStatesPerID);
+        analyzer.SetStatesPerID(8);
+        analyzer.SetBitsPerState(8);
+        m_Desktop.Boxes.clear();
+        PropertiesSession session(m_Table, analyzer, m_Desktop);
+        session.PerfIDData().SetName(0, "renamed");
+
+        EXPECT_EQ(session.Commit(), !server);
+        EXPECT_EQ(m_Desktop.Boxes.size(), server ? 1u : 0u);
+        EXPECT_EQ(m_Table.Name(0), server ? "a" : "renamed");
+    }
+}

@@ -7,12 +7,16 @@
 #include "ui/main/RulerWidget.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -30,6 +34,7 @@ private slots:
     void ExitQuestionsInOrderWithTheirAnswers();
     void NoQuestionForATableFromADataFile();
     void FailedSaveAtExitKeepsTheWindowOpen();
+    void CloseRequestDuringACollectionIsIgnored();
     void MenuTreeHasEveryItem();
     void ToolbarHasItsButtonsInOrder();
     void StatusTabsHaveTheirFields();
@@ -180,6 +185,61 @@ void frmMainTest::FailedSaveAtExitKeepsTheWindowOpen() {
     QCOMPARE(int(s.Desktop.Boxes.size()), 2);
     QCOMPARE(s.Desktop.Boxes[1].Text, std::string("disk gone"));
     QVERIFY(s.PerfIDData.IsDirty());
+}
+
+// The window manager's close request reaches the disabled main window while
+// the status window shows; it must neither ask the exit questions nor close.
+void frmMainTest::CloseRequestDuringACollectionIsIgnored() {
+    auto server = std::make_shared<SimulatedAnalyzer>();
+    SimulatedModule& module = server->AddModule("A");
+    module.SetLabels({{"Time", 8, true}, {"DATA", 4, false}, {"SYNC", 1, false}});
+    module.AddRow({0.0, 0x10, 1});
+    module.RunPolls = 3;
+    Agt16700ServerFactory::Install([server]() -> std::shared_ptr<AgtInstrument> { return server; });
+    Session s;
+    frmMain& window = s.Start();
+    Agt16700ServerFactory::Install(nullptr);
+    cAgt16700IF& analyzer = window.Agt16700IF();
+    analyzer.SetName("lab");  // unsaved analyzer settings: the exit would ask
+    analyzer.SetModule("A");
+    analyzer.SetDataLabel("DATA");
+    analyzer.SetSyncLabel("SYNC");
+
+    struct SpontaneousCloses : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Close && event->spontaneous()) ++Count;
+            return false;
+        }
+    } closes;
+    window.installEventFilter(&closes);
+    bool requested = false;
+    server->OnCall = [&](const std::string& call) {
+        if (call != "A.StatusMessages" || requested) return;
+        requested = true;
+        QVERIFY(!window.isEnabled());
+        // What the window manager's close box delivers to the window.
+        QCloseEvent request;
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        QApplication::sendEvent(window.windowHandle(), &request);
+    };
+    window.MenuItem("mnuToolsCollectData")->trigger();
+    server->OnCall = nullptr;
+
+    QVERIFY(requested);
+    QCOMPARE(closes.Count, 1);
+    QVERIFY(window.isVisible());
+    QVERIFY(window.isEnabled());
+    for (const auto& box : s.Desktop.Boxes) QVERIFY(box.Title != "Save Changes");
+    QVERIFY(!std::filesystem::exists(s.Path("ZVR.ini")));
+    QCOMPARE(s.TimingData.NumberOfStates(), 1);
+
+    // Once the collection has ended the window closes as ever, after asking.
+    s.Desktop.Boxes.clear();
+    QVERIFY(window.close());
+    QCOMPARE(int(s.Desktop.Boxes.size()), 1);
+    QCOMPARE(s.Desktop.Boxes[0].Text, std::string("Save Changes to Logic Analyzer Setup?    "));
+    QVERIFY(std::filesystem::exists(s.Path("ZVR.ini")));
 }
 
 void frmMainTest::MenuTreeHasEveryItem() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 
 class Desktop;
 
@@ -8,10 +10,10 @@ class Desktop;
 // the time between in milliseconds, show it in a message box, or measure the
 // stopwatch's own overhead.
 //
-// Counter values are clock ticks since the process started, kept as two
-// 32-bit halves, and computed on as a fixed-point number with four decimals
-// that ends at 922,337,203,685,477 (ten days of nanosecond ticks); a larger
-// value raises OverflowError.
+// Counter values are ticks of 100 ns since the stopwatch was created, kept as
+// two 32-bit halves, and computed on as a fixed-point number with four
+// decimals that ends at 922,337,203,685,477: nearly three years of ticks
+// after the stopwatch's creation. A larger value raises OverflowError.
 class cPerformance {
 public:
     struct LargeInteger {
@@ -19,8 +21,13 @@ public:
         std::int32_t HighPart = 0;
     };
 
-    // Reads the clock's ticks per second.
-    explicit cPerformance(Desktop& desktop);
+    using Clock = std::chrono::steady_clock;
+    // The counter's ticks per second.
+    static constexpr std::int64_t TicksPerSecond = 10'000'000;
+
+    // Reads the counter's ticks per second; the counter starts now. `Now`
+    // reads the clock (the steady clock when none is given).
+    explicit cPerformance(Desktop& desktop, std::function<Clock::time_point()> Now = {});
 
     // The average time in milliseconds of one StartCounter and StopCounter
     // pair, over 100 pairs; StartCount and StopCount keep the last pair.
@@ -34,6 +41,8 @@ public:
     // "Elapsed Time: <TimeElapsed> ms" (title "Elapsed Time").
     void ShowTimeElapsed();
 
+    const LargeInteger& RawFrequency() const { return m_RawFrequency; }
+    double Frequency() const { return m_Frequency; }
     const LargeInteger& StartCount() const { return m_StartCount; }
     const LargeInteger& StopCount() const { return m_StopCount; }
     bool CounterAvailable() const { return m_CounterAvailable; }
@@ -44,10 +53,11 @@ public:
     static double CounterToCurrency(const LargeInteger& Value);
 
 private:
-    static LargeInteger QueryCounter();
-    static LargeInteger QueryFrequency();
+    LargeInteger QueryCounter() const;
 
     Desktop* m_Desktop;
+    std::function<Clock::time_point()> m_Now;
+    Clock::time_point m_Origin;
     LargeInteger m_RawFrequency;
     LargeInteger m_StartCount;
     LargeInteger m_StopCount;

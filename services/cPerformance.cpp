@@ -1,17 +1,13 @@
-#include "platform/cPerformance.h"
+#include "services/cPerformance.h"
 
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
 #include "platform/Desktop.h"
 
 #include <chrono>
+#include <utility>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The counter's origin: counter values stay small and positive.
-const Clock::time_point g_CounterEpoch = Clock::now();
 
 // The fixed-point number's range (four decimals on 64 bits).
 constexpr double MaxCurrency = 922337203685477.5807;
@@ -34,18 +30,16 @@ cPerformance::LargeInteger Split(std::int64_t Value) {
 
 }  // namespace
 
-cPerformance::cPerformance(Desktop& desktop) : m_Desktop(&desktop) {
-    m_RawFrequency = QueryFrequency();
+cPerformance::cPerformance(Desktop& desktop, std::function<Clock::time_point()> Now)
+    : m_Desktop(&desktop), m_Now(Now ? std::move(Now) : [] { return Clock::now(); }), m_Origin(m_Now()) {
+    m_RawFrequency = Split(TicksPerSecond);
     m_CounterAvailable = m_RawFrequency.LowPart != 0 || m_RawFrequency.HighPart != 0;
     m_Frequency = CounterToCurrency(m_RawFrequency);
 }
 
-cPerformance::LargeInteger cPerformance::QueryCounter() {
-    return Split((Clock::now() - g_CounterEpoch).count());
-}
-
-cPerformance::LargeInteger cPerformance::QueryFrequency() {
-    return Split(Clock::period::den / Clock::period::num);
+cPerformance::LargeInteger cPerformance::QueryCounter() const {
+    using Tick = std::chrono::duration<std::int64_t, std::ratio<1, TicksPerSecond>>;
+    return Split(std::chrono::duration_cast<Tick>(m_Now() - m_Origin).count());
 }
 
 double cPerformance::CounterToCurrency(const LargeInteger& Value) {

@@ -1,4 +1,4 @@
-#include "platform/cPerformance.h"
+#include "services/cPerformance.h"
 
 #include "model/Errors.h"
 #include "model/NumberFormat.h"
@@ -6,9 +6,30 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 using LargeInteger = cPerformance::LargeInteger;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A clock the test moves by hand.
+struct ManualClock {
+    cPerformance::Clock::time_point Now{};
+    std::function<cPerformance::Clock::time_point()> Reader() {
+        return [this] { return Now; };
+    }
+};
+
+std::int64_t Ticks(const LargeInteger& Value) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(Value.HighPart)) << 32 |
+                                     Value.LowPart);
+}
+
+}  // namespace
 
 TEST(cPerformance, CounterToCurrencyReadsTheLowHalfUnsigned) {
     const struct {
@@ -36,16 +57,19 @@ TEST(cPerformance, CounterBeyondTheFixedPointRangeOverflows) {
 
 TEST(cPerformance, MeasuresForwardAndKeepsTheLastStop) {
     RecordingDesktop desktop;
-    cPerformance watch(desktop);
+    ManualClock clock;
+    cPerformance watch(desktop, clock.Reader());
     EXPECT_TRUE(watch.CounterAvailable());
     // A start without a stop: the stop count is still 0.
+    clock.Now += 5ms;
     watch.StartCounter();
-    EXPECT_LT(watch.TimeElapsed(), 0);
+    EXPECT_NEAR(watch.TimeElapsed(), -5, 1e-12);
 
+    clock.Now += 2ms;
     watch.StopCounter();
-    const double elapsed = watch.TimeElapsed();
-    EXPECT_GE(elapsed, 0);
-    EXPECT_EQ(watch.TimeElapsed(), elapsed);  // readable again after the stop
+    EXPECT_NEAR(watch.TimeElapsed(), 2, 1e-12);
+    clock.Now += 1s;
+    EXPECT_NEAR(watch.TimeElapsed(), 2, 1e-12);  // readable again after the stop
     EXPECT_TRUE(desktop.Boxes.empty());
 }
 
@@ -82,4 +106,43 @@ TEST(cPerformance, ShowTimeElapsedSaysTheTimeInMilliseconds) {
     EXPECT_EQ(box.Text.substr(box.Text.size() - 3), " ms");
     const std::string number = box.Text.substr(prefix.size(), box.Text.size() - prefix.size() - 3);
     EXPECT_EQ(number, NumberFormat::General(watch.TimeElapsed()));
+}
+
+TEST(cPerformance, CountsTenMillionTicksPerSecond) {
+    RecordingDesktop desktop;
+    ManualClock clock;
+    cPerformance watch(desktop, clock.Reader());
+    EXPECT_EQ(Ticks(watch.RawFrequency()), 10'000'000);
+    EXPECT_EQ(watch.Frequency(), 10'000'000.0);
+
+    clock.Now += 2s;
+    watch.StartCounter();
+    clock.Now += 1500us;
+    watch.StopCounter();
+    EXPECT_EQ(Ticks(watch.StartCount()), 20'000'000);  // counted from the stopwatch's creation
+    EXPECT_EQ(Ticks(watch.StopCount()) - Ticks(watch.StartCount()), 15'000);
+    EXPECT_NEAR(watch.TimeElapsed(), 1.5, 1e-12);
+}
+
+TEST(cPerformance, MeasuresAfterLongUptimeAndALongLife) {
+    constexpr auto Day = 24h;
+    const struct {
+        cPerformance::Clock::duration Uptime;  // before the stopwatch is created
+        cPerformance::Clock::duration Age;     // of the stopwatch at its start
+    } cases[] = {
+        {0s, 0s},
+        {0s, 11 * Day},  // the counter of nanoseconds ran out after ten days
+        {400 * Day, 0s},
+        {400 * Day, 1000 * Day},
+    };
+    for (const auto& c : cases) {
+        RecordingDesktop desktop;
+        ManualClock clock{cPerformance::Clock::time_point{} + c.Uptime};
+        cPerformance watch(desktop, clock.Reader());
+        clock.Now += c.Age;
+        watch.StartCounter();
+        clock.Now += 1500us;
+        ASSERT_NO_THROW(watch.StopCounter());
+        EXPECT_NEAR(watch.TimeElapsed(), 1.5, 1e-9) << c.Uptime.count() << " " << c.Age.count();
+    }
 }
