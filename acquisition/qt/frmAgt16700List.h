@@ -20,9 +20,9 @@ class frmAgt16700List : public QDialog, public Agt16700PickList {
 public:
     explicit frmAgt16700List(TwipScale Scale = TwipScale::ForApplicationFont());
 
-    QListWidget* List1() const { return m_List1; }
-    QPushButton* OKButton() const { return m_OKButton; }
-    QPushButton* CancelButton() const { return m_CancelButton; }
+    QListWidget* const List1;
+    QPushButton* const OKButton;
+    QPushButton* const CancelButton;
 
 protected:
     std::optional<std::string> ShowList(const std::string& Caption,
@@ -33,7 +33,4 @@ private:
     void CancelButton_Click();
 
     std::optional<QString> m_Chosen;  // the entry confirmed with OK while shown
-    QListWidget* m_List1;
-    QPushButton* m_OKButton;
-    QPushButton* m_CancelButton;
 };

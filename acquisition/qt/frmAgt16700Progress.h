@@ -28,9 +28,9 @@ public:
     void HideProgress();
     void UpdateProgress(const QString& Caption, int Percent);
 
-    QLabel* Label1() const { return m_Label1; }
-    QProgressBar* ProgressBar1() const { return m_ProgressBar1; }
-    QPushButton* CancelButton() const { return m_CancelButton; }
+    QLabel* const Label1;
+    QProgressBar* const ProgressBar1;
+    QPushButton* const CancelButton;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -41,7 +41,4 @@ private:
 
     QPointer<QWidget> m_Owner;
     cAgt16700IF* m_Parent = nullptr;
-    QLabel* m_Label1;
-    QProgressBar* m_ProgressBar1;
-    QPushButton* m_CancelButton;
 };

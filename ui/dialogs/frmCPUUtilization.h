@@ -46,9 +46,9 @@ private:
     TwipScale m_Scale;
     std::unique_ptr<cCPUUtilization> m_CPUUtilization;
 
-    QTreeWidget* m_ListView1;
-    QPushButton* m_PlotButton;
-    QPushButton* m_CopyButton;
-    QPushButton* m_PrintButton;
-    QPushButton* m_OKButton;
+    QTreeWidget* ListView1;
+    QPushButton* PlotButton;
+    QPushButton* CopyButton;
+    QPushButton* PrintButton;
+    QPushButton* OKButton;
 };

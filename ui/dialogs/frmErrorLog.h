@@ -50,7 +50,7 @@ private:
     std::optional<int> m_SortColumn;  // none until a header is clicked
     Qt::SortOrder m_SortOrder = Qt::AscendingOrder;
 
-    QTreeWidget* m_ListView2 = nullptr;
-    QPushButton* m_GoToButton = nullptr;
-    QPushButton* m_OKButton = nullptr;
+    QTreeWidget* ListView2 = nullptr;
+    QPushButton* GoToButton = nullptr;
+    QPushButton* OKButton = nullptr;
 };

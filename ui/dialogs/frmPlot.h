@@ -36,7 +36,7 @@ public:
     // table's values in the general number form.
     std::string CopyText() const;
 
-    PlotChart* Chart() const { return m_Chart; }
+    PlotChart* Chart() const { return ecGraph1; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -50,10 +50,10 @@ private:
 
     Desktop& m_Desktop;
     TwipScale m_Scale;
-    PlotChart* m_Chart;
-    QPushButton* m_PrintButton;
-    QPushButton* m_CopyButton;
-    QPushButton* m_OKButton;
+    PlotChart* ecGraph1;
+    QPushButton* PrintButton;
+    QPushButton* CopyButton;
+    QPushButton* OKButton;
 
     PointTable m_PlotData;
     std::int32_t m_PlotCount = 0;

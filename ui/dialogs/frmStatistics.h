@@ -51,11 +51,11 @@ private:
     TwipScale m_Scale;
     std::unique_ptr<cStatistics> m_Statistics;
 
-    QTreeWidget* m_ListView1;
-    QComboBox* m_Combo1;
-    QComboBox* m_Combo2;
-    QPushButton* m_PlotButton;
-    QPushButton* m_CopyButton;
-    QPushButton* m_PrintButton;
-    QPushButton* m_OKButton;
+    QTreeWidget* ListView1;
+    QComboBox* Combo1;
+    QComboBox* Combo2;
+    QPushButton* PlotButton;
+    QPushButton* CopyButton;
+    QPushButton* PrintButton;
+    QPushButton* OKButton;
 };

@@ -89,13 +89,13 @@ frmMain::~frmMain() {
     // The viewport and its binding go before the controls they draw on.
     if (m_ViewPort) m_ViewPort->SetEvents(nullptr);
     // The trace widget refers to m_Surface, which goes before the children do.
-    delete m_Picture1;
+    delete Picture1;
 }
 
 QAction* frmMain::MenuItem(const char* Name) const { return findChild<QAction*>(Name); }
 
 QAction* frmMain::ToolbarButton(const QString& Key) const {
-    for (QAction* action : m_Toolbar1->actions()) {
+    for (QAction* action : Toolbar1->actions()) {
         if (action->data().toString() == Key) return action;
     }
     return nullptr;
@@ -108,7 +108,7 @@ void frmMain::SetTitle(const std::string& Name) {
 }
 
 void frmMain::ConnectControls() {
-    connect(m_Toolbar1, &QToolBar::actionTriggered, this,
+    connect(Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction* button) { Toolbar1_ButtonClick(button); });
 
     ConnectFileCommands(this, m_Desktop, [this] {
@@ -122,16 +122,16 @@ void frmMain::ConnectControls() {
     OnMenu("mnuViewZoom100", &frmMain::mnuViewZoom100);
     OnMenu("mnuViewShowExecThread", &frmMain::mnuViewShowExecThread);
 
-    connect(m_HScroll1, &QScrollBar::valueChanged, this, [this](int value) {
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int value) {
         if (m_Timeline) Run([this, value] { m_Timeline->HScrollChange(value); });
     });
-    connect(m_HScroll1, &QScrollBar::sliderMoved, this, [this] {
+    connect(HScroll1, &QScrollBar::sliderMoved, this, [this] {
         if (m_Timeline) m_Timeline->HScrollScroll();
     });
-    connect(m_HScroll1, &QScrollBar::sliderReleased, this, [this] {
-        if (m_Timeline) m_Timeline->HScrollRelease(m_HScroll1->sliderPosition());
+    connect(HScroll1, &QScrollBar::sliderReleased, this, [this] {
+        if (m_Timeline) m_Timeline->HScrollRelease(HScroll1->sliderPosition());
     });
-    connect(m_VScroll1, &QScrollBar::valueChanged, this, [this](int value) { VScroll1_Change(value); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) { VScroll1_Change(value); });
 
     new KeyPreview(this, [this](int key) { OnKeyPreview(key); });
 }
@@ -159,7 +159,7 @@ void frmMain::Load() {
     m_TimingData.Clear();
 
     m_ViewPort = std::make_unique<cViewPort>(m_TimingData, m_PerfIDData, m_Desktop);
-    m_ViewPort->Initialize(m_Surface, *this, *m_Ruler);
+    m_ViewPort->Initialize(m_Surface, *this, *Ruler);
     m_Binding = std::make_unique<ViewPortBinding>(*m_ViewPort, m_TimingData);
     TimelineDisplay& display = *this;
     m_Timeline = std::make_unique<TimelineController>(*m_Binding, display);
@@ -190,7 +190,7 @@ void frmMain::Load() {
     m_Loaded = true;
     m_Desktop.DoEvents();
     show();
-    m_Picture1->setFocus();
+    Picture1->setFocus();
 }
 
 void frmMain::LoadSetup(const std::string& Filename) {

@@ -48,69 +48,69 @@ void frmMain::CreateControls() {
     setCentralWidget(m_Client);
 
     // Cool bar: the toolbar band, then the status band on a row of its own.
-    m_CoolBar1 = new QWidget(m_Client);
-    m_CoolBar1->setObjectName("CoolBar1");
-    auto* bands = new QVBoxLayout(m_CoolBar1);
+    CoolBar1 = new QWidget(m_Client);
+    CoolBar1->setObjectName("CoolBar1");
+    auto* bands = new QVBoxLayout(CoolBar1);
     bands->setContentsMargins(2, 2, 2, 2);
     bands->setSpacing(2);
-    m_Toolbar1 = new QToolBar(m_CoolBar1);
-    m_Toolbar1->setObjectName("Toolbar1");
-    m_Toolbar1->setMinimumHeight(m_Scale.Px(ToolbarBandTwips));
-    BuildMainToolbar(m_Toolbar1);
-    bands->addWidget(m_Toolbar1);
-    m_SSTab1 = new QTabWidget(m_CoolBar1);
-    m_SSTab1->setObjectName("SSTab1");
-    m_SSTab1->setMinimumHeight(m_Scale.Px(StatusBandTwips));
-    m_SSTab1->setFixedHeight(m_Scale.Px(StatusBandTwips));
-    const int statusWidth = BuildStatusTabs(m_SSTab1, m_Scale) + 2 * bands->contentsMargins().left() +
-                            2 * m_SSTab1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    bands->addWidget(m_SSTab1);
+    Toolbar1 = new QToolBar(CoolBar1);
+    Toolbar1->setObjectName("Toolbar1");
+    Toolbar1->setMinimumHeight(m_Scale.Px(ToolbarBandTwips));
+    BuildMainToolbar(Toolbar1);
+    bands->addWidget(Toolbar1);
+    SSTab1 = new QTabWidget(CoolBar1);
+    SSTab1->setObjectName("SSTab1");
+    SSTab1->setMinimumHeight(m_Scale.Px(StatusBandTwips));
+    SSTab1->setFixedHeight(m_Scale.Px(StatusBandTwips));
+    const int statusWidth = BuildStatusTabs(SSTab1, m_Scale) + 2 * bands->contentsMargins().left() +
+                            2 * SSTab1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    bands->addWidget(SSTab1);
 
-    m_Ruler = new RulerWidget(m_Scale, m_Client);
-    m_Ruler->setObjectName("Ruler");
-    m_Ruler->installEventFilter(this);
+    Ruler = new RulerWidget(m_Scale, m_Client);
+    Ruler->setObjectName("Ruler");
+    Ruler->installEventFilter(this);
 
-    m_ScrollBarContainer = new QWidget(m_Client);
-    m_ScrollBarContainer->setObjectName("ScrollBarContainer");
-    m_ViewPortContainer = new QWidget(m_ScrollBarContainer);
-    m_ViewPortContainer->setObjectName("ViewPortContainer");
+    ScrollBarContainer = new QWidget(m_Client);
+    ScrollBarContainer->setObjectName("ScrollBarContainer");
+    ViewPortContainer = new QWidget(ScrollBarContainer);
+    ViewPortContainer->setObjectName("ViewPortContainer");
 
     for (int i = 0; i < MaxRows; ++i) {
-        QLabel* label = new QLabel(m_ViewPortContainer);
+        QLabel* label = new QLabel(ViewPortContainer);
         label->setObjectName(QString("Label1_%1").arg(i));
         label->setFrameShape(QFrame::Box);
         label->setAutoFillBackground(true);
         label->setBackgroundRole(QPalette::Window);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_Label1[i] = label;
+        Label1[i] = label;
     }
 
     // The trace surface: black, measured in pixels, shown by this widget.
-    auto* surface = new RasterWidget(m_Surface, m_ViewPortContainer);
+    auto* surface = new RasterWidget(m_Surface, ViewPortContainer);
     // A new size clears the surface, and the ruler's labels follow its width.
     connect(surface, &RasterWidget::Resized, this, &frmMain::RequestRedraw);
-    m_Picture1 = surface;
-    m_Picture1->setObjectName("Picture1");
-    m_Picture1->setFocusPolicy(Qt::StrongFocus);
-    m_Picture1->installEventFilter(this);  // the mouse goes to the timeline controller
+    Picture1 = surface;
+    Picture1->setObjectName("Picture1");
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+    Picture1->installEventFilter(this);  // the mouse goes to the timeline controller
     m_Surface.SetBackColor(0x000000);
     m_Surface.SetTwipsPerPixelY(m_Scale.TwipsPerPixel());
 
-    m_VScroll1 = new QScrollBar(Qt::Vertical, m_ScrollBarContainer);
-    m_VScroll1->setObjectName("VScroll1");
-    m_HScroll1 = new QScrollBar(Qt::Horizontal, m_ScrollBarContainer);
-    m_HScroll1->setObjectName("HScroll1");
+    VScroll1 = new QScrollBar(Qt::Vertical, ScrollBarContainer);
+    VScroll1->setObjectName("VScroll1");
+    HScroll1 = new QScrollBar(Qt::Horizontal, ScrollBarContainer);
+    HScroll1->setObjectName("HScroll1");
     // The view follows the thumb only when it is released.
-    m_HScroll1->setTracking(false);
-    m_VScroll1->setFixedWidth(m_Scale.Px(ScrollBarTwips));
-    m_HScroll1->setFixedHeight(m_Scale.Px(ScrollBarTwips));
+    HScroll1->setTracking(false);
+    VScroll1->setFixedWidth(m_Scale.Px(ScrollBarTwips));
+    HScroll1->setFixedHeight(m_Scale.Px(ScrollBarTwips));
 
     m_Client->installEventFilter(this);
-    m_CoolBar1->installEventFilter(this);
-    m_ScrollBarContainer->installEventFilter(this);
-    m_ViewPortContainer->installEventFilter(this);
+    CoolBar1->installEventFilter(this);
+    ScrollBarContainer->installEventFilter(this);
+    ViewPortContainer->installEventFilter(this);
 
-    const int label = m_Ruler->fontMetrics().horizontalAdvance(
+    const int label = Ruler->fontMetrics().horizontalAdvance(
         " " + QString::fromStdString(FormatTime(WidestRulerLabelUs)) + " ");
     // Wide enough for the ruler's ten labels side by side and for every
     // status field.
@@ -126,23 +126,23 @@ void frmMain::PlaceRowsAndScrollBars() {
     const int rowHeight = m_Scale.Px(RowHeightTwips);
     const int nameWidth = m_Scale.Px(NameWidthTwips);
     for (int i = 0; i < MaxRows; ++i) {
-        m_Label1[i]->setGeometry(0, i * rowHeight, nameWidth, rowHeight);
-        m_Label1[i]->show();
+        Label1[i]->setGeometry(0, i * rowHeight, nameWidth, rowHeight);
+        Label1[i]->show();
     }
     const int surfaceHeight = MaxRows * rowHeight;
-    m_Picture1->setGeometry(nameWidth, 0, m_Picture1->width(), surfaceHeight);
-    m_ViewPortContainer->setGeometry(0, 0, m_ViewPortContainer->width(), surfaceHeight);
-    m_VScroll1->raise();
-    m_HScroll1->raise();
+    Picture1->setGeometry(nameWidth, 0, Picture1->width(), surfaceHeight);
+    ViewPortContainer->setGeometry(0, 0, ViewPortContainer->width(), surfaceHeight);
+    VScroll1->raise();
+    HScroll1->raise();
 
-    m_VScroll1->setEnabled(true);
-    m_VScroll1->setSingleStep(RowHeightTwips);
-    m_VScroll1->setPageStep(RowPageTwips);
-    m_VScroll1->setRange(0, RowScrollMaximum(m_Scale.Twips(m_ViewPortContainer->height()) -
-                                             m_Scale.Twips(m_ScrollBarContainer->height())));
+    VScroll1->setEnabled(true);
+    VScroll1->setSingleStep(RowHeightTwips);
+    VScroll1->setPageStep(RowPageTwips);
+    VScroll1->setRange(0, RowScrollMaximum(m_Scale.Twips(ViewPortContainer->height()) -
+                                             m_Scale.Twips(ScrollBarContainer->height())));
 
-    m_HScroll1->setEnabled(false);
-    m_HScroll1->setRange(0, 32767);
+    HScroll1->setEnabled(false);
+    HScroll1->setRange(0, 32767);
 }
 
 // A row scroll bar maximum in twips, as the bar can hold it.
@@ -152,7 +152,7 @@ int frmMain::RowScrollMaximum(double Twips) const {
 
 void frmMain::Form_Resize() {
     if (isMinimized()) return;
-    m_CoolBar1->setGeometry(0, 0, m_Client->width(), m_CoolBar1->sizeHint().height());
+    CoolBar1->setGeometry(0, 0, m_Client->width(), CoolBar1->sizeHint().height());
     PlaceRulerAndScrollContainer();
     m_Desktop.DoEvents();
 
@@ -168,32 +168,32 @@ void frmMain::Form_Resize() {
 void frmMain::PlaceRulerAndScrollContainer() {
     const int scaleWidth = m_Client->width();
     const int scaleHeight = m_Client->height();
-    const int nameWidth = m_Label1[0]->width();
-    const int rulerTop = m_CoolBar1->y() + m_CoolBar1->height();
+    const int nameWidth = Label1[0]->width();
+    const int rulerTop = CoolBar1->y() + CoolBar1->height();
     const int rulerHeight = m_Scale.Px(RulerHeightTwips);
-    Place(m_Ruler, nameWidth, rulerTop, scaleWidth - nameWidth - m_VScroll1->width(), rulerHeight);
+    Place(Ruler, nameWidth, rulerTop, scaleWidth - nameWidth - VScroll1->width(), rulerHeight);
     const int containerTop = rulerTop + rulerHeight;
-    Place(m_ScrollBarContainer, 0, containerTop, scaleWidth, scaleHeight - containerTop);
+    Place(ScrollBarContainer, 0, containerTop, scaleWidth, scaleHeight - containerTop);
 }
 
 void frmMain::ScrollBarContainer_Resize() {
-    const int sw = m_ScrollBarContainer->width();
-    const int sh = m_ScrollBarContainer->height();
-    const int vsw = m_VScroll1->width();
-    const int hsh = m_HScroll1->height();
-    Place(m_ViewPortContainer, 0, -m_Scale.Px(m_VScroll1->value()), sw - vsw,
-          m_ViewPortContainer->height());
-    Place(m_VScroll1, sw - vsw, 0, vsw, sh - hsh);
-    Place(m_HScroll1, 0, sh - hsh, sw - vsw, hsh);
+    const int sw = ScrollBarContainer->width();
+    const int sh = ScrollBarContainer->height();
+    const int vsw = VScroll1->width();
+    const int hsh = HScroll1->height();
+    Place(ViewPortContainer, 0, -m_Scale.Px(VScroll1->value()), sw - vsw,
+          ViewPortContainer->height());
+    Place(VScroll1, sw - vsw, 0, vsw, sh - hsh);
+    Place(HScroll1, 0, sh - hsh, sw - vsw, hsh);
     // The last row can be scrolled up to just above the time scroll bar.
-    m_VScroll1->setRange(0, RowScrollMaximum(m_Scale.Twips(m_ViewPortContainer->height()) - m_Scale.Twips(sh) +
+    VScroll1->setRange(0, RowScrollMaximum(m_Scale.Twips(ViewPortContainer->height()) - m_Scale.Twips(sh) +
                                              m_Scale.Twips(hsh)));
 }
 
 void frmMain::ViewPortContainer_Resize() {
-    const int left = m_Picture1->x();
-    Place(m_Picture1, left, m_Picture1->y(), m_ViewPortContainer->width() - left,
-          m_Picture1->height());
+    const int left = Picture1->x();
+    Place(Picture1, left, Picture1->y(), ViewPortContainer->width() - left,
+          Picture1->height());
 }
 
 void frmMain::OnCoolBarResize() { PlaceRulerAndScrollContainer(); }
@@ -213,5 +213,5 @@ void frmMain::RequestRedraw() {
 }
 
 void frmMain::VScroll1_Change(int Value) {
-    m_ViewPortContainer->move(0, -m_Scale.Px(Value));
+    ViewPortContainer->move(0, -m_Scale.Px(Value));
 }

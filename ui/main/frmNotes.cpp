@@ -22,19 +22,19 @@ frmNotes::frmNotes(cNotes& Notes, TwipScale Scale, QWidget* parent)
     : QDialog(parent), m_Notes(Notes), m_Scale(Scale) {
     setWindowTitle("Notes");
     setObjectName("frmNotes");
-    m_Text1 = new QPlainTextEdit(this);
-    m_Text1->setObjectName("Text1");
-    m_Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_Text1->setTabChangesFocus(true);
-    m_OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
-    m_CancelButton = NewWindowButton(this, "CancelButton", "Cancel", m_Scale);
-    setTabOrder(m_Text1, m_OKButton);
-    setTabOrder(m_OKButton, m_CancelButton);
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName("Text1");
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setTabChangesFocus(true);
+    OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
+    CancelButton = NewWindowButton(this, "CancelButton", "Cancel", m_Scale);
+    setTabOrder(Text1, OKButton);
+    setTabOrder(OKButton, CancelButton);
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
-    connect(m_Text1, &QPlainTextEdit::textChanged, this, [this] { m_Changed = true; });
-    connect(m_OKButton, &QPushButton::clicked, this, &frmNotes::OKButton_Click);
-    connect(m_CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] { m_Changed = true; });
+    connect(OKButton, &QPushButton::clicked, this, &frmNotes::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString frmNotes::ToDisplay(const std::string& Text) {
@@ -53,9 +53,9 @@ std::string frmNotes::FromDisplay(const QString& Text) {
 }
 
 void frmNotes::ShowNotes() {
-    m_Text1->setPlainText(ToDisplay(m_Notes.data()));
+    Text1->setPlainText(ToDisplay(m_Notes.data()));
     m_Changed = false;
-    m_Text1->setFocus();
+    Text1->setFocus();
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
     exec();
 }
@@ -63,7 +63,7 @@ void frmNotes::ShowNotes() {
 void frmNotes::OKButton_Click() {
     // The raw text keeps non-breaking spaces, which the plain text turns into
     // blanks.
-    if (m_Changed) m_Notes.SetData(FromDisplay(m_Text1->document()->toRawText()));
+    if (m_Changed) m_Notes.SetData(FromDisplay(Text1->document()->toRawText()));
     accept();
 }
 
@@ -73,7 +73,7 @@ void frmNotes::resizeEvent(QResizeEvent* event) {
 }
 
 void frmNotes::Form_Resize() {
-    ListWindowLayout::Place(this, m_Scale, m_Text1, {m_CancelButton, m_OKButton});
+    ListWindowLayout::Place(this, m_Scale, Text1, {CancelButton, OKButton});
 }
 
 // Escape does not close the window; Enter starts a new line in the text.

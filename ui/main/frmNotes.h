@@ -46,7 +46,7 @@ private:
     TwipScale m_Scale;
     bool m_Changed = false;
 
-    QPlainTextEdit* m_Text1 = nullptr;
-    QPushButton* m_OKButton = nullptr;
-    QPushButton* m_CancelButton = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
 };

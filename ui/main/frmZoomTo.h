@@ -39,8 +39,8 @@ private:
     TwipScale m_Scale;
     cViewPort* m_ParentViewPort = nullptr;
     std::optional<double> m_Width;  // chosen with OK, in microseconds
-    TimeLimitEdit* m_Text1 = nullptr;
-    QComboBox* m_Combo1 = nullptr;
-    QPushButton* m_OKButton = nullptr;
-    QPushButton* m_CancelButton = nullptr;
+    TimeLimitEdit* Text1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
 };
