@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/cInifile.h"
 #include "support/SampleFiles.h"
 #include "support/TraceGenerator.h"
 
@@ -56,4 +57,23 @@ TEST_F(SampleFilesTest, SampleColoursShowOnBlackAndDifferFromTheMarkers) {
         EXPECT_NE(color, 0x0000FF);  // marker 1
         EXPECT_NE(color, 0xFF0000);  // marker 2
     }
+}
+
+// The build's first settings file names the sample setup; one the user has
+// is kept as it is.
+TEST_F(SampleFilesTest, SettingsFileNamesTheSampleSetupUnlessThereIsOne) {
+    const auto written = SampleFiles::WriteSetupAndDataFile(m_Folder / "setup", m_Folder / "data");
+    const std::filesystem::path settings = m_Folder / "ZVR.ini";
+    ASSERT_TRUE(SampleFiles::WriteSettings(settings, written.front()));
+    cInifile ini;
+    ini.SetPath(settings.string());
+    ini.SetSection("Quevra");
+    ini.SetKey("PerfID Setup");
+    EXPECT_EQ(ini.Value(), std::filesystem::absolute(written.front()).string());
+    EXPECT_TRUE(m_Table.LoadSetup(ini.Value(), true));
+    EXPECT_EQ(m_Table.NumberOfPerfIDs(), 12);
+
+    ini.SetValue("/elsewhere/Mine.PerfIDSetup");
+    ASSERT_TRUE(SampleFiles::WriteSettings(settings, written.front()));
+    EXPECT_EQ(ini.Value(), "/elsewhere/Mine.PerfIDSetup");
 }

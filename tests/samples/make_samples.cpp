@@ -5,29 +5,8 @@
 // so that the samples import with their names and colours from the start.
 #include "support/SampleFiles.h"
 
-#include "model/cInifile.h"
-
 #include <exception>
-#include <filesystem>
 #include <iostream>
-
-namespace {
-
-// A settings file the user already has keeps what it names.
-bool WriteSettings(const std::filesystem::path& Settings, const std::filesystem::path& Setup) {
-    if (std::filesystem::exists(Settings)) return true;
-    cInifile ini;
-    ini.SetPath(Settings.string());
-    ini.SetSection("Quevra");
-    ini.SetKey("PerfID Setup");
-    ini.SetValue(std::filesystem::absolute(Setup).string());
-    if (!ini.Success()) return false;
-    ini.SetKey("Agt16700 Setup");
-    ini.SetValue("");
-    return ini.Success();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -38,7 +17,7 @@ int main(int argc, char** argv) {
         for (const auto& path : SampleFiles::WriteAll(argv[1])) std::cout << path.string() << '\n';
         const auto written = SampleFiles::WriteSetupAndDataFile(argv[2], argv[1]);
         for (const auto& path : written) std::cout << path.string() << '\n';
-        if (!WriteSettings(argv[3], written.front())) {
+        if (!SampleFiles::WriteSettings(argv[3], written.front())) {
             std::cerr << "make_samples: cannot write " << argv[3] << '\n';
             return 1;
         }

@@ -8,6 +8,7 @@
 #include "TraceGenerator.h"
 
 #include "model/cDataFile.h"
+#include "model/cInifile.h"
 #include "model/cNotes.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
@@ -171,4 +172,17 @@ std::vector<fs::path> SampleFiles::WriteSetupAndDataFile(const fs::path& SetupFo
     if (!cDataFile::Save(data.string(), notes, table, timing))
         throw std::runtime_error("cannot write " + data.string());
     return {setup, data};
+}
+
+bool SampleFiles::WriteSettings(const fs::path& Settings, const fs::path& Setup) {
+    if (fs::exists(Settings)) return true;
+    cInifile ini;
+    ini.SetPath(Settings.string());
+    ini.SetSection("Quevra");
+    ini.SetKey("PerfID Setup");
+    ini.SetValue(fs::absolute(Setup).string());
+    if (!ini.Success()) return false;
+    ini.SetKey("Agt16700 Setup");
+    ini.SetValue("");
+    return ini.Success();
 }

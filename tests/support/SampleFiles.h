@@ -27,4 +27,9 @@ std::vector<std::filesystem::path> WriteAll(const std::filesystem::path& Folder)
 std::vector<std::filesystem::path> WriteSetupAndDataFile(const std::filesystem::path& SetupFolder,
                                                          const std::filesystem::path& DataFolder);
 
+// Writes the settings file Settings ("ZVR.ini") naming Setup as the default
+// PerfID setup, unless Settings exists already: a user's settings are kept.
+// False when it could not be written.
+bool WriteSettings(const std::filesystem::path& Settings, const std::filesystem::path& Setup);
+
 }  // namespace SampleFiles
