@@ -21,14 +21,19 @@ std::string Describe(std::exception_ptr Failure) {
     }
 }
 
-void WriteLog(cErrorLog& ImportLog) {
-    ImportLog.Export((ProgramFolder::Path() / "ImportError.log").string());
-}
+namespace {
 
-void ShowErrorBox(const cErrorLog& ImportLog, Desktop& desktop) {
+std::string LogPath() { return (ProgramFolder::Path() / "ImportError.log").string(); }
+
+}  // namespace
+
+bool WriteLog(cErrorLog& ImportLog) { return ImportLog.Export(LogPath()); }
+
+void ShowErrorBox(const cErrorLog& ImportLog, bool LogWritten, Desktop& desktop) {
     if (ImportLog.ErrorCount() <= 0) return;
-    desktop.MessageBox("WARNING: " + std::to_string(ImportLog.ErrorCount()) +
-                           " Errors Detected, See File ImportError.log for more information!     ",
+    const std::string where = LogWritten ? "See File ImportError.log for more information!"
+                                         : "The Log Could Not Be Written To " + LogPath() + "!";
+    desktop.MessageBox("WARNING: " + std::to_string(ImportLog.ErrorCount()) + " Errors Detected, " + where + "     ",
                        "Import Error", MsgIcon::Critical, MsgButtons::OK);
 }
 

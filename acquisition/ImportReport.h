@@ -14,11 +14,13 @@ namespace ImportReport {
 // "Unexpected Failure".
 std::string Describe(std::exception_ptr Failure);
 
-// Writes the log to "ImportError.log" in the program folder; a file that
-// cannot be written is reported by the log's Export.
-void WriteLog(cErrorLog& ImportLog);
+// Writes the log to "ImportError.log" in the program folder; false when it
+// could not be written, which the log's Export has then reported.
+bool WriteLog(cErrorLog& ImportLog);
 
-// The "Import Error" box with the log's error count, when it counts any.
-void ShowErrorBox(const cErrorLog& ImportLog, Desktop& desktop);
+// The "Import Error" box with the log's error count, when it counts any. It
+// sends the user to "ImportError.log" only when LogWritten; otherwise it
+// says that the log could not be written, and where it was meant to be.
+void ShowErrorBox(const cErrorLog& ImportLog, bool LogWritten, Desktop& desktop);
 
 }  // namespace ImportReport

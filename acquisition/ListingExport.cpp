@@ -1,6 +1,7 @@
 #include "acquisition/ListingExport.h"
 
 #include "model/Module1.h"
+#include "model/NumberFormat.h"
 #include "model/cTimingData.h"
 #include "platform/AtomicFile.h"
 
@@ -32,7 +33,9 @@ void AppendListingLine(std::string& Out, std::int32_t Index, std::int32_t Value,
     Out.resize(size + static_cast<std::size_t>(p - begin));
 }
 
-void WriteListing(const cTimingData& TimingData, std::string_view Delimiter, AtomicFile& File) {
+void WriteListing(const cTimingData& TimingData, std::string_view Delimiter, char DecimalSeparator,
+                  AtomicFile& File) {
+    const char localeSeparator = NumberFormat::DecimalSeparator();
     constexpr std::size_t Chunk = 1 << 20;
     std::string buffer;
     buffer.reserve(Chunk + 256);
@@ -40,7 +43,8 @@ void WriteListing(const cTimingData& TimingData, std::string_view Delimiter, Ato
     const auto times = TimingData.AllTimes();
     const auto count = static_cast<std::int32_t>(data.size());
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::string time = i == 0 ? std::string("0 us") : FormatTime(times[i] - times[i - 1]);
+        std::string time = i == 0 ? std::string("0 us") : FormatTime(times[i] - times[i - 1]);
+        if (DecimalSeparator != localeSeparator) std::replace(time.begin(), time.end(), localeSeparator, DecimalSeparator);
         AppendListingLine(buffer, i, data[i], Delimiter, time);
         buffer += "\r\n";
         if (buffer.size() >= Chunk) {

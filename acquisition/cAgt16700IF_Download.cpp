@@ -94,8 +94,8 @@ void cAgt16700IF::DownloadStateData(cTimingData& TimingData, cNotes& Notes, Desk
 
         if (ImportLog.ErrorCount() > 0) {
             // The log is on disk before the box that points to it.
-            ImportReport::WriteLog(ImportLog);
-            ImportReport::ShowErrorBox(ImportLog, desktop);
+            const bool logWritten = ImportReport::WriteLog(ImportLog);
+            ImportReport::ShowErrorBox(ImportLog, logWritten, desktop);
         }
     });
 }

@@ -38,9 +38,10 @@ void cTextIF::Import(const std::string& Filename, LogFileRule rule,
     }
 
     // The log is on disk before the box that points to it is shown.
+    bool logWritten = true;
     if (failed || rule == LogFileRule::Always || ImportLog.ErrorCount() > 0)
-        ImportReport::WriteLog(ImportLog);
-    ImportReport::ShowErrorBox(ImportLog, m_Desktop);
+        logWritten = ImportReport::WriteLog(ImportLog);
+    ImportReport::ShowErrorBox(ImportLog, logWritten, m_Desktop);
     RefreshTrace();
 }
 

@@ -36,7 +36,9 @@ public:
     void ImportSingleLinePerStateComma(const std::string& Filename);
     void ImportMultiLinePerStateSpace(const std::string& Filename);
     void ImportMultiLinePerStateComma(const std::string& Filename);
-    // Writes the trace as a one-line-per-state listing (cTextIF_Export.cpp).
+    // Writes the trace as a one-line-per-state listing (cTextIF_Export.cpp),
+    // its times with the locale's decimal separator, or with "." when the
+    // Delimiter holds a comma.
     // False, after a box that says so, when the file could not be written;
     // a file that was there before then stays as it was.
     bool Export(const std::string& Filename, const std::string& Delimiter);

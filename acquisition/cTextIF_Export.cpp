@@ -2,22 +2,24 @@
 #include "acquisition/cTextIF.h"
 
 #include "acquisition/ListingExport.h"
+#include "model/FileMessages.h"
+#include "model/NumberFormat.h"
 #include "platform/AtomicFile.h"
 #include "platform/Desktop.h"
 
 bool cTextIF::Export(const std::string& Filename, const std::string& Delimiter) {
+    // Commas between the columns leave the point to the decimals, so that the
+    // listing reads back in a locale whose separator is the comma.
+    const bool commas = Delimiter.find(',') != std::string::npos;
+    const char separator = commas ? '.' : NumberFormat::DecimalSeparator();
     std::string failure;  // the box to show once the pointer is back
     {
         BusyPointer busy(m_Desktop);
         AtomicFile file(Filename);
-        if (!file.IsOpen()) {
-            failure = "Error Opening File " + Filename + ", " + file.Reason();
-        } else {
-            WriteListing(m_TimingData, Delimiter, file);
-            if (!file.Commit()) failure = "Error Writing File " + Filename + ", " + file.Reason();
-        }
+        if (file.IsOpen()) WriteListing(m_TimingData, Delimiter, separator, file);
+        if (!file.Commit()) failure = FileMessages::SaveError(Filename, file);
     }
     if (failure.empty()) return true;
-    m_Desktop.MessageBox(failure + "     ", "Open File", MsgIcon::Critical, MsgButtons::OK);
+    FileMessages::Show(m_Desktop, failure);
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include "acquisition/ListingReader.h"
 #include "acquisition/TextFileLines.h"
+#include "model/FileMessages.h"
 #include "model/cErrorLog.h"
 #include "platform/Desktop.h"
 
@@ -35,6 +36,5 @@ void cTextIF::ImportListing(const std::string& Filename, bool FourLinesPerState,
 }
 
 void cTextIF::ShowOpenFileError(const std::string& Filename, const std::string& Description) {
-    m_Desktop.MessageBox("Error Opening File " + Filename + ", " + Description + "     ", "Open File",
-                         MsgIcon::Critical, MsgButtons::OK);
+    FileMessages::Show(m_Desktop, FileMessages::OpenError(Filename, Description));
 }

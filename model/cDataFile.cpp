@@ -1,6 +1,7 @@
 #include "model/cDataFile.h"
 
 #include "model/Errors.h"
+#include "model/FileMessages.h"
 #include "model/NumberFormat.h"
 #include "model/cNotes.h"
 #include "model/cPerfIDData.h"
@@ -266,24 +267,36 @@ bool ReadStates(const Blocks& blocks, cTimingData& trace, std::string& reason) {
     return true;
 }
 
+// Whether a line of the text is one of the markers that every data file
+// has at least one of; a real data file starts with one.
+bool HasMarker(std::string_view bytes) {
+    LineReader lines(bytes, 0);
+    std::string_view line;
+    while (lines.Next(line))
+        if (line == "[Quevra]" || line == "[Notes]" || line == "[PerfID Table]" || line == "[Data]") return true;
+    return false;
+}
+
 // Reads a data file into its blocks and, when it has states, into trace.
 bool ReadDataFile(const std::string& Filename, Blocks& blocks, cTimingData* trace, Desktop& desktop) {
     FileBytes file;
     std::string reason;
     if (!file.Read(Filename, reason)) {
-        desktop.MessageBox(cDataFile::OpenErrorText(Filename, reason), "Open File", MsgIcon::Critical);
+        FileMessages::Show(desktop, FileMessages::OpenError(Filename, reason));
         return false;
     }
     bool ok = false;
     try {
-        ok = Split(file.View(), blocks, reason) && (!trace || !blocks.HasData || ReadStates(blocks, *trace, reason));
+        if (!HasMarker(file.View()))
+            reason = "it is no data file (no line of it is [Quevra], [Notes], [PerfID Table] or [Data])";
+        else
+            ok = Split(file.View(), blocks, reason) &&
+                 (!trace || !blocks.HasData || ReadStates(blocks, *trace, reason));
     } catch (const ZvrError& e) {
         reason = e.what();
-    } catch (const std::bad_alloc&) {
-        reason = "not enough memory";
     }
     blocks.Data = {};  // views the file's bytes, which end here
-    if (!ok) desktop.MessageBox(cDataFile::ReadErrorText(Filename, reason), "Open File", MsgIcon::Critical);
+    if (!ok) FileMessages::Show(desktop, FileMessages::ReadError(Filename, reason));
     return ok;
 }
 
@@ -362,7 +375,7 @@ bool AppendBlock(const std::string& Filename, Desktop& desktop, Block block) {
     FileBytes old;
     std::string reason;
     if (!old.Read(Filename, reason, true)) {
-        desktop.MessageBox(cDataFile::OpenErrorText(Filename, reason), "Open File", MsgIcon::Critical);
+        FileMessages::Show(desktop, FileMessages::OpenError(Filename, reason));
         return false;
     }
     AtomicFile file(Filename);
@@ -372,23 +385,11 @@ bool AppendBlock(const std::string& Filename, Desktop& desktop, Block block) {
         block(out);
     }
     if (file.Commit()) return true;
-    desktop.MessageBox(cDataFile::OpenErrorText(Filename, file.Reason()), "Open File", MsgIcon::Critical);
+    FileMessages::Show(desktop, FileMessages::SaveError(Filename, file));
     return false;
 }
 
 }  // namespace
-
-std::string cDataFile::OpenErrorText(const std::string& Filename, const std::string& Reason) {
-    return "Error Opening File " + Filename + ", " + Reason + "     ";
-}
-
-std::string cDataFile::ReadErrorText(const std::string& Filename, const std::string& Reason) {
-    return "Error Reading File " + Filename + ", " + Reason + "     ";
-}
-
-std::string cDataFile::SetupWarningText(const std::string& Filename, const std::string& Problems) {
-    return "WARNING: Values In File " + Filename + " That Do Not Fit Were Replaced: " + Problems + "     ";
-}
 
 bool cDataFile::Save(const std::string& Filename, cNotes& Notes, cPerfIDData& PerfIDData,
                      cTimingData& TimingData) {
@@ -408,7 +409,7 @@ bool cDataFile::Save(const std::string& Filename, cNotes& Notes, cPerfIDData& Pe
         WriteStates(out, TimingData);
     }
     if (!file.Commit()) {
-        desktop.MessageBox(OpenErrorText(Filename, file.Reason()), "Open File", MsgIcon::Critical);
+        FileMessages::Show(desktop, FileMessages::SaveError(Filename, file));
         return false;
     }
     Notes.m_IsDirty = false;
@@ -420,23 +421,27 @@ bool cDataFile::Save(const std::string& Filename, cNotes& Notes, cPerfIDData& Pe
 bool cDataFile::Load(const std::string& Filename, cNotes& Notes, cPerfIDData& PerfIDData,
                      cTimingData& TimingData) {
     Desktop& desktop = Notes.GetDesktop();
-    cPerfIDData table(PerfIDData);  // keeps SetupFilename
-    cTimingData trace(table, desktop);
-    Blocks blocks;
-    if (!ReadDataFile(Filename, blocks, &trace, desktop)) return false;
+    return FileMessages::LoadWithinMemory(desktop, Filename, [&] {
+        cPerfIDData table(PerfIDData);  // keeps SetupFilename
+        cTimingData trace(table, desktop);
+        Blocks blocks;
+        if (!ReadDataFile(Filename, blocks, &trace, desktop)) return false;
 
-    const std::string problems = table.LoadSetup(IniDocument::Parse(blocks.IniText), false);
-    if (!problems.empty())
-        desktop.MessageBox(SetupWarningText(Filename, problems), "Open File", MsgIcon::Exclamation);
-    trace.Refresh();
-    trace.m_IsDirty = false;
+        const std::string problems = table.LoadSetup(IniDocument::Parse(blocks.IniText), false);
+        if (!problems.empty())
+            desktop.MessageBox(FileMessages::SetupWarning(Filename, problems), FileMessages::Title,
+                               MsgIcon::Exclamation);
+        trace.Refresh();
+        trace.m_IsDirty = false;
+        std::string notes = Cp1252::ToUtf8(blocks.Notes);
 
-    Notes.m_Data = Cp1252::ToUtf8(blocks.Notes);
-    Notes.m_IsDirty = false;
-    PerfIDData.CopyFrom(table);
-    TimingData = std::move(trace);
-    TimingData.SetPerfIDData(PerfIDData);
-    return true;
+        Notes.m_Data = std::move(notes);
+        Notes.m_IsDirty = false;
+        PerfIDData.CopyFrom(table);
+        TimingData = std::move(trace);
+        TimingData.SetPerfIDData(PerfIDData);
+        return true;
+    });
 }
 
 bool cDataFile::AppendNotes(const std::string& Filename, cNotes& Notes) {
@@ -447,11 +452,13 @@ bool cDataFile::AppendNotes(const std::string& Filename, cNotes& Notes) {
 }
 
 bool cDataFile::LoadNotes(const std::string& Filename, cNotes& Notes) {
-    Blocks blocks;
-    if (!ReadDataFile(Filename, blocks, nullptr, Notes.GetDesktop())) return false;
-    Notes.m_Data = Cp1252::ToUtf8(blocks.Notes);
-    Notes.m_IsDirty = false;
-    return true;
+    return FileMessages::LoadWithinMemory(Notes.GetDesktop(), Filename, [&] {
+        Blocks blocks;
+        if (!ReadDataFile(Filename, blocks, nullptr, Notes.GetDesktop())) return false;
+        Notes.m_Data = Cp1252::ToUtf8(blocks.Notes);
+        Notes.m_IsDirty = false;
+        return true;
+    });
 }
 
 bool cDataFile::AppendData(const std::string& Filename, cTimingData& TimingData) {
@@ -463,11 +470,14 @@ bool cDataFile::AppendData(const std::string& Filename, cTimingData& TimingData)
 }
 
 bool cDataFile::LoadData(const std::string& Filename, cTimingData& TimingData) {
-    cTimingData trace(TimingData.PerfIDData(), *TimingData.m_Desktop);
-    Blocks blocks;
-    if (!ReadDataFile(Filename, blocks, &trace, *TimingData.m_Desktop)) return false;
-    trace.Refresh();
-    trace.m_IsDirty = false;
-    TimingData = std::move(trace);
-    return true;
+    Desktop& desktop = *TimingData.m_Desktop;
+    return FileMessages::LoadWithinMemory(desktop, Filename, [&] {
+        cTimingData trace(TimingData.PerfIDData(), desktop);
+        Blocks blocks;
+        if (!ReadDataFile(Filename, blocks, &trace, desktop)) return false;
+        trace.Refresh();
+        trace.m_IsDirty = false;
+        TimingData = std::move(trace);
+        return true;
+    });
 }

@@ -33,9 +33,11 @@ public:
     // Only when all of the file was read are Notes, PerfIDData and TimingData
     // replaced: the table is then neither the default setup nor dirty, its
     // SetupFilename stays, and TimingData is bound to PerfIDData. Otherwise an
-    // "Open File" box tells why, nothing changes and the result is false.
-    // Stored values the table cannot hold are replaced by defaults and
-    // named in one warning.
+    // "Open File" box tells why, nothing changes and the result is false:
+    // also for a file none of whose lines is a marker ("[Quevra]", "[Notes]",
+    // "[PerfID Table]", "[Data]"), which is no data file, and when memory
+    // runs out. Stored values the table cannot hold are replaced by defaults
+    // and named in one warning.
     static bool Load(const std::string& Filename, cNotes& Notes, cPerfIDData& PerfIDData,
                      cTimingData& TimingData);
 
@@ -46,11 +48,4 @@ public:
     static bool LoadNotes(const std::string& Filename, cNotes& Notes);
     static bool AppendData(const std::string& Filename, cTimingData& TimingData);
     static bool LoadData(const std::string& Filename, cTimingData& TimingData);
-
-    // The texts of the "Open File" boxes: a file that cannot be opened,
-    // read or written; content that does not fit the layout; stored setup
-    // values that were replaced.
-    static std::string OpenErrorText(const std::string& Filename, const std::string& Reason);
-    static std::string ReadErrorText(const std::string& Filename, const std::string& Reason);
-    static std::string SetupWarningText(const std::string& Filename, const std::string& Problems);
 };

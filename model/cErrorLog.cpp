@@ -1,8 +1,8 @@
 #include "model/cErrorLog.h"
 
 #include "model/Errors.h"
+#include "model/FileMessages.h"
 #include "model/NumberFormat.h"
-#include "model/cDataFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Desktop.h"
@@ -62,8 +62,7 @@ bool cErrorLog::Export(const std::string& Filename) {
         }
         if (file.Commit()) return true;
     }
-    m_Desktop->MessageBox(cDataFile::OpenErrorText(Filename, file.Reason()), "Open File",
-                          MsgIcon::Critical, MsgButtons::OK);
+    FileMessages::Show(*m_Desktop, FileMessages::SaveError(Filename, file));
     return false;
 }
 

@@ -1,9 +1,9 @@
 #include "model/cPerfIDData.h"
 
 #include "model/Errors.h"
+#include "model/FileMessages.h"
 #include "model/Module1.h"
 #include "model/NumberFormat.h"
-#include "model/cDataFile.h"
 #include "platform/Desktop.h"
 #include "platform/IniDocument.h"
 
@@ -117,7 +117,7 @@ bool cPerfIDData::SaveSetup(const std::string& Filename, bool MakeDefaultSetup) 
     WriteSections(*this, ini);
     std::string error;
     if (!ini.WriteFile(Filename, &error)) {
-        m_Desktop->MessageBox(cDataFile::OpenErrorText(Filename, error), "Open File", MsgIcon::Critical);
+        FileMessages::Show(*m_Desktop, FileMessages::OpenError(Filename, error));
         return false;
     }
     if (MakeDefaultSetup) m_SetupFilename = Filename;
@@ -150,6 +150,9 @@ std::string cPerfIDData::LoadSetup(const IniDocument& Ini, bool MakeDefaultSetup
     // The older layout knew only bit 31 of 32-bit IDs and bit 7 of 8-bit IDs.
     if (older && autoSetBit && count > 0) bit = records[0].ExitID < 0 ? 31 : 7;
 
+    std::string problems = in.Problems();
+
+    // Nothing below allocates: the table changes whole or not at all.
     m_IsDefaultSetup = MakeDefaultSetup;
     m_IsDirty = false;
     m_AutoHide = autoHide;
@@ -157,21 +160,27 @@ std::string cPerfIDData::LoadSetup(const IniDocument& Ini, bool MakeDefaultSetup
     m_BitToSetForExit = static_cast<std::int16_t>(bit);
     m_NumberOfPerfIDs = count;
     m_Records = std::move(records);
-    return in.Problems();
+    return problems;
 }
 
 bool cPerfIDData::LoadSetup(const std::string& Filename, bool MakeDefaultSetup) {
     std::error_code ec;
     if (Filename.empty() || !std::filesystem::exists(Filename, ec)) return false;
-    IniDocument ini;
-    std::string error;
-    if (!ini.ReadFile(Filename, &error)) {
-        m_Desktop->MessageBox(cDataFile::OpenErrorText(Filename, error), "Open File", MsgIcon::Critical);
-        return false;
-    }
-    const std::string problems = LoadSetup(ini, MakeDefaultSetup);
-    if (MakeDefaultSetup) m_SetupFilename = Filename;
-    if (!problems.empty())
-        m_Desktop->MessageBox(cDataFile::SetupWarningText(Filename, problems), "Open File", MsgIcon::Exclamation);
-    return true;
+    std::string problems;
+    const bool loaded = FileMessages::LoadWithinMemory(*m_Desktop, Filename, [&] {
+        IniDocument ini;
+        std::string error;
+        if (!ini.ReadFile(Filename, &error)) {
+            FileMessages::Show(*m_Desktop, FileMessages::OpenError(Filename, error));
+            return false;
+        }
+        std::string setupFilename = MakeDefaultSetup ? Filename : m_SetupFilename;
+        problems = LoadSetup(ini, MakeDefaultSetup);
+        m_SetupFilename = std::move(setupFilename);
+        return true;
+    });
+    if (loaded && !problems.empty())
+        m_Desktop->MessageBox(FileMessages::SetupWarning(Filename, problems), FileMessages::Title,
+                              MsgIcon::Exclamation);
+    return loaded;
 }

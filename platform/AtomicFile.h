@@ -1,39 +1,64 @@
 #pragma once
 
-#include <cstdio>
+#include "platform/SaveTarget.h"
+#include "platform/TemporaryFile.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-// Writes a file through a temporary file beside the target and renames it
-// over the target only when every write succeeded: a failed save leaves the
-// old file as it was. Output is buffered; nothing is converted.
+// Writes a file so that it is either wholly replaced or left as it was.
+//
+// The bytes go into a temporary file in the target's folder, which replaces
+// the target only when every write succeeded and the bytes are on the disk;
+// the folder is then flushed too, so that the new name survives a power
+// loss. A save that is interrupted leaves no temporary file behind (see
+// TemporaryFile), and any name the folder accepts can be saved.
+//
+// The target keeps its identity: a symbolic link is followed and the file it
+// names is written; the old file's permissions and, where the system allows,
+// its owner carry over. A file with more than one hard link is rewritten in
+// place once the temporary file is complete, so that all its names see the
+// new content: a failure to write, fill or flush the temporary file still
+// leaves it untouched, and space for the new content is reserved before the
+// first byte is overwritten, but a crash or a failing disk while the bytes
+// are copied over can leave it part old, part new.
+//
+// Output is buffered; nothing is converted.
 class AtomicFile {
 public:
     explicit AtomicFile(std::filesystem::path target);
-    ~AtomicFile();  // discards the temporary file unless Commit succeeded
+    ~AtomicFile();  // discards what was written unless Commit succeeded
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    bool IsOpen() const { return m_File != nullptr; }
+    bool IsOpen() const { return m_Temp.Fd() >= 0; }
     void Write(std::string_view bytes);
     void WriteLine(std::string_view bytes) { Write(bytes); Write("\r\n"); }
 
-    // Flushes, closes and renames; false (and the target untouched) when any
-    // step or any earlier write failed. Error() then tells why.
+    // Puts the bytes in the target's place; false when any step or any
+    // earlier write failed, and Error() then tells why. The target is then
+    // as it was, except as said above for a hard-linked file and after a
+    // folder that could not be flushed (the new file is in place but may not
+    // be safe on the disk yet).
     bool Commit();
     const std::string& Error() const { return m_Error; }
     // The system's reason alone, without what was being done and the file.
     const std::string& Reason() const { return m_Reason; }
 
 private:
-    void Fail(const std::string& what);
+    void Fail(const std::string& what, int error);
+    bool WriteOut(std::string_view bytes);
+    bool KeepIdentity();
+    bool CopyOverTarget();
 
-    std::filesystem::path m_Target;
-    std::filesystem::path m_Temp;
-    std::FILE* m_File = nullptr;
+    std::filesystem::path m_Path;  // as the caller named it
+    SaveTarget m_Target;
+    int m_Folder = -1;
+    TemporaryFile m_Temp;
+    std::string m_Buffer;
+    off_t m_Size = 0;  // bytes written out so far
     bool m_Failed = false;
-    bool m_Committed = false;
     std::string m_Error;
     std::string m_Reason;
 };

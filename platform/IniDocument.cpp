@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,19 +66,23 @@ bool ReadAll(const std::filesystem::path& path, std::string& bytes, bool& exists
     std::error_code ec;
     exists = std::filesystem::exists(path, ec);
     if (!exists) return true;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    const std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
     bool ok = f != nullptr;
+    struct stat st {};
+    if (ok && ::fstat(::fileno(f.get()), &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[1 << 16];
     while (ok) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
-        bytes.append(buffer, n);
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
+        bytes.append(buffer, n);  // may run out of memory: the file is closed all the same
         if (n < sizeof buffer) {
-            ok = !std::ferror(f);
+            ok = !std::ferror(f.get());
             break;
         }
     }
     if (!ok && error) *error = std::strerror(errno);
-    if (f) std::fclose(f);
     return ok;
 }
 
@@ -167,7 +174,13 @@ std::optional<std::string> IniDocument::Get(std::string_view section, std::strin
     if (!s) return std::nullopt;
     const Line* line = FindKey(*s, NameToFile(key));
     if (!line) return std::nullopt;
-    return Cp1252::ToUtf8(Trim(std::string_view(line->Text).substr(line->Eq + 1)));
+    // A value ends at a NUL character, as it does for the platform's reader,
+    // and a CR inside it reads as the blank a write makes of it: what is read
+    // is what a write of it keeps.
+    std::string_view raw = std::string_view(line->Text).substr(line->Eq + 1);
+    std::string value(raw.substr(0, raw.find('\0')));
+    std::replace(value.begin(), value.end(), '\r', ' ');
+    return Cp1252::ToUtf8(Trim(value));
 }
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {

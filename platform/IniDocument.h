@@ -15,8 +15,9 @@
 // after the last key of its section, a new section is appended at the end.
 //
 // The file is Windows-1252 text with CR LF line ends (LF alone is read too);
-// names and values cross this interface as UTF-8. Values read are trimmed of
-// blanks and tabs; CR, LF and NUL in names and values written become blanks.
+// names and values cross this interface as UTF-8. Values read end at a NUL
+// character, have a CR inside them read as a blank and are trimmed of blanks
+// and tabs; CR, LF and NUL in names and values written become blanks.
 class IniDocument {
 public:
     IniDocument() = default;

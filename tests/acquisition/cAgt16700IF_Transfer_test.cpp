@@ -126,6 +126,9 @@ TEST_F(Agt16700Download, ALogThatCannotBeWrittenIsReportedAndTheDownloadGoesOn) 
     Download();
 
     EXPECT_THAT(BoxTitles(), ElementsAre("Open File", "Import Error", "Timing Data Error"));
+    EXPECT_EQ(m_Desktop.Boxes[1].Text, "WARNING: 1 Errors Detected, The Log Could Not Be Written To " +
+                                           (m_Folder / "missing" / "folder" / "ImportError.log").string() +
+                                           "!     ");
     EXPECT_THAT(Markers(), ElementsAre(0x0203u));
     EXPECT_EQ(m_Windows.Calls.back(), "HideProgress");
 }

@@ -1,16 +1,19 @@
 #include "ImportFixture.h"
 
+#include "model/NumberFormat.h"
+#include "support/FileSizeLimit.h"
 #include "support/ListingWriter.h"
 
-#include <csignal>
 #include <iterator>
-
-#include <sys/resource.h>
 
 namespace {
 
 class ListingExport : public ImportFixture {
 protected:
+    void TearDown() override {
+        NumberFormat::SetDecimalSeparator('.');
+        ImportFixture::TearDown();
+    }
     std::string PathOf(const std::string& name) const { return (m_Folder / name).string(); }
 };
 
@@ -32,6 +35,15 @@ TEST_F(ListingExport, WritesOneLinePerStateWithTimeDifferences) {
               "00000002   00000001   1.500 ms\r\n");
     EXPECT_TRUE(m_Desktop.Boxes.empty());
     EXPECT_EQ(m_Desktop.BusyDepth, 0);
+}
+
+TEST_F(ListingExport, CommaDelimitedTimesKeepThePointInAnyLocale) {
+    NumberFormat::SetDecimalSeparator(',');
+    for (double t : {100.0, 116.98}) m_Trace.Add(1, t, 0);
+    ASSERT_TRUE(m_Importer.Export(PathOf("comma.csv"), ","));
+    EXPECT_EQ(ReadFile(PathOf("comma.csv")), "00000000,  00000001,  0 us\r\n00000001,  00000001,  16.980 us\r\n");
+    ASSERT_TRUE(m_Importer.Export(PathOf("blank.txt"), " "));
+    EXPECT_EQ(ReadFile(PathOf("blank.txt")), "00000000   00000001   0 us\r\n00000001   00000001   16,980 us\r\n");
 }
 
 TEST_F(ListingExport, EdgeValuesAndUnits) {
@@ -73,20 +85,13 @@ TEST_F(ListingExport, AFileThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(ListingExport, AWriteThatFailsAfterTheFileWasOpenedKeepsTheOldFile) {
-    // A file size limit makes the writes fail once the file was created.
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-
     ListingWriter::WriteFile(PathOf("kept.txt"), "old contents");
     for (int i = 0; i < 1000; ++i) m_Trace.Add(i, 1, 1);
-    const bool written = m_Importer.Export(PathOf("kept.txt"), " ");
-
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    {
+        FileSizeLimit limit(4096);  // the writes fail once the file was created
+        written = m_Importer.Export(PathOf("kept.txt"), " ");
+    }
     EXPECT_FALSE(written);
     ASSERT_EQ(m_Desktop.Boxes.size(), 1u);
     EXPECT_EQ(m_Desktop.Boxes[0].Text,
@@ -102,23 +107,26 @@ TEST_F(ListingExport, ExportThenImportGivesTheSameStates) {
     // the unit it is written in.
     const double times[] = {250, 250, 251.5, 1251.5, 1253.75, 2001253.75, 2001253.7505, 3001253.7505};
     for (int i = 0; i < 8; ++i) m_Trace.Add(0x1001 + i, times[i], 0);
-    for (const char* delimiter : {" ", ","}) {
-        SCOPED_TRACE(delimiter);
-        const std::string path = PathOf("round.txt");
-        ASSERT_TRUE(m_Importer.Export(path, delimiter));
-        cPerfIDData table(m_Desktop);
-        cTimingData trace(table, m_Desktop);
-        cTextIF importer(trace, m_Notes, m_Desktop);
-        if (std::string(delimiter) == " ")
-            importer.ImportSingleLinePerStateSpace(path);
-        else
-            importer.ImportSingleLinePerStateComma(path);
-        ASSERT_EQ(trace.NumberOfStates(), 8);
-        for (int i = 0; i < 8; ++i) {
-            EXPECT_EQ(trace.data(i), 0x1001 + i);
-            EXPECT_NEAR(trace.Time(i), times[i] - times[0], 1e-6) << i;
+    for (const char separator : {'.', ','}) {
+        NumberFormat::SetDecimalSeparator(separator);
+        for (const std::string delimiter : {" ", ","}) {
+            SCOPED_TRACE(delimiter + " in a locale with " + separator);
+            const std::string path = PathOf("round.txt");
+            ASSERT_TRUE(m_Importer.Export(path, delimiter));
+            cPerfIDData table(m_Desktop);
+            cTimingData trace(table, m_Desktop);
+            cTextIF importer(trace, m_Notes, m_Desktop);
+            if (delimiter == " ")
+                importer.ImportSingleLinePerStateSpace(path);
+            else
+                importer.ImportSingleLinePerStateComma(path);
+            ASSERT_EQ(trace.NumberOfStates(), 8);
+            for (int i = 0; i < 8; ++i) {
+                EXPECT_EQ(trace.data(i), 0x1001 + i);
+                EXPECT_NEAR(trace.Time(i), times[i] - times[0], 1e-6) << i;
+            }
+            EXPECT_TRUE(BoxesTitled("Import Error").empty());
         }
-        EXPECT_TRUE(BoxesTitled("Import Error").empty());
     }
 }
 

@@ -71,6 +71,21 @@ TEST_F(ListingImport, ASmallBadListingWritesItsLogAndOneBox) {
     EXPECT_EQ(boxes[0].Icon, MsgIcon::Critical);
 }
 
+TEST_F(ListingImport, ALogThatCannotBeWrittenIsNotPointedTo) {
+    const std::string path = SaveText("1 ABCD 10 us\r\nx ABCD 10 us\r\n5 ABCG 10 us\r\n");
+    const std::filesystem::path folder = m_Folder / "gone";
+    ProgramFolder::SetPath(folder);
+    m_Importer.ImportSingleLinePerStateSpace(path);
+
+    ASSERT_GE(m_Desktop.Boxes.size(), 2u);  // then the validation's summary
+    EXPECT_EQ(m_Desktop.Boxes[0].Title, "Open File");
+    EXPECT_EQ(m_Desktop.Boxes[1].Title, "Import Error");
+    EXPECT_EQ(m_Desktop.Boxes[1].Text, "WARNING: 2 Errors Detected, The Log Could Not Be Written To " +
+                                           (folder / "ImportError.log").string() + "!     ");
+    EXPECT_EQ(m_Desktop.Boxes[1].Icon, MsgIcon::Critical);
+    EXPECT_EQ(Markers(), std::vector<std::uint32_t>{0xABCD});
+}
+
 TEST_F(ListingImport, EveryLineEndReadsTheSame) {
     const std::vector<ListingWriter::State> states = {{0x11, 1}, {0x22, 2}, {0x33, 3}};
     for (const char* end : {"\r\n", "\n", "\r"}) {

@@ -382,6 +382,18 @@ TEST_F(PerfLogImport, ALogThatCannotBeWrittenIsReportedAndTheImportGoesOn) {
     EXPECT_EQ(m_Trace.NumberOfStates(), 4);
 }
 
+TEST_F(PerfLogImport, TheErrorBoxDoesNotPointToALogThatCouldNotBeWritten) {
+    const std::filesystem::path folder = m_Folder / "no such folder";
+    ProgramFolder::SetPath(folder);
+    m_Importer.ImportZUL((m_Folder / "missing.dat").string());
+
+    ASSERT_EQ(m_Desktop.Boxes.size(), 2u);
+    EXPECT_EQ(m_Desktop.Boxes[0].Title, "Open File");
+    EXPECT_EQ(m_Desktop.Boxes[1].Title, "Import Error");
+    EXPECT_EQ(m_Desktop.Boxes[1].Text, "WARNING: 1 Errors Detected, The Log Could Not Be Written To " +
+                                           (folder / "ImportError.log").string() + "!     ");
+}
+
 TEST_F(PerfLogImport, TheNewTraceIsValidated) {
     m_Table.Add(0);
     m_Table.SetEntryID(0, 0x33);

@@ -1,27 +1,35 @@
 #pragma once
 
-// What every fuzz target of the importers shares: a desktop that shows
-// nothing, a scratch folder for the input file and the import log, and the
-// seeding of an empty corpus folder.
+// What every fuzz target shares: a desktop that shows nothing, a scratch
+// folder for the input file and the files written, the seeding of an empty
+// corpus folder, and the check that turns a broken property into a finding.
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace FuzzSupport {
 
 namespace fs = std::filesystem;
 
-// Answers every box with its first button and shows nothing.
+// Answers every box with its first button, shows nothing and keeps the
+// titles of the boxes.
 class SilentDesktop : public Desktop {
 public:
-    MsgResult MessageBox(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
+    MsgResult MessageBox(const std::string&, const std::string& title, MsgIcon, MsgButtons) override {
+        Titles.push_back(title);
         return MsgResult::OK;
     }
+    std::vector<std::string> Titles;
     void PushBusyPointer() override {}
     void PopBusyPointer() override {}
     void DoEvents() override {}
@@ -57,6 +65,24 @@ inline void Initialize(int* argc, char*** argv, void (*WriteSeeds)(const fs::pat
         if (fs::is_directory(arg, ec) && fs::is_empty(arg, ec)) WriteSeeds(arg);
         break;
     }
+}
+
+// A property of the program that does not hold: reported and ended as a
+// crash, so that libFuzzer keeps the input.
+inline void Require(bool holds, const char* property) {
+    if (holds) return;
+    std::fprintf(stderr, "Property broken: %s\n", property);
+    std::abort();
+}
+
+inline void WriteFile(const fs::path& path, const std::uint8_t* data, std::size_t size) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+inline std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace FuzzSupport

@@ -76,8 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const fs::path path = WorkFolder() / "input";
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    FuzzSupport::WriteFile(path, data + 1, size - 1);
 
     SilentDesktop desktop;
     cPerfIDData table(desktop);

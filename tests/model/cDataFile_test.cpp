@@ -5,6 +5,8 @@
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
 #include "platform/IniDocument.h"
+#include "support/AddressSpaceLimit.h"
+#include "support/PerfLogWriter.h"
 #include "support/RecordingDesktop.h"
 #include "support/TraceGenerator.h"
 
@@ -266,6 +268,80 @@ TEST_F(DataFileTest, BadContentIsRefusedWithOneMessageAndChangesNothing) {
         EXPECT_EQ(table.Name(0), "Task") << c.Name;
         EXPECT_EQ(trace.NumberOfStates(), 2) << c.Name;
         EXPECT_TRUE(trace.IsValid(1)) << c.Name;
+    }
+}
+
+TEST_F(DataFileTest, AFileWithoutAnyMarkerIsNoDataFile) {
+    std::mt19937 random(16);
+    std::string noise(4000, ' ');
+    for (char& c : noise) c = static_cast<char>(random());
+    const auto log = PerfLogWriter(PerfLogWriter::Kind::Zul).Trace(PerfLogWriter::GenerateTrace(20)).Bytes();
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } refused[] = {
+        {"empty", ""},
+        {"random bytes", noise},
+        {"binary log", std::string(log.begin(), log.end())},
+        {"text", "Data\r\n[Data ]\r\n[Notes] \r\nQuevra=1\r\n"},
+    };
+    MakeSmallWork();
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Name);
+        desktop.Boxes.clear();
+        const std::string path = WriteFile("no.zvr", c.Bytes);
+        EXPECT_FALSE(cDataFile::Load(path, notes, table, trace));
+        EXPECT_FALSE(notes.LoadData(path));
+        EXPECT_FALSE(trace.LoadData(path));
+        ASSERT_EQ(desktop.Boxes.size(), 3u);
+        for (const auto& box : desktop.Boxes) {
+            EXPECT_EQ(box.Title, "Open File");
+            EXPECT_EQ(box.Icon, MsgIcon::Critical);
+            EXPECT_EQ(box.Text, "Error Reading File " + path +
+                                    ", it is no data file (no line of it is [Quevra], [Notes], [PerfID Table] or "
+                                    "[Data])     ");
+        }
+        EXPECT_EQ(notes.data(), "a\r\nb");
+        EXPECT_EQ(table.Name(0), "Task");
+        EXPECT_EQ(trace.NumberOfStates(), 2);
+    }
+    // One marker is enough, whatever else the file holds or lacks.
+    for (const std::string bytes : {"[Quevra]\r\nVersion=1\r\n", "\x01\xFF\r\n[Notes]\n 2 \nhi\n",
+                                    "[PerfID Table]\r\nNumber Of PerfIDs=0\r\n", "[Data]\n 0 \n"}) {
+        SCOPED_TRACE(bytes);
+        EXPECT_TRUE(cDataFile::Load(WriteFile("one.zvr", bytes), notes, table, trace));
+    }
+}
+
+// A file far larger than the memory left, as a 4 GB file under a small
+// address-space limit: the load is refused like any file that cannot be read.
+TEST_F(DataFileTest, RunningOutOfMemoryIsTheOpenFileBox) {
+    const std::string path = File("huge.zvr");
+    std::ofstream(path) << kSmallFile;
+    fs::resize_file(path, std::uintmax_t{16} << 30);  // sparse: costs no disk
+    const std::string expected = "Error Reading File " + path + ", Out Of Memory     ";
+    using Loader = bool (*)(const std::string&, cNotes&, cPerfIDData&, cTimingData&);
+    const Loader loaders[] = {
+        [](const std::string& f, cNotes& n, cPerfIDData& p, cTimingData& t) { return cDataFile::Load(f, n, p, t); },
+        [](const std::string& f, cNotes& n, cPerfIDData&, cTimingData&) { return n.LoadData(f); },
+        [](const std::string& f, cNotes&, cPerfIDData&, cTimingData& t) { return t.LoadData(f); },
+        [](const std::string& f, cNotes&, cPerfIDData& p, cTimingData&) { return p.LoadSetup(f, true); },
+    };
+    MakeSmallWork();
+    for (const Loader load : loaders) {
+        EXPECT_EXIT(
+            {
+                LimitAddressSpace(std::size_t{1} << 30);
+                const bool loaded = load(path, notes, table, trace);
+                const bool kept = notes.data() == "a\r\nb" && table.Name(0) == "Task" &&
+                                  table.SetupFilename().empty() && trace.NumberOfStates() == 2;
+                const bool told = desktop.Boxes.size() == 1 && desktop.Boxes[0].Title == "Open File" &&
+                                  desktop.Boxes[0].Text == expected;
+                std::fprintf(stderr, "loaded %d, kept %d, told %d: %s", loaded, kept, told,
+                             desktop.Boxes.empty() ? "no box" : desktop.Boxes[0].Text.c_str());
+                std::exit(!loaded && kept && told ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
 }
 

@@ -92,6 +92,19 @@ TEST(IniDocument, LineBreaksAndNulInWrittenTextBecomeBlanks) {
     EXPECT_EQ(doc.Get("S", "K"), "a  b c");
 }
 
+TEST(IniDocument, AValueReadIsWhatAWriteOfItKeeps) {
+    // It ends at a NUL; a CR inside it is a blank.
+    const IniDocument doc =
+        IniDocument::Parse(std::string("[S]\r\nName=B \0\0xyz\r\nEmpty=\0x\r\nCr=a\rb\r\r\n", 38));
+    EXPECT_EQ(doc.Get("S", "Name"), "B");
+    EXPECT_EQ(doc.Get("S", "Empty"), "");
+    EXPECT_EQ(doc.Get("S", "Cr"), "a b");
+    IniDocument written;
+    for (const char* key : {"Name", "Empty", "Cr"}) written.Set("S", key, *doc.Get("S", key));
+    const IniDocument reread = IniDocument::Parse(written.FileBytes());
+    for (const char* key : {"Name", "Empty", "Cr"}) EXPECT_EQ(reread.Get("S", key), doc.Get("S", key));
+}
+
 TEST(IniDocument, LongValuesAreNotCut) {
     IniDocument doc;
     const std::string value(300, 'x');

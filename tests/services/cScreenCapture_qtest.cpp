@@ -2,6 +2,7 @@
 
 #include "services/PictureError.h"
 #include "services/PictureProcedures.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingDesktop.h"
 
 #include <QClipboard>
@@ -15,7 +16,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -249,13 +249,17 @@ void cScreenCaptureTest::FailedBmpSaveKeepsTheOldFile() {
                              SavePictureAsBMP(Picture(4, 4, Red), folder.filePath("missing/a.bmp").toStdString()));
     QVERIFY(!QFile::exists(folder.filePath("missing")));
 
-    // The new picture cannot be written beside the old one (a folder stands
-    // where its temporary file would go): the old file stays whole.
+    // The new picture cannot be written whole (as on a full disk): the old
+    // file stays whole and nothing else is left in the folder.
     const QString file = folder.filePath("old.bmp");
     WriteFile(file, "old picture");
-    QVERIFY(QDir(folder.path()).mkdir(QString("old.bmp.~tmp%1").arg(::getpid())));
-    QVERIFY_THROWS_EXCEPTION(PictureError, SavePictureAsBMP(Picture(4, 4, Red), file.toStdString()));
+    {
+        FileSizeLimit limit(20);
+        QVERIFY_THROWS_EXCEPTION(PictureError, SavePictureAsBMP(Picture(4, 4, Red), file.toStdString()));
+    }
     QCOMPARE(ReadFile(file), std::string("old picture"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"old.bmp"});
 
     QVERIFY_THROWS_EXCEPTION(PictureError, SavePictureAsBMP(QImage(), folder.filePath("b.bmp").toStdString()));
     QVERIFY(!QFile::exists(folder.filePath("b.bmp")));

@@ -1,7 +1,7 @@
 #include "ui/dialogs/SetupSaveProcedures.h"
 
 #include "acquisition/cAgt16700IF.h"
-#include "model/cDataFile.h"
+#include "model/FileMessages.h"
 #include "model/cPerfIDData.h"
 #include "platform/Desktop.h"
 #include "ui/dialogs/SetupFileDialogs.h"
@@ -41,7 +41,7 @@ bool SaveAgt16700IFSetup(cAgt16700IF& Agt16700IF, QWidget* Owner, Desktop& deskt
     BusyPointer busy(desktop);
     std::string error;
     if (Agt16700IF.SaveSetup(filename, &error)) return true;
-    desktop.MessageBox(cDataFile::OpenErrorText(filename, error), "Open File", MsgIcon::Critical);
+    FileMessages::Show(desktop, FileMessages::OpenError(filename, error));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/cDataFile.h"
 #include "model/cFind.h"
+#include "model/cNotes.h"
 #include "model/cViewPort.h"
 #include "platform/Desktop.h"
 #include "services/cCommonDialog.h"
@@ -27,6 +28,7 @@ void FileOpen(const CommandContext& Context) {
             if (Context.SavePerfIDSetup) Context.SavePerfIDSetup(Context.PerfIDData);
         }))
         return;
+    if (!OfferToSaveNotes(Context)) return;
 
     OpenFileArgs file;
     file.FileMustExist = true;
@@ -56,7 +58,7 @@ void FileOpen(const CommandContext& Context) {
     Context.Find.Clear();
 }
 
-void FileSave(const CommandContext& Context) {
+bool FileSave(const CommandContext& Context) {
     SaveFileArgs file;
     file.OverWritePrompt = true;
     file.Filter = DataFileFilter;
@@ -66,7 +68,7 @@ void FileSave(const CommandContext& Context) {
     file.DefaultExt = "zvr";
     file.Owner = Context.Window;
     file.flags = FileDialogFlag::PathMustExist | FileDialogFlag::NoReadOnlyReturn;
-    if (!cCommonDialog().VBGetSaveFileName(file)) return;
+    if (!cCommonDialog().VBGetSaveFileName(file)) return false;
 
     Context.desktop.DoEvents();
     Context.DataFolder = file.Filename;
@@ -76,4 +78,13 @@ void FileSave(const CommandContext& Context) {
         saved = SaveDataFile(Context, file.Filename);
     }
     if (saved) Context.SetTitle(file.FileTitle);
+    return saved;
+}
+
+bool OfferToSaveNotes(const CommandContext& Context) {
+    if (!Context.Notes.IsDirty()) return true;
+    const MsgResult answer = Context.desktop.MessageBox("Save Changes to Notes?    ", "Save Changes",
+                                                        MsgIcon::Information, MsgButtons::YesNoCancel);
+    if (answer == MsgResult::Cancel) return false;
+    return answer != MsgResult::Yes || FileSave(Context);
 }

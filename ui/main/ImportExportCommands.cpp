@@ -6,6 +6,7 @@
 #include "model/cViewPort.h"
 #include "platform/Desktop.h"
 #include "services/cCommonDialog.h"
+#include "ui/main/DataFileCommands.h"
 
 #include <exception>
 
@@ -50,6 +51,9 @@ std::span<const ImportCommand> ImportCommands() { return Imports; }
 std::span<const ExportCommand> ExportCommands() { return Exports; }
 
 void RunImport(const CommandContext& Context, const ImportCommand& Command) {
+    // The import replaces the notes.
+    if (!OfferToSaveNotes(Context)) return;
+
     OpenFileArgs file;
     file.FileMustExist = true;
     file.MultiSelect = false;

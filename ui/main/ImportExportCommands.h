@@ -7,10 +7,11 @@
 
 class cTextIF;
 
-// The File menu's import commands: each asks for a file, remembers its path,
-// offers to reload the default PerfID setup when the table is another one,
-// hands the file to its importer, then titles the window after the file,
-// shows the whole new trace and clears the search.
+// The File menu's import commands: each offers to save changed notes first,
+// asks for a file, remembers its path, offers to reload the default PerfID
+// setup when the table is another one, hands the file to its importer, then
+// titles the window after the file, shows the whole new trace and clears the
+// search.
 struct ImportCommand {
     const char* MenuItem;
     const char* DlgTitle;

@@ -5,16 +5,19 @@
 #include "acquisition/cAgt16700IF.h"
 #include "model/Module1.h"
 #include "model/cFind.h"
+#include "model/FileMessages.h"
 #include "model/cInifile.h"
 #include "model/cNotes.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
 #include "model/cViewPort.h"
 #include "platform/Desktop.h"
+#include "platform/IniDocument.h"
 #include "platform/ProgramFolder.h"
 #include "ui/dialogs/SetupSaveProcedures.h"
 #include "ui/main/CommandContext.h"
 #include "ui/main/CommandGuard.h"
+#include "ui/main/DataFileCommands.h"
 #include "ui/main/FileCommands.h"
 #include "ui/main/KeyPreview.h"
 #include "ui/main/RulerWidget.h"
@@ -28,8 +31,6 @@
 #include <QLocale>
 #include <QScrollBar>
 #include <QToolBar>
-
-#include <filesystem>
 
 namespace {
 
@@ -111,11 +112,7 @@ void frmMain::ConnectControls() {
     connect(Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction* button) { Toolbar1_ButtonClick(button); });
 
-    ConnectFileCommands(this, m_Desktop, [this] {
-        return CommandContext{this, m_Desktop, m_PerfIDData, m_TimingData, m_Notes, *m_ViewPort, *m_Find,
-                              m_DataFolder, m_ImportFolder,
-                              [this](const std::string& name) { SetTitle(name); }, m_SavePerfIDSetup};
-    });
+    ConnectFileCommands(this, m_Desktop, [this] { return FileCommandContext(); });
     OnMenu("mnuFileExit", &frmMain::mnuFileExit);
     OnMenu("mnuViewZoomIn", &frmMain::mnuViewZoomIn);
     OnMenu("mnuViewZoomOut", &frmMain::mnuViewZoomOut);
@@ -134,6 +131,12 @@ void frmMain::ConnectControls() {
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) { VScroll1_Change(value); });
 
     new KeyPreview(this, [this](int key) { OnKeyPreview(key); });
+}
+
+CommandContext frmMain::FileCommandContext() {
+    return CommandContext{this, m_Desktop, m_PerfIDData, m_TimingData, m_Notes, *m_ViewPort, *m_Find,
+                          m_DataFolder, m_ImportFolder,
+                          [this](const std::string& name) { SetTitle(name); }, m_SavePerfIDSetup};
 }
 
 void frmMain::OnMenu(const char* Name, void (frmMain::*Handler)()) {
@@ -209,16 +212,15 @@ void frmMain::LoadSetup(const std::string& Filename) {
     if (!agt16700Setup.empty()) Run([&] { m_Agt16700IF->LoadSetup(agt16700Setup); });
 }
 
-void frmMain::SaveSetup(const std::string& Filename) {
-    std::error_code ignored;
-    std::filesystem::remove(Filename, ignored);  // a file that stays is rewritten in place
-    cInifile ini;
-    ini.SetPath(Filename);
-    ini.SetSection(SettingsSection);
-    ini.SetKey(PerfIDSetupKey);
-    ini.SetValue(m_PerfIDData.SetupFilename());
-    ini.SetKey(Agt16700SetupKey);
-    ini.SetValue(m_Agt16700IF ? m_Agt16700IF->SetupFilename() : std::string());
+bool frmMain::SaveSetup(const std::string& Filename) {
+    // Written whole in one step: the old file stays until the new one is complete.
+    IniDocument settings;
+    settings.Set(SettingsSection, PerfIDSetupKey, m_PerfIDData.SetupFilename());
+    settings.Set(SettingsSection, Agt16700SetupKey, m_Agt16700IF ? m_Agt16700IF->SetupFilename() : std::string());
+    std::string reason;
+    if (settings.WriteFile(Filename, &reason)) return true;
+    FileMessages::Show(m_Desktop, FileMessages::WriteError(Filename, reason));
+    return false;
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -244,10 +246,12 @@ bool frmMain::Form_QueryUnload() {
             if (m_SavePerfIDSetup) m_SavePerfIDSetup(m_PerfIDData);
         }))
         return true;
-    if (!m_Agt16700IF) return false;
-    return !OfferToSaveAgt16700IFSetup(m_Desktop, *m_Agt16700IF, [this] {
-        if (m_SaveAgt16700IFSetup) m_SaveAgt16700IFSetup(*m_Agt16700IF);
-    });
+    if (m_Agt16700IF && !OfferToSaveAgt16700IFSetup(m_Desktop, *m_Agt16700IF, [this] {
+            if (m_SaveAgt16700IFSetup) m_SaveAgt16700IFSetup(*m_Agt16700IF);
+        }))
+        return true;
+    // After the setups: saving the notes makes the table the data file's.
+    return !OfferToSaveNotes(FileCommandContext());
 }
 
 void frmMain::Form_Unload() { SaveSetup((ProgramFolder::Path() / SettingsFile).string()); }

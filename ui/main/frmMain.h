@@ -19,6 +19,7 @@ class QScrollBar;
 class QTabWidget;
 class QToolBar;
 class RulerWidget;
+struct CommandContext;
 class TimelineController;
 class ViewPortBinding;
 class ViewToolsHelpCommands;
@@ -32,7 +33,7 @@ class cViewPort;
 // The main window: menus, toolbar, status tabs, the ruler, the name column
 // and the trace surface with their scroll bars. Load runs the start-up
 // sequence and shows the window; closing it asks about unsaved setups and
-// rewrites the settings file "ZVR.ini".
+// notes and rewrites the settings file "ZVR.ini".
 class frmMain : public QMainWindow, private TimelineDisplay, private TimelineLabels {
     Q_OBJECT
 
@@ -51,8 +52,9 @@ public:
     // The start-up sequence (Form_Load); ends by showing the window.
     void Load();
 
-    // Writes and reads the settings file.
-    void SaveSetup(const std::string& Filename);
+    // Writes and reads the settings file. A file that cannot be written is
+    // reported in an "Open File" box (false); the old one then stays.
+    bool SaveSetup(const std::string& Filename);
     void LoadSetup(const std::string& Filename);
 
     // Saves a setup under a name the user chooses (the exit questions' Yes).
@@ -90,6 +92,8 @@ private:
     void Redraw();
     // Runs a command of the window inside the command guard.
     void Run(const std::function<void()>& Command);
+    // What the File menu's commands work on.
+    CommandContext FileCommandContext();
 
     // Closing: true when the window is to stay open.
     bool Form_QueryUnload();

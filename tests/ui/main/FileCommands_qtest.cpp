@@ -6,6 +6,7 @@
 #include "model/cFind.h"
 #include "model/cViewPort.h"
 #include "services/ScriptedDialogHost.h"
+#include "support/FileSizeLimit.h"
 #include "support/KrvWriter.h"
 #include "support/LegacyLogWriter.h"
 #include "support/ListingWriter.h"
@@ -19,7 +20,6 @@
 #include <QPrinter>
 #include <QTest>
 
-#include <unistd.h>
 
 #include <functional>
 
@@ -109,6 +109,8 @@ private slots:
     void OpenAsksAboutAChangedDefaultSetupFirst_data();
     void OpenAsksAboutAChangedDefaultSetupFirst();
     void BrokenDataFileKeepsTheWork();
+    void TypedNotesAreAskedAboutBeforeTheyAreLost_data();
+    void TypedNotesAreAskedAboutBeforeTheyAreLost();
     void FailedSaveReportsAndKeepsTheOldFile();
     void SavesTheWindowAsBmp();
     void PrintsTheWindowOnThePrinterChosen();
@@ -168,7 +170,8 @@ void FileCommandsTest::ImportsEachKind() {
     const std::string path = s.Data(file.toStdString());
     write(path);
     s.Dialogs.ChooseFile(path);
-    s.Desktop.Answer(MsgResult::No);
+    s.Desktop.Answer(MsgResult::No);  // the notes are not saved
+    s.Desktop.Answer(MsgResult::No);  // nor the setup reloaded
     s.Run(item.toUtf8());
 
     QCOMPARE(s.Dialogs.FileRequests.size(), std::size_t(1));
@@ -184,8 +187,11 @@ void FileCommandsTest::ImportsEachKind() {
     QCOMPARE(request.InitDir, s.Path("data").string());
     QCOMPARE(request.Owner, static_cast<QWidget*>(&window));
 
-    // First start: the table is not the default setup, but there is no
-    // setup file to reload, so nothing is asked.
+    // The typed notes are asked about before the dialog. First start: the
+    // table is not the default setup, but there is no setup file to reload,
+    // so nothing is asked about it.
+    QVERIFY(!s.Desktop.Boxes.empty());
+    QCOMPARE(s.Desktop.Boxes[0].Text, std::string("Save Changes to Notes?    "));
     QVERIFY(!HasBox(s.Desktop, "Reload Performance ID Setup?"));
     QVERIFY(!HasBox(s.Desktop, "Import Error"));
     QVERIFY(!HasBox(s.Desktop, "Error Message"));
@@ -502,15 +508,80 @@ void FileCommandsTest::BrokenDataFileKeepsTheWork() {
                              "[Quevra]\r\nVersion=1\r\n[Notes]\r\n 0 \r\n\r\n[Data]\r\n 5 \r\n 1 \r\n 0 \r\n 2 \r\n 3 \r\n");
     s.Desktop.Boxes.clear();
     s.Dialogs.ChooseFile(broken);
+    s.Desktop.Answer(MsgResult::No);  // the typed notes are not saved first
     s.Run("mnuFileOpen");
-    QCOMPARE(s.Desktop.Boxes.size(), std::size_t(1));
-    QCOMPARE(s.Desktop.Boxes[0].Title, std::string("Open File"));
+    QCOMPARE(s.Desktop.Boxes.size(), std::size_t(2));
+    QCOMPARE(s.Desktop.Boxes[0].Text, std::string("Save Changes to Notes?    "));
+    QCOMPARE(s.Desktop.Boxes[1].Title, std::string("Open File"));
     QCOMPARE(s.TimingData.NumberOfStates(), SampleStates);
     QCOMPARE(s.TimingData.TotalTime(), total);
     QCOMPARE(s.Notes.data(), std::string("my notes"));
     QCOMPARE(window.windowTitle(), QString("Quevra - a.txt"));
     QVERIFY(window.Find().Valid());
     QCOMPARE(window.DataFolder(), broken);  // the path chosen is remembered
+}
+
+void FileCommandsTest::TypedNotesAreAskedAboutBeforeTheyAreLost_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("dialog");  // the command's own dialog
+    QTest::addColumn<int>("answer");      // -1: the notes were not changed
+    QTest::addColumn<QString>("save");    // the save dialog after Yes: chosen or cancelled
+    QTest::addColumn<bool>("goesOn");
+    const int yes = int(MsgResult::Yes), no = int(MsgResult::No), cancel = int(MsgResult::Cancel);
+    const std::pair<const char*, const char*> commands[] = {
+        {"mnuFileOpen", "Load File"}, {"mnuFileImportSingleLinePerStateSpace", "Import Text"}, {"mnuFileExit", ""}};
+    for (const auto& [item, dialog] : commands) {
+        const auto row = [&](const char* name, int answer, const char* save, bool goesOn) {
+            QTest::newRow((std::string(item) + ": " + name).c_str())
+                << QString(item) << QString(dialog) << answer << QString(save) << goesOn;
+        };
+        row("unchanged", -1, "", true);
+        row("No", no, "", true);
+        row("Cancel", cancel, "", false);
+        row("Yes, save cancelled", yes, "cancel", false);
+        row("Yes, saved", yes, "choose", true);
+    }
+}
+
+void FileCommandsTest::TypedNotesAreAskedAboutBeforeTheyAreLost() {
+    QFETCH(QString, item);
+    QFETCH(QString, dialog);
+    QFETCH(int, answer);
+    QFETCH(QString, save);
+    QFETCH(bool, goesOn);
+    Commands s;
+    frmMain& window = s.Up();
+    s.ImportListing("a.txt");
+    if (answer >= 0) s.Notes.SetData("typed");
+    s.Desktop.Boxes.clear();
+    s.Dialogs.FileRequests.clear();
+
+    if (answer >= 0) s.Desktop.Answer(MsgResult(answer));
+    if (save == "choose") s.Dialogs.ChooseFile(s.Data("notes.zvr"));
+    if (save == "cancel") s.Dialogs.CancelFile();
+    s.Dialogs.CancelFile();  // the command's own dialog, when it gets that far
+    s.Run(item.toUtf8());
+
+    if (answer >= 0) {
+        QCOMPARE(s.Desktop.Boxes.size(), std::size_t(1));
+        QCOMPARE(s.Desktop.Boxes[0].Text, std::string("Save Changes to Notes?    "));
+        QCOMPARE(s.Desktop.Boxes[0].Title, std::string("Save Changes"));
+        QCOMPARE(s.Desktop.Boxes[0].Buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(s.Desktop.Boxes[0].Icon, MsgIcon::Information);
+    } else {
+        QVERIFY(s.Desktop.Boxes.empty());
+    }
+    std::vector<std::string> titles;
+    for (const FileDialogRequest& request : s.Dialogs.FileRequests) titles.push_back(request.Title);
+    std::vector<std::string> expected;
+    if (!save.isEmpty()) expected.push_back("Save File");
+    if (goesOn && !dialog.isEmpty()) expected.push_back(dialog.toStdString());
+    QCOMPARE(titles, expected);
+    const bool saved = save == "choose";
+    QCOMPARE(std::filesystem::exists(s.Data("notes.zvr")), saved);
+    if (saved) QVERIFY(ReadFile(s.Data("notes.zvr")).find("[Notes]\r\n 5 \r\ntyped\r\n") != std::string::npos);
+    QCOMPARE(s.Notes.IsDirty(), answer >= 0 && !saved);
+    QCOMPARE(window.isVisible(), !(goesOn && dialog.isEmpty()));
 }
 
 void FileCommandsTest::FailedSaveReportsAndKeepsTheOldFile() {
@@ -525,14 +596,16 @@ void FileCommandsTest::FailedSaveReportsAndKeepsTheOldFile() {
     QVERIFY(!std::filesystem::exists(s.Path("data/missing")));
     QCOMPARE(window.windowTitle(), QString("Quevra - a.txt"));
 
-    // The new file cannot be written beside the old one (a folder stands
-    // where its temporary file would go): the old file stays whole.
+    // The new file cannot be written whole (as on a full disk): the old
+    // file stays whole.
     const std::string old = s.Data("old.zvr");
     ListingWriter::WriteFile(old, "old work");
-    std::filesystem::create_directory(old + ".~tmp" + std::to_string(::getpid()));
     s.Desktop.Boxes.clear();
     s.Dialogs.ChooseFile(old);
-    s.Run("mnuFileSave");
+    {
+        FileSizeLimit limit(20);
+        s.Run("mnuFileSave");
+    }
     QVERIFY(HasBox(s.Desktop, "Open File"));
     QCOMPARE(ReadFile(old), std::string("old work"));
     QCOMPARE(window.windowTitle(), QString("Quevra - a.txt"));

@@ -3,6 +3,7 @@
 #include "MainWindowSession.h"
 #include "platform/Agt16700ServerFactory.h"
 #include "platform/RasterSurface.h"
+#include "support/FileSizeLimit.h"
 #include "support/SimulatedAnalyzer.h"
 #include "ui/main/RulerWidget.h"
 
@@ -34,6 +35,8 @@ private slots:
     void ExitQuestionsInOrderWithTheirAnswers();
     void NoQuestionForATableFromADataFile();
     void FailedSaveAtExitKeepsTheWindowOpen();
+    void NotesAreAskedAboutAfterTheSetups();
+    void SettingsFileIsWrittenWholeOrReported();
     void CloseRequestDuringACollectionIsIgnored();
     void MenuTreeHasEveryItem();
     void ToolbarHasItsButtonsInOrder();
@@ -185,6 +188,46 @@ void frmMainTest::FailedSaveAtExitKeepsTheWindowOpen() {
     QCOMPARE(int(s.Desktop.Boxes.size()), 2);
     QCOMPARE(s.Desktop.Boxes[1].Text, std::string("disk gone"));
     QVERIFY(s.PerfIDData.IsDirty());
+}
+
+void frmMainTest::NotesAreAskedAboutAfterTheSetups() {
+    Session s;
+    s.WriteSettings(s.WritePerfIDSetup("Tasks.PerfIDSetup"), "");
+    frmMain& window = s.Start();
+    s.PerfIDData.Add(2);
+    window.Agt16700IF().SetName("lab9");
+    s.Notes.SetData("typed");
+    for (MsgResult answer : {MsgResult::No, MsgResult::No, MsgResult::Cancel}) s.Desktop.Answer(answer);
+    QCOMPARE(window.close(), false);
+    QCOMPARE(int(s.Desktop.Boxes.size()), 3);
+    QCOMPARE(s.Desktop.Boxes[0].Text, std::string("Save Changes to PerfID Setup?    "));
+    QCOMPARE(s.Desktop.Boxes[1].Text, std::string("Save Changes to Logic Analyzer Setup?    "));
+    QCOMPARE(s.Desktop.Boxes[2].Text, std::string("Save Changes to Notes?    "));
+
+    for (int k = 0; k < 3; ++k) s.Desktop.Answer(MsgResult::No);
+    QCOMPARE(window.close(), true);
+    QCOMPARE(int(s.Desktop.Boxes.size()), 6);
+}
+
+void frmMainTest::SettingsFileIsWrittenWholeOrReported() {
+    Session s;
+    const std::string setup = s.WritePerfIDSetup("Tasks.PerfIDSetup");
+    s.WriteSettings(setup, "");
+    const std::string settings = s.Path("ZVR.ini").string();
+    const std::string old = ReadFile(settings);
+    frmMain& window = s.Start();
+    {
+        FileSizeLimit limit(old.size() / 2);  // as on a disk that is full
+        QCOMPARE(window.close(), true);
+    }
+    QCOMPARE(int(s.Desktop.Boxes.size()), 1);
+    QCOMPARE(s.Desktop.Boxes[0].Title, std::string("Open File"));
+    QCOMPARE(s.Desktop.Boxes[0].Icon, MsgIcon::Critical);
+    QCOMPARE(s.Desktop.Boxes[0].Text, "Error Writing File " + settings + ", File too large     ");
+    QCOMPARE(ReadFile(settings), old);
+
+    QVERIFY(window.SaveSetup(settings));
+    QCOMPARE(ReadFile(settings), "[Quevra]\r\nPerfID Setup=" + setup + "\r\nAgt16700 Setup=\r\n");
 }
 
 // The window manager's close request reaches the disabled main window while

@@ -1,0 +1,38 @@
+#include "model/FileMessages.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Desktop.h"
+
+namespace FileMessages {
+
+namespace {
+
+const std::string FiveBlanks = "     ";
+
+}  // namespace
+
+std::string OpenError(const std::string& Filename, const std::string& Reason) {
+    return "Error Opening File " + Filename + ", " + Reason + FiveBlanks;
+}
+
+std::string ReadError(const std::string& Filename, const std::string& Reason) {
+    return "Error Reading File " + Filename + ", " + Reason + FiveBlanks;
+}
+
+std::string WriteError(const std::string& Filename, const std::string& Reason) {
+    return "Error Writing File " + Filename + ", " + Reason + FiveBlanks;
+}
+
+std::string SaveError(const std::string& Filename, const AtomicFile& File) {
+    return File.IsOpen() ? WriteError(Filename, File.Reason()) : OpenError(Filename, File.Reason());
+}
+
+std::string SetupWarning(const std::string& Filename, const std::string& Problems) {
+    return "WARNING: Values In File " + Filename + " That Do Not Fit Were Replaced: " + Problems + FiveBlanks;
+}
+
+void Show(Desktop& desktop, const std::string& Text) {
+    desktop.MessageBox(Text, Title, MsgIcon::Critical, MsgButtons::OK);
+}
+
+}  // namespace FileMessages

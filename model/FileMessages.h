@@ -1,0 +1,47 @@
+#pragma once
+
+#include <new>
+#include <string>
+
+class AtomicFile;
+class Desktop;
+
+// The messages about the program's own files, shown in boxes titled
+// "Open File" by every reader and writer of them. Each text ends in five
+// blanks.
+namespace FileMessages {
+
+inline constexpr const char* Title = "Open File";
+
+// "Error Opening File <file>, <reason>": a file that cannot be opened or
+// created.
+std::string OpenError(const std::string& Filename, const std::string& Reason);
+// "Error Reading File <file>, <reason>": a file that cannot be read or does
+// not hold what it should.
+std::string ReadError(const std::string& Filename, const std::string& Reason);
+// "Error Writing File <file>, <reason>": a file whose new content could not
+// be written whole; the old one stays.
+std::string WriteError(const std::string& Filename, const std::string& Reason);
+// The failure of a save through File: OpenError when its new content could
+// not even be started, WriteError otherwise.
+std::string SaveError(const std::string& Filename, const AtomicFile& File);
+// Stored setup values that did not fit and were replaced.
+std::string SetupWarning(const std::string& Filename, const std::string& Problems);
+
+// Shows Text in the "Open File" box with the critical icon and OK.
+void Show(Desktop& desktop, const std::string& Text);
+
+// Runs Load and gives its result; when memory runs out on the way, the
+// "Open File" box says so (ReadError with "Out Of Memory") and the result is
+// false. Load replaces what it loads only at its end.
+template <typename Loader>
+bool LoadWithinMemory(Desktop& desktop, const std::string& Filename, Loader Load) {
+    try {
+        return Load();
+    } catch (const std::bad_alloc&) {
+        Show(desktop, ReadError(Filename, "Out Of Memory"));
+        return false;
+    }
+}
+
+}  // namespace FileMessages
