@@ -35,10 +35,10 @@ class cViewPortEvents;
 // view draw by themselves. Call Reset after the trace was replaced (import,
 // data file, analyzer download).
 //
-// Draw reads flat copies of the trace's chains (FlatChains, shared with the
-// analyses, and a sample of their times: about 15 bytes per state) so that
-// its cost follows the pixels, not the states; they are rebuilt by the first
-// Draw after Reset or after the trace was cleared or validated.
+// Draw reads flat copies of the trace's chains (FlatChains, about 15 bytes
+// per state, shared with the analyses) so that its cost follows the pixels,
+// not the states; the first Draw after the trace was cleared or validated
+// makes them anew.
 class cViewPort {
 public:
     static constexpr double MinViewWidthUs = 1;
