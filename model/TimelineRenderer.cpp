@@ -67,11 +67,11 @@ std::int32_t TimelineRenderer::ColumnEnd(const FlatChain& Chain, std::int32_t Po
 }
 
 // Columns Column + 1, Column + 2 ... that each hold two sampled times (so
-// eight states or more), from From on, are drawn alike: a full-height run, joined to their
-// neighbours by segments that stay inside the runs. Found among the sampled
-// times only, they are added to the dense columns without looking at their
-// states. Returns the last position of the last such column (LastColumn),
-// or -1 when the next column is not dense.
+// eight states or more), from From on, are drawn alike: a full-height run,
+// joined to their neighbours by segments that stay inside the runs. Found
+// among the sampled times only, they are added to the dense columns without
+// looking at their states. Returns the last position of the last such column
+// (LastColumn), or -1 when the next column is not dense.
 std::int32_t TimelineRenderer::SkipDenseColumns(const FlatChain& Chain, std::int32_t From, int Column,
                                                 int& LastColumn, std::int32_t& Hint) {
     // From must lie right of Column: a time that ran back into an earlier
