@@ -145,6 +145,15 @@ BENCHMARK(BM_CommandDrawWholeTraceThreadOn)->UseManualTime()->Unit(benchmark::kM
 void BM_CommandDrawWholeTraceThreadOff(benchmark::State& state) { DrawWholeTrace(state, false); }
 BENCHMARK(BM_CommandDrawWholeTraceThreadOff)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A view of a thousandth of the trace, execution-thread line on.
+void BM_DrawZoomed(benchmark::State& state) {
+    Session& s = Loaded();
+    s.View.SetZoomLevel(0.1);
+    for (auto _ : state) s.View.Draw();
+    s.View.SetZoomLevel(100);
+}
+BENCHMARK(BM_DrawZoomed)->Unit(benchmark::kMillisecond);
+
 // Width and interval of all 64 PerfIDs, as the statistics window computes
 // them, each time with a fresh statistics object.
 void BM_CommandStatisticsAllPerfIDs(benchmark::State& state) {
@@ -162,6 +171,33 @@ void BM_CommandStatisticsAllPerfIDs(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CommandStatisticsAllPerfIDs)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Width and interval of all 64 PerfIDs between two times that cover the
+// middle half of the trace.
+void BM_StatisticsAllPerfIDsBetweenTimes(benchmark::State& state) {
+    Session& s = Loaded();
+    const double total = s.Trace.TotalTime();
+    cStatistics statistics(s.Trace);
+    for (auto _ : state) {
+        for (std::int32_t p = 0; p < BenchTrace::PerfIDCount; ++p) {
+            statistics.CalculateStatisticsM2M(total / 4, total * 3 / 4, p, 1, p, 0);
+            statistics.CalculateStatisticsM2M(total / 4, total * 3 / 4, p, 1, p, 1);
+        }
+        benchmark::DoNotOptimize(statistics.TotalCount());
+    }
+}
+BENCHMARK(BM_StatisticsAllPerfIDsBetweenTimes)->Unit(benchmark::kMillisecond);
+
+// Rising edges of one PerfID to the falling edges of another.
+void BM_StatisticsTwoPerfIDs(benchmark::State& state) {
+    Session& s = Loaded();
+    cStatistics statistics(s.Trace);
+    for (auto _ : state) {
+        statistics.CalculateStatistics(0, 1, 1, 0);
+        benchmark::DoNotOptimize(statistics.TotalCount());
+    }
+}
+BENCHMARK(BM_StatisticsTwoPerfIDs)->Unit(benchmark::kMillisecond);
 
 void BM_CommandCPUUtilization(benchmark::State& state) {
     Session& s = Loaded();
@@ -241,27 +277,75 @@ void BM_CommandDataFileLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandDataFileLoad)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A two-state pattern that never holds (State 2 less than 0 us after State 1),
-// searched forward over the whole trace.
-void BM_CommandPatternSearchNoMatch(benchmark::State& state) {
+// Patterns that hold nowhere, searched over the whole trace from its start
+// (forward) or from State 2's last state (backward: a State 1 without a later
+// State 2 would end the search at once); every candidate State 1 is looked at.
+struct Pattern {
+    std::int32_t Mode;
+    std::int32_t PerfID1, Edge1, PerfID2, Edge2, PerfID3, Edge3;
+    std::int32_t Direction;
+};
+
+void SearchNoMatch(benchmark::State& state, const Pattern& pattern) {
     Session& s = Loaded();
     cFind find(s.Trace, s.Desktop);
     find.Initialize(s.View);
-    find.SetSearchMode(SearchModeType::FollowedBy);
-    find.SetPerfID1(0);
-    find.SetEdge1(EdgeType::Rising);
-    find.SetPerfID2(1);
-    find.SetEdge2(EdgeType::Rising);
+    find.SetSearchMode(pattern.Mode);
+    find.SetPerfID1(pattern.PerfID1);
+    find.SetEdge1(pattern.Edge1);
+    find.SetPerfID2(pattern.PerfID2);
+    find.SetEdge2(pattern.Edge2);
+    find.SetPerfID3(pattern.PerfID3);
+    find.SetEdge3(pattern.Edge3);
+    // State 2 less than 0 us after State 1: never.
     find.SetConditionalOperator(ConditionalOperatorType::LessThan);
     find.SetTime(0);
     find.SetUnits(UnitsType::Microseconds);
     FloorReport report(state);
     for (auto _ : state) {
-        find.SetStartState(0);
-        report.Time([&] { find.Find(0, true); });
+        find.SetStartState(pattern.Direction == 0 ? 0 : s.Trace.LastStateByPerfID(pattern.PerfID2) - 1);
+        s.View.Marker1.SetTime(-1);
+        report.Time([&] { find.Find(pattern.Direction, true); });
+        if (s.View.Marker1.Time() != -1) state.SkipWithError("the pattern was found");
     }
 }
+
+constexpr std::int32_t Rising = EdgeType::Rising;
+constexpr std::int32_t Any = EdgeType::AnyEdge;
+
+// State 1 of one PerfID followed by a state of another.
+void BM_CommandPatternSearchNoMatch(benchmark::State& state) {
+    SearchNoMatch(state, {SearchModeType::FollowedBy, 0, Rising, 1, Rising, 0, 0, 0});
+}
 BENCHMARK(BM_CommandPatternSearchNoMatch)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Any edge of one PerfID followed by any edge of another: twice the candidates.
+void BM_CommandPatternSearchAnyEdges(benchmark::State& state) {
+    SearchNoMatch(state, {SearchModeType::FollowedBy, 0, Any, 1, Any, 0, 0, 0});
+}
+BENCHMARK(BM_CommandPatternSearchAnyEdges)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CommandPatternSearchAnyEdgesBackward(benchmark::State& state) {
+    SearchNoMatch(state, {SearchModeType::FollowedBy, 0, Any, 1, Any, 0, 0, 1});
+}
+BENCHMARK(BM_CommandPatternSearchAnyEdgesBackward)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// State 2 and State 3 alike: State 2 is never before State 3.
+void BM_CommandPatternSearchBefore(benchmark::State& state) {
+    SearchNoMatch(state, {SearchModeType::FollowedByBefore, 0, Any, 1, Rising, 1, Rising, 0});
+}
+BENCHMARK(BM_CommandPatternSearchBefore)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CommandPatternSearchBeforeBackward(benchmark::State& state) {
+    SearchNoMatch(state, {SearchModeType::FollowedByBefore, 0, Any, 1, Rising, 1, Rising, 1});
+}
+BENCHMARK(BM_CommandPatternSearchBeforeBackward)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One state of a PerfID in the table that never occurs.
+void BM_CommandPatternSearchAbsentPerfID(benchmark::State& state) {
+    SearchNoMatch(state, {SearchModeType::OneTime, 64, Any, 0, 0, 0, 0, 0});
+}
+BENCHMARK(BM_CommandPatternSearchAbsentPerfID)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Releasing a loaded trace with its timeline index (built by a first Draw,
 // as the window draws it) and statistics, as the program does when it ends.

@@ -1,6 +1,6 @@
 #include "model/TimelineRenderer.h"
 
-#include "model/TimelineIndex.h"
+#include "model/FlatChains.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
 #include "model/cViewPort.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::uint8_t RunningMask = 0x7F;
+constexpr std::uint8_t RunningMask = FlatChains::RunningMask;
 constexpr int PrefetchColumns = 3;
 
 std::uint32_t Rgb(std::int32_t color) { return static_cast<std::uint32_t>(color) & 0xFFFFFF; }
@@ -20,12 +20,12 @@ std::uint32_t Rgb(std::int32_t color) { return static_cast<std::uint32_t>(color)
 }  // namespace
 
 TimelineRenderer::TimelineRenderer(RasterSurface& Surface, const cTimingData& TimingData,
-                                   const cPerfIDData& PerfIDData, const TimelineIndex& Index,
+                                   const cPerfIDData& PerfIDData, const FlatChains& Chains,
                                    double StartTime, double EndTime, double Width)
     : m_Surface(Surface),
       m_TimingData(TimingData),
       m_PerfIDData(PerfIDData),
-      m_Index(Index),
+      m_Chains(Chains),
       m_StartTime(StartTime),
       m_EndTime(EndTime),
       m_Width(Width),
@@ -50,13 +50,13 @@ double TimelineRenderer::ColumnLimit(int Column) {
 // the view's end), following on across the chain's runs: returns one past
 // the last. Hint is the count of the previous column, where the search
 // starts, and becomes this column's count.
-std::int32_t TimelineRenderer::ColumnEnd(const TimelineChain& Chain, std::int32_t Pos, int Column,
+std::int32_t TimelineRenderer::ColumnEnd(const FlatChain& Chain, std::int32_t Pos, int Column,
                                          std::int32_t& Hint) {
     const double limit = ColumnLimit(Column);
     std::int32_t q = Pos;
     do {
         q = Chain.LastBefore(q, limit, Hint) + 1;
-    } while (q < Chain.Size() && Chain.Time[q] < limit && m_Axis.PixelX(Chain.Time[q]) == Column);
+    } while (q < Chain.Size() && Chain.Time(q) < limit && m_Axis.PixelX(Chain.Time(q)) == Column);
     Hint = q - Pos;
     // Dense views find a state in most of the next columns: fetch their
     // blocks of times while this column is drawn.
@@ -67,27 +67,29 @@ std::int32_t TimelineRenderer::ColumnEnd(const TimelineChain& Chain, std::int32_
 }
 
 // Columns Column + 1, Column + 2 ... that each hold two sampled times (so
-// eight states or more) are drawn alike: a full-height run, joined to their
-// neighbours by segments that stay inside the runs. Found among the sampled
-// times only, they are added to the dense columns without looking at their
-// states. Returns the last position of the last such column (LastColumn),
-// or -1 when the next column is not dense.
-std::int32_t TimelineRenderer::SkipDenseColumns(const TimelineChain& Chain, std::int32_t From, int Column,
+// eight states or more), from From on, are drawn alike: a full-height run,
+// joined to their neighbours by segments that stay inside the runs. Found
+// among the sampled times only, they are added to the dense columns without
+// looking at their states. Returns the last position of the last such column
+// (LastColumn), or -1 when the next column is not dense.
+std::int32_t TimelineRenderer::SkipDenseColumns(const FlatChain& Chain, std::int32_t From, int Column,
                                                 int& LastColumn, std::int32_t& Hint) {
-    if (From >= Chain.Size()) return -1;
-    const std::int32_t step = TimelineChain::SampleStep;
+    // From must lie right of Column: a time that ran back into an earlier
+    // column is drawn state by state.
+    if (From >= Chain.Size() || m_Axis.AtOrLeftOf(Chain.Time(From), Column)) return -1;
+    const std::int32_t step = FlatChain::SampleStep;
     // Samples k and k + 1 with every state between them in From's run.
     const std::int32_t kMax = std::min(Chain.RunEnd(From) / step - 1,
-                                       static_cast<std::int32_t>(Chain.Sample.size()) - 2);
+                                       static_cast<std::int32_t>(Chain.Samples.size()) - 2);
     std::int32_t k = (From + step - 1) / step;
     std::int32_t lastSample = -1;
     int column = Column;
     while (k <= kMax) {
         const double columnStart = ColumnLimit(column);
-        while (k <= kMax && Chain.Sample[static_cast<std::size_t>(k)] < columnStart) ++k;
+        while (k <= kMax && Chain.Samples[static_cast<std::size_t>(k)] < columnStart) ++k;
         if (k > kMax) break;
         const double columnEnd = ColumnLimit(column + 1);
-        if (!(Chain.Sample[static_cast<std::size_t>(k + 1)] < columnEnd)) break;
+        if (!(Chain.Samples[static_cast<std::size_t>(k + 1)] < columnEnd)) break;
         ++column;
         m_DenseColumns.push_back(column);
         lastSample = k + 1;
@@ -130,19 +132,19 @@ void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
         return;
     }
 
-    const TimelineChain& chain = m_Index.PerfID(PerfID);
+    const FlatChain chain = m_Chains.PerfID(PerfID);
     m_DenseColumns.clear();
     std::int32_t pos = chain.Find(s);
     if (pos >= chain.Size()) return;
-    const bool risingBefore = pos > 0 ? chain.Code[pos - 1] != 0 : chain.Code[pos] == 0;
+    const bool risingBefore = pos > 0 ? chain.Codes[pos - 1] != 0 : chain.Codes[pos] == 0;
     m_Surface.MoveTo(0, risingBefore ? high : low);
 
     std::int32_t hint = 1;
-    while (pos < chain.Size() && chain.Time[pos] < m_EndTime) {
-        const int x = m_Axis.PixelX(chain.Time[pos]);
+    while (pos < chain.Size() && chain.Time(pos) < m_EndTime) {
+        const int x = m_Axis.PixelX(chain.Time(pos));
         const std::int32_t end = ColumnEnd(chain, pos, x, hint);
-        const bool firstRising = chain.Code[pos] != 0;
-        const bool lastRising = chain.Code[end - 1] != 0;
+        const bool firstRising = chain.Codes[pos] != 0;
+        const bool lastRising = chain.Codes[end - 1] != 0;
         const int entered = firstRising ? low : high;
         const int other = firstRising ? high : low;
         m_Surface.LineTo(x, entered);
@@ -155,7 +157,7 @@ void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
             int lastColumn = x;
             const std::int32_t last = SkipDenseColumns(chain, end, x, lastColumn, hint);
             if (last >= 0) {
-                m_Surface.MoveTo(lastColumn, chain.Code[last] != 0 ? high : low);
+                m_Surface.MoveTo(lastColumn, chain.Codes[last] != 0 ? high : low);
                 pos = last + 1;
                 continue;
             }
@@ -165,9 +167,9 @@ void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
     }
 
     if (pos < chain.Size())
-        m_Surface.LineTo(right, chain.Code[pos] != 0 ? low : high);
+        m_Surface.LineTo(right, chain.Codes[pos] != 0 ? low : high);
     else
-        m_Surface.LineTo(right, chain.Code[chain.Size() - 1] != 0 ? high : low);
+        m_Surface.LineTo(right, chain.Codes[chain.Size() - 1] != 0 ? high : low);
     // One colour within a row, so the order of its pixels does not matter.
     m_Surface.VerticalRuns(m_DenseColumns, high, low);
 }
@@ -187,8 +189,8 @@ void TimelineRenderer::DrawExecThread() {
     m_ExecMinY = 0;
     m_ExecMaxY = 0;
     bool any = false;
-    for (std::size_t p = 0; p < m_Index.ExecPerfIDs().size(); ++p) {
-        if (!m_Index.ExecPerfIDs().test(p)) continue;
+    for (std::size_t p = 0; p < m_Chains.ExecRows().size(); ++p) {
+        if (!m_Chains.ExecRows().test(p)) continue;
         const int y = ExecRow(static_cast<std::int32_t>(p));
         m_ExecMinY = any ? std::min(m_ExecMinY, y) : y;
         m_ExecMaxY = any ? std::max(m_ExecMaxY, y) : y;
@@ -210,23 +212,23 @@ void TimelineRenderer::DrawExecThread() {
         return;
     }
 
-    const TimelineChain& chain = m_Index.ExecThread();
+    const FlatChain chain = m_Chains.ExecThread();
     std::int32_t pos = chain.Find(s);
     if (pos >= chain.Size()) return;
     auto color = [&](std::int32_t p) {
-        return Rgb((chain.Code[p] & TimelineChain::IdleBit) ? cViewPort::ExecThreadIdleColor
+        return Rgb((chain.Codes[p] & FlatChains::IdleBit) ? cViewPort::ExecThreadIdleColor
                                                             : cViewPort::ExecThreadBusyColor);
     };
     int y = ExecRow(m_TimingData.LastRunningPerfID(s));
     m_Surface.MoveTo(0, y);
     std::int32_t hint = 1;
-    while (pos < chain.Size() && chain.Time[pos] < m_EndTime) {
-        const int x = m_Axis.PixelX(chain.Time[pos]);
+    while (pos < chain.Size() && chain.Time(pos) < m_EndTime) {
+        const int x = m_Axis.PixelX(chain.Time(pos));
         const std::int32_t end = ColumnEnd(chain, pos, x, hint);
         m_Surface.SetPen(color(pos));
         m_Surface.LineTo(x, y);
         DrawExecColumn(chain, pos, end - 1, x, y);
-        y = ExecRow(chain.Code[end - 1] & RunningMask);
+        y = ExecRow(chain.Codes[end - 1] & RunningMask);
         m_Surface.MoveTo(x, y);
         pos = end;
     }
@@ -241,18 +243,18 @@ void TimelineRenderer::DrawExecThread() {
 // so far always cover one interval (but perhaps the last row's own pixel),
 // so each step adds at most its overhang, and the walk stops once the
 // interval spans every row the thread can be on.
-void TimelineRenderer::DrawExecColumn(const TimelineChain& Chain, std::int32_t From, std::int32_t To,
+void TimelineRenderer::DrawExecColumn(const FlatChain& Chain, std::int32_t From, std::int32_t To,
                                       int Column, int EntryY) {
-    const int lastY = ExecRow(Chain.Code[To] & RunningMask);
+    const int lastY = ExecRow(Chain.Codes[To] & RunningMask);
     int low = lastY;
     int high = lastY;
     bool lastCovered = false;
     m_Runs.clear();
     for (std::int32_t k = To; k >= From; --k) {
-        const int to = ExecRow(Chain.Code[k] & RunningMask);
-        const int from = k == From ? EntryY : ExecRow(Chain.Code[k - 1] & RunningMask);
+        const int to = ExecRow(Chain.Codes[k] & RunningMask);
+        const int from = k == From ? EntryY : ExecRow(Chain.Codes[k - 1] & RunningMask);
         if (from == to) continue;
-        const std::uint32_t color = Rgb((Chain.Code[k] & TimelineChain::IdleBit)
+        const std::uint32_t color = Rgb((Chain.Codes[k] & FlatChains::IdleBit)
                                             ? cViewPort::ExecThreadIdleColor
                                             : cViewPort::ExecThreadBusyColor);
         if (from < low) {

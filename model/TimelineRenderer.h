@@ -7,8 +7,8 @@
 #include <vector>
 
 class RasterSurface;
-struct TimelineChain;
-class TimelineIndex;
+class FlatChains;
+struct FlatChain;
 class cPerfIDData;
 class cTimingData;
 
@@ -26,7 +26,7 @@ class cTimingData;
 class TimelineRenderer {
 public:
     TimelineRenderer(RasterSurface& Surface, const cTimingData& TimingData,
-                     const cPerfIDData& PerfIDData, const TimelineIndex& Index, double StartTime,
+                     const cPerfIDData& PerfIDData, const FlatChains& Chains, double StartTime,
                      double EndTime, double Width);
 
     // One two-level trace per visible PerfID, in the PerfID's colour.
@@ -42,18 +42,18 @@ private:
     };
 
     double ColumnLimit(int Column);
-    std::int32_t ColumnEnd(const TimelineChain& Chain, std::int32_t Pos, int Column, std::int32_t& Hint);
-    std::int32_t SkipDenseColumns(const TimelineChain& Chain, std::int32_t From, int Column,
+    std::int32_t ColumnEnd(const FlatChain& Chain, std::int32_t Pos, int Column, std::int32_t& Hint);
+    std::int32_t SkipDenseColumns(const FlatChain& Chain, std::int32_t From, int Column,
                                   int& LastColumn, std::int32_t& Hint);
     void DrawPerfID(std::int32_t PerfID, int Row);
     int ExecRow(std::int32_t PerfID) const;
-    void DrawExecColumn(const TimelineChain& Chain, std::int32_t From, std::int32_t To, int Column,
+    void DrawExecColumn(const FlatChain& Chain, std::int32_t From, std::int32_t To, int Column,
                         int EntryY);
 
     RasterSurface& m_Surface;
     const cTimingData& m_TimingData;
     const cPerfIDData& m_PerfIDData;
-    const TimelineIndex& m_Index;
+    const FlatChains& m_Chains;
     double m_StartTime;
     double m_EndTime;
     double m_Width;

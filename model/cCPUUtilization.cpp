@@ -1,12 +1,15 @@
 #include "model/cCPUUtilization.h"
 
 #include "model/Errors.h"
+#include "model/FlatChains.h"
 #include "model/Module1.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
 #include "platform/Desktop.h"
 
 #include <cmath>
+#include <memory>
+#include <span>
 #include <string>
 
 namespace {
@@ -89,26 +92,20 @@ bool cCPUUtilization::Refuse(const char* Text) {
 // is busy, charged to the PerfID that ran in it, or idle. False when the
 // intervals would pass the limit.
 bool cCPUUtilization::Walk(double Length, Tally& Totals) {
-    const cTimingData& trace = m_TimingData;
-    const std::int32_t none = trace.NumberOfStates();
-    // Chain links lead to higher indexes; one that does not (a trace added to
-    // since its last Refresh) ends the walk instead of going round.
-    const auto next = [&trace, none](std::int32_t state) {
-        const std::int32_t following = trace.NextStateByExecThread(state);
-        return following > state ? following : none;
-    };
-
-    for (std::int32_t state = trace.FirstStateByExecThread(); state < none; state = next(state)) {
-        const std::int32_t previous = trace.PrevStateByExecThread(state);
-        const bool busy = !trace.IdleTime(state) && previous < state;
-        const double time = trace.Time(state);
-        const double previousTime = busy ? trace.Time(previous) : 0;
+    const std::shared_ptr<const FlatChains> chains = FlatChains::Of(m_TimingData);
+    const FlatChain thread = chains->ExecThread();
+    const std::span<const std::uint8_t> codes = thread.Codes;
+    double previousTime = 0;
+    for (std::int32_t k = 0; k < thread.Size(); ++k) {
+        // The first state of the thread ends no stretch.
+        const bool busy = k > 0 && (codes[k] & FlatChains::IdleBit) == 0;
+        const double time = thread.Time(k);
         if (busy) {
-            const std::int32_t running = trace.LastRunningPerfID(state);
-            if (running < 0 || running >= static_cast<std::int32_t>(Totals.BusyByPerfID.size()))
-                throw SubscriptError("CalculateCPU: PerfID " + std::to_string(running) +
-                                     " out of range");
-            Totals.BusyByPerfID[static_cast<std::size_t>(running)] += time - previousTime;
+            // The PerfID running after the previous state.
+            const std::size_t running = codes[k - 1] & FlatChains::RunningMask;
+            if (running >= Totals.BusyByPerfID.size())
+                throw SubscriptError("CalculateCPU: PerfID " + std::to_string(running) + " out of range");
+            Totals.BusyByPerfID[running] += time - previousTime;
             Totals.Busy += time - previousTime;
         }
         if (time >= Totals.Boundary) {
@@ -122,6 +119,7 @@ bool cCPUUtilization::Walk(double Length, Tally& Totals) {
         } else if (busy) {
             Totals.Current += time - previousTime;
         }
+        previousTime = time;
     }
     return true;
 }

@@ -295,7 +295,7 @@ bool ReadDataFile(const std::string& Filename, Blocks& blocks, cTimingData* trac
     bool ok = false;
     try {
         if (!HasMarker(file.View()))
-            reason = "it is no data file (no line of it is [Quevra], [Notes], [PerfID Table] or [Data])";
+            reason = "it is not a data file (no line of it is [Quevra], [Notes], [PerfID Table] or [Data])";
         else
             ok = Split(file.View(), blocks, reason) &&
                  (!trace || !blocks.HasData || ReadStates(blocks, *trace, reason));

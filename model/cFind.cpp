@@ -1,9 +1,13 @@
 #include "model/cFind.h"
 
+#include "model/EdgeMatches.h"
+#include "model/FlatChains.h"
+#include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
 #include "model/cViewPort.h"
 #include "platform/Desktop.h"
 
+#include <memory>
 #include <optional>
 
 cFind::cFind(cTimingData& TimingData, Desktop& desktop)
@@ -107,16 +111,11 @@ bool cFind::Holds(double Difference, double Limit) const {
     }
 }
 
+// The chains of the three PerfIDs, each walked once over the whole search.
 void cFind::Find(std::int32_t Direction, bool Quiet) {
     const cTimingData& data = *m_TimingData;
     const std::int32_t none = data.NumberOfStates();
-    const std::int32_t dir = Direction == 0 ? 0 : 1;
-    auto first = [&](std::int32_t perfID, std::int32_t edge, std::int32_t from, std::int32_t d) {
-        return data.FindState(from, d, perfID, edge);
-    };
-    auto advance = [&](std::int32_t s1) {
-        return first(m_PerfID1, m_Edge1, dir == 0 ? s1 + 1 : s1 - 1, dir);
-    };
+    const bool forward = Direction == 0;
 
     // The markers and the view centre of a found pattern.
     struct Found {
@@ -128,55 +127,67 @@ void cFind::Find(std::int32_t Direction, bool Quiet) {
     std::optional<Found> found;
     {
         BusyPointer busy(*m_Desktop);
-        std::int32_t s1 = first(m_PerfID1, m_Edge1, m_StartState, dir);
+        const std::shared_ptr<const FlatChains> chains = FlatChains::Of(data);
+        // A PerfID outside the trace's slots has no states.
+        const auto chainOf = [&](std::int32_t perfID) {
+            return perfID >= 0 && perfID <= cPerfIDData::MaxPerfIDs ? chains->PerfID(perfID) : FlatChain{};
+        };
+        const FlatChain chain1 = chainOf(m_PerfID1);
+        const FlatChain chain2 = chainOf(m_PerfID2);
+        const FlatChain chain3 = chainOf(m_PerfID3);
+        EdgeWalk states1(chain1, m_Edge1, m_StartState, forward, none);
+        EdgeCursor states2(chain2, m_Edge2, none);
+        EdgeCursor states3(chain3, m_Edge3, none);
+        const auto time1 = [&] { return chain1.Times[static_cast<std::size_t>(states1.Pos())]; };
+        const auto time2 = [&] { return chain2.Times[static_cast<std::size_t>(states2.Pos())]; };
+        const auto time3 = [&] { return chain3.Times[static_cast<std::size_t>(states3.Pos())]; };
+
+        std::int32_t s1 = states1.Next();
         switch (m_SearchMode) {
         case SearchModeType::OneTime:
             if (s1 >= none)
                 m_StartState = none;
             else
-                found = Found{s1, data.Time(s1), std::nullopt, data.Time(s1)};
+                found = Found{s1, time1(), std::nullopt, time1()};
             break;
         case SearchModeType::FollowedBy:
-            for (;;) {
+            for (const double limit = Time2Us(m_Time, m_Units);; s1 = states1.Next()) {
                 if (s1 >= none) {
                     m_StartState = none;
                     break;
                 }
-                const std::int32_t s2 = first(m_PerfID2, m_Edge2, s1 + 1, 0);
-                if (s2 >= none) {
+                if (states2.FirstFrom(s1 + 1) >= none) {
                     m_StartState = s1;
                     break;
                 }
-                if (Holds(data.Time(s2) - data.Time(s1), Time2Us(m_Time, m_Units))) {
-                    found = Found{s1, data.Time(s1), data.Time(s2), (data.Time(s1) + data.Time(s2)) / 2};
+                if (Holds(time2() - time1(), limit)) {
+                    found = Found{s1, time1(), time2(), (time1() + time2()) / 2};
                     break;
                 }
-                s1 = advance(s1);
             }
             break;
         case SearchModeType::FollowedByBefore:
-            for (;;) {
+            for (;; s1 = states1.Next()) {
                 if (s1 >= none) {
                     m_StartState = none;
                     break;
                 }
-                const std::int32_t s3 = first(m_PerfID3, m_Edge3, s1 + 1, 0);
+                const std::int32_t s3 = states3.FirstFrom(s1 + 1);
                 if (s3 >= none) {
                     m_StartState = s1;
                     break;
                 }
                 if (s3 > s1 + 1) {
-                    const std::int32_t s2 = first(m_PerfID2, m_Edge2, s1 + 1, 0);
+                    const std::int32_t s2 = states2.FirstFrom(s1 + 1);
                     if (s2 >= none) {
                         m_StartState = s1;
                         break;
                     }
                     if (s2 < s3) {
-                        found = Found{s1, data.Time(s1), data.Time(s3), (data.Time(s2) + data.Time(s3)) / 2};
+                        found = Found{s1, time1(), time3(), (time2() + time3()) / 2};
                         break;
                     }
                 }
-                s1 = advance(s1);
             }
             break;
         default: break;

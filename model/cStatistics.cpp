@@ -1,5 +1,6 @@
 #include "model/cStatistics.h"
 
+#include "model/FlatChains.h"
 #include "model/Module1.h"
 #include "model/NumberFormat.h"
 #include "model/cTimingData.h"
@@ -16,6 +17,10 @@ constexpr double NoMinimum = 1.79769313486231E+308;
 constexpr std::int32_t PerfIDSlots = 65;
 
 }  // namespace
+
+cStatistics::cStatistics(const cTimingData& TimingData) : m_TimingData(TimingData) {}
+
+cStatistics::~cStatistics() = default;
 
 std::string cStatistics::AveTime() const { return NumberFormat::General(m_AveTime); }
 
@@ -53,20 +58,20 @@ void cStatistics::Reset() {
 // of an earlier one, so the end cursor only moves forward.
 void cStatistics::Walk(std::int32_t FirstStart, std::int32_t Limit, std::int32_t PerfID1,
                        std::int32_t Edge1, std::int32_t PerfID2, std::int32_t Edge2) {
-    const PerfIDStates::Group starts = m_States.Of(PerfID1);
-    const PerfIDStates::Group ends =
-        PerfID2 >= 0 && PerfID2 < PerfIDSlots ? m_States.Of(PerfID2) : PerfIDStates::Group{};
-    const std::size_t startsEnd = starts.FirstFrom(Limit);
-    const std::size_t endsEnd = ends.FirstFrom(Limit);
-    std::size_t end = 0;
-    for (std::size_t start = starts.FirstFrom(FirstStart); start < startsEnd; ++start) {
-        const std::int32_t edge = starts.Edges[start];
+    FlatChains::Follow(m_Chains, m_TimingData);
+    const FlatChain starts = m_Chains->PerfID(PerfID1);
+    const FlatChain ends = PerfID2 >= 0 && PerfID2 < PerfIDSlots ? m_Chains->PerfID(PerfID2) : FlatChain{};
+    const std::int32_t startsEnd = starts.FirstFrom(Limit);
+    const std::int32_t endsEnd = ends.FirstFrom(Limit);
+    std::int32_t end = 0;
+    for (std::int32_t start = starts.FirstFrom(FirstStart); start < startsEnd; ++start) {
+        const std::int32_t edge = starts.Codes[start];
         if (edge == EdgeType::Rising)
             ++m_RisingEdgeCount;
         else
             ++m_FallingEdgeCount;
         if (edge != Edge1) continue;
-        while (end < endsEnd && (ends.States[end] <= starts.States[start] || ends.Edges[end] != Edge2)) ++end;
+        while (end < endsEnd && (ends.States[end] <= starts.States[start] || ends.Codes[end] != Edge2)) ++end;
         if (end == endsEnd) continue;
 
         const double duration = ends.Times[end] - starts.Times[start];

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "model/PerfIDStates.h"
 #include "model/PointTable.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class FlatChains;
 
 class cTimingData;
 
@@ -16,11 +18,12 @@ class cTimingData;
 // Calculate, then read: each calculation replaces every result. Times are
 // microseconds. Edge 2 (any edge) is accepted but matches no state.
 //
-// The states are read from a copy by PerfID that is kept from one calculation
-// to the next until the trace changes (see PerfIDStates).
+// The states are read from the trace's flat copy by PerfID (FlatChains), held
+// from one calculation to the next until the trace changes.
 class cStatistics {
 public:
-    explicit cStatistics(const cTimingData& TimingData) : m_TimingData(TimingData), m_States(TimingData) {}
+    explicit cStatistics(const cTimingData& TimingData);
+    ~cStatistics();
 
     double MinTime() const { return m_MinTime; }
     double MaxTime() const { return m_MaxTime; }
@@ -52,7 +55,7 @@ private:
     void Finish();
 
     const cTimingData& m_TimingData;
-    PerfIDStates m_States;
+    std::shared_ptr<const FlatChains> m_Chains;
 
     double m_MinTime = 0;
     double m_MaxTime = 0;

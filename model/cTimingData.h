@@ -78,6 +78,9 @@ public:
     std::int32_t Edge(std::int32_t Index) const;
     std::int32_t CurrRunningPerfID(std::int32_t Index) const;
     bool IdleTime(std::int32_t Index) const;
+    // CurrRunningPerfID and IdleTime of many states at once, for readers of
+    // the whole execution thread: Running[k] and Idle[k] of state States[k].
+    void RunningOf(std::span<const std::int32_t> States, std::uint8_t* Running, bool* Idle) const;
 
     // Chain links of a state.
     std::int32_t NextStateByValid(std::int32_t Index) const;

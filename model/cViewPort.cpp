@@ -1,8 +1,8 @@
 #include "model/cViewPort.h"
 
+#include "model/FlatChains.h"
 #include "model/Module1.h"
 #include "model/TimeAxis.h"
-#include "model/TimelineIndex.h"
 #include "model/TimelineRenderer.h"
 #include "model/TimelineRuler.h"
 #include "model/cPerfIDData.h"
@@ -18,8 +18,7 @@
 cViewPort::cViewPort(cTimingData& TimingData, cPerfIDData& PerfIDData, Desktop& desktop)
     : m_TimingData(TimingData),
       m_PerfIDData(PerfIDData),
-      m_Desktop(desktop),
-      m_Index(std::make_unique<TimelineIndex>()) {}
+      m_Desktop(desktop) {}
 
 cViewPort::~cViewPort() = default;
 
@@ -33,7 +32,6 @@ void cViewPort::Initialize(RasterSurface& PictureBox, TimelineLabels& Labels,
 }
 
 void cViewPort::Reset() {
-    m_Index->Invalidate();
     Move(m_TimingData.StartTime(), m_TimingData.EndTime());
     Marker1.Move(m_TimingData.StartTime());
     Marker2.Move(m_TimingData.EndTime());
@@ -206,7 +204,7 @@ void cViewPort::Draw() {
     DrawRuler();
     DrawPerfIDNames();
     if (m_Picture) {
-        m_Index->Update(m_TimingData, m_PerfIDData);
+        FlatChains::Follow(m_Chains, m_TimingData);
         DrawPerfIDs();
         if (m_DrawExecThread) DrawExecThread();
     }
@@ -246,11 +244,11 @@ void cViewPort::DrawPerfIDNames() {
 }
 
 void cViewPort::DrawPerfIDs() {
-    TimelineRenderer(*m_Picture, m_TimingData, m_PerfIDData, *m_Index, m_StartTime, m_EndTime, m_Width)
+    TimelineRenderer(*m_Picture, m_TimingData, m_PerfIDData, *m_Chains, m_StartTime, m_EndTime, m_Width)
         .DrawPerfIDs();
 }
 
 void cViewPort::DrawExecThread() {
-    TimelineRenderer(*m_Picture, m_TimingData, m_PerfIDData, *m_Index, m_StartTime, m_EndTime, m_Width)
+    TimelineRenderer(*m_Picture, m_TimingData, m_PerfIDData, *m_Chains, m_StartTime, m_EndTime, m_Width)
         .DrawExecThread();
 }

@@ -6,8 +6,8 @@
 #include <memory>
 
 class Desktop;
+class FlatChains;
 class RasterSurface;
-class TimelineIndex;
 class TimelineLabels;
 class TimelineRuler;
 class cPerfIDData;
@@ -35,9 +35,10 @@ class cViewPortEvents;
 // view draw by themselves. Call Reset after the trace was replaced (import,
 // data file, analyzer download).
 //
-// Draw keeps flat copies of the trace's chains (about 24 bytes per state) so
-// that its cost follows the pixels, not the states; they are rebuilt by the
-// first Draw after Reset or after the trace or the PerfID table changed.
+// Draw reads flat copies of the trace's chains (FlatChains, about 15 bytes
+// per state, shared with the analyses) so that its cost follows the pixels,
+// not the states; the first Draw after the trace was cleared or validated
+// makes them anew.
 class cViewPort {
 public:
     static constexpr double MinViewWidthUs = 1;
@@ -134,7 +135,7 @@ private:
     cViewPortEvents* m_Events = nullptr;
     TimelineLabels* m_Labels = nullptr;
     TimelineRuler* m_Ruler = nullptr;
-    std::unique_ptr<TimelineIndex> m_Index;
+    std::shared_ptr<const FlatChains> m_Chains;  // what Draw reads of the trace
 
     double m_StartTime = 0;
     double m_EndTime = 0;

@@ -170,13 +170,27 @@ void RasterSurface::VerticalRuns(const std::vector<int>& Columns, int y1, int y2
     for (const int x : Columns)
         if (x >= 0 && x < m_Width) m_Columns.push_back(x);
     const std::uint32_t color = m_PenColor;
+    if (m_PenMode == PenMode::Xor) {
+        for (int y = from; y <= to; ++y) {
+            std::uint32_t* row = m_Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width);
+            for (const int x : m_Columns) row[x] ^= color;
+        }
+        return;
+    }
+    // The copy pen paints a column listed twice as once: neighbouring
+    // columns are filled together, a stretch of a row at a time.
+    if (!std::is_sorted(m_Columns.begin(), m_Columns.end())) std::sort(m_Columns.begin(), m_Columns.end());
+    m_Columns.erase(std::unique(m_Columns.begin(), m_Columns.end()), m_Columns.end());
+    m_Stretches.clear();
+    for (const int x : m_Columns) {
+        if (!m_Stretches.empty() && m_Stretches.back().second == x)
+            ++m_Stretches.back().second;
+        else
+            m_Stretches.push_back({x, x + 1});
+    }
     for (int y = from; y <= to; ++y) {
         std::uint32_t* row = m_Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width);
-        if (m_PenMode == PenMode::Xor) {
-            for (const int x : m_Columns) row[x] ^= color;
-        } else {
-            for (const int x : m_Columns) row[x] = color;
-        }
+        for (const auto& [first, end] : m_Stretches) std::fill(row + first, row + end, color);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // A retained drawing surface of 32-bit pixels, drawn with a current point.
@@ -99,4 +100,5 @@ private:
     int m_RefreshCount = 0;
     std::function<void()> m_RefreshHandler;
     std::vector<int> m_Columns;  // scratch of VerticalRuns
+    std::vector<std::pair<int, int>> m_Stretches;  // and its neighbouring columns, [first, end)
 };

@@ -23,11 +23,4 @@ fi
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-if ! cmake --build "$BUILD" --parallel "$(nproc)"; then
-  # Qt's generated meta-object sources can go stale when many files change at
-  # once (a pull or a branch switch); regenerate them and build once more.
-  echo "Build failed; regenerating Qt's generated sources and retrying."
-  cmake -S "$ROOT" -B "$BUILD" > /dev/null
-  find "$BUILD" -depth -type d -name '*_autogen' -exec rm -rf {} +
-  cmake --build "$BUILD" --parallel "$(nproc)"
-fi
+cmake --build "$BUILD" --parallel "$(nproc)"

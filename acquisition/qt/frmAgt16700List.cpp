@@ -1,39 +1,39 @@
 #include "acquisition/qt/frmAgt16700List.h"
 
-#include "acquisition/qt/Twips.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 
-frmAgt16700List::frmAgt16700List()
+frmAgt16700List::frmAgt16700List(TwipScale Scale)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
-      m_List1(new QListWidget(this)),
-      m_OKButton(new QPushButton("OK", this)),
-      m_CancelButton(new QPushButton("Cancel", this)) {
+      List1(new QListWidget(this)),
+      OKButton(new QPushButton("OK", this)),
+      CancelButton(new QPushButton("Cancel", this)) {
     setObjectName("frmAgt16700List");
     setWindowTitle("Logic Analyzer List");
     setModal(true);
-    setFixedSize(Twips::ToPixels(*this, 4455), Twips::ToPixels(*this, 3255));
-    m_List1->setObjectName("List1");
-    m_List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_List1->setGeometry(Twips::ToPixels(*this, 120, 120, 2895, 2985));
-    m_OKButton->setObjectName("OKButton");
-    m_OKButton->setGeometry(Twips::ToPixels(*this, 3120, 120, 1215, 375));
-    m_OKButton->setDefault(true);
-    m_CancelButton->setObjectName("CancelButton");
-    m_CancelButton->setGeometry(Twips::ToPixels(*this, 3120, 600, 1215, 375));
-    connect(m_OKButton, &QPushButton::clicked, this, &frmAgt16700List::OKButton_Click);
-    connect(m_CancelButton, &QPushButton::clicked, this, &frmAgt16700List::CancelButton_Click);
+    setFixedSize(Scale.Px(4455), Scale.Px(3255));
+    List1->setObjectName("List1");
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setGeometry(Scale.Rect(120, 120, 2895, 2985));
+    OKButton->setObjectName("OKButton");
+    OKButton->setGeometry(Scale.Rect(3120, 120, 1215, 375));
+    OKButton->setDefault(true);
+    CancelButton->setObjectName("CancelButton");
+    CancelButton->setGeometry(Scale.Rect(3120, 600, 1215, 375));
+    connect(OKButton, &QPushButton::clicked, this, &frmAgt16700List::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &frmAgt16700List::CancelButton_Click);
 }
 
 std::optional<std::string> frmAgt16700List::ShowList(const std::string& Caption,
                                                     const std::vector<std::string>& Entries) {
     m_Chosen.reset();
-    m_List1->clear();
-    for (const std::string& entry : Entries) m_List1->addItem(QString::fromStdString(entry));
-    m_List1->setCurrentRow(0);
+    List1->clear();
+    for (const std::string& entry : Entries) List1->addItem(QString::fromStdString(entry));
+    List1->setCurrentRow(0);
     setWindowTitle(QString::fromStdString(Caption));
     if (QScreen* shown = screen()) {
         const QRect area = shown->availableGeometry();
@@ -45,7 +45,7 @@ std::optional<std::string> frmAgt16700List::ShowList(const std::string& Caption,
 }
 
 void frmAgt16700List::OKButton_Click() {
-    const QList<QListWidgetItem*> selected = m_List1->selectedItems();
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
     m_Chosen = selected.isEmpty() ? QString() : selected.front()->text();
     accept();
 }

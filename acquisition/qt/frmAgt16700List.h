@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acquisition/Agt16700PickList.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QDialog>
 #include <QString>
@@ -17,11 +18,11 @@ class frmAgt16700List : public QDialog, public Agt16700PickList {
     Q_OBJECT
 
 public:
-    frmAgt16700List();
+    explicit frmAgt16700List(TwipScale Scale = TwipScale::ForApplicationFont());
 
-    QListWidget* List1() const { return m_List1; }
-    QPushButton* OKButton() const { return m_OKButton; }
-    QPushButton* CancelButton() const { return m_CancelButton; }
+    QListWidget* const List1;
+    QPushButton* const OKButton;
+    QPushButton* const CancelButton;
 
 protected:
     std::optional<std::string> ShowList(const std::string& Caption,
@@ -32,7 +33,4 @@ private:
     void CancelButton_Click();
 
     std::optional<QString> m_Chosen;  // the entry confirmed with OK while shown
-    QListWidget* m_List1;
-    QPushButton* m_OKButton;
-    QPushButton* m_CancelButton;
 };

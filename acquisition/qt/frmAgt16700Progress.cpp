@@ -1,7 +1,7 @@
 #include "acquisition/qt/frmAgt16700Progress.h"
 
 #include "acquisition/cAgt16700IF.h"
-#include "acquisition/qt/Twips.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -12,34 +12,34 @@
 
 #include <algorithm>
 
-frmAgt16700Progress::frmAgt16700Progress(QWidget* Owner)
+frmAgt16700Progress::frmAgt16700Progress(QWidget* Owner, TwipScale Scale)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_Owner(Owner),
-      m_Label1(new QLabel("Label1", this)),
-      m_ProgressBar1(new QProgressBar(this)),
-      m_CancelButton(new QPushButton("Stop", this)) {
+      Label1(new QLabel("Label1", this)),
+      ProgressBar1(new QProgressBar(this)),
+      CancelButton(new QPushButton("Stop", this)),
+      m_Owner(Owner) {
     // A top-level window without a parent widget: disabling the main window
     // would otherwise disable "Stop" too. The main window owns it as its
     // transient parent when it is shown.
     setObjectName("frmAgt16700Progress");
     setWindowTitle("Logic Analyzer Status");
     setModal(false);
-    setFixedSize(Twips::ToPixels(*this, 6030), Twips::ToPixels(*this, 1455));
-    m_Label1->setObjectName("Label1");
-    m_Label1->setGeometry(Twips::ToPixels(*this, 735, 120, 4575, 315));
-    m_ProgressBar1->setObjectName("ProgressBar1");
-    m_ProgressBar1->setGeometry(Twips::ToPixels(*this, 675, 480, 4695, 375));
-    m_ProgressBar1->setTextVisible(false);
-    m_CancelButton->setObjectName("CancelButton");
-    m_CancelButton->setGeometry(Twips::ToPixels(*this, 2408, 960, 1215, 375));
-    connect(m_CancelButton, &QPushButton::clicked, this, &frmAgt16700Progress::CancelButton_Click);
+    setFixedSize(Scale.Px(6030), Scale.Px(1455));
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(Scale.Rect(735, 120, 4575, 315));
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setGeometry(Scale.Rect(675, 480, 4695, 375));
+    ProgressBar1->setTextVisible(false);
+    CancelButton->setObjectName("CancelButton");
+    CancelButton->setGeometry(Scale.Rect(2408, 960, 1215, 375));
+    connect(CancelButton, &QPushButton::clicked, this, &frmAgt16700Progress::CancelButton_Click);
 }
 
 void frmAgt16700Progress::ShowProgress(cAgt16700IF& Parent) {
     m_Parent = &Parent;
-    m_Label1->setText(QString());
-    m_ProgressBar1->setRange(0, 100);
-    m_ProgressBar1->setValue(0);
+    Label1->setText(QString());
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
 
     QWidget* owner = m_Owner ? m_Owner->window() : nullptr;
     winId();  // creates the native window so that it can take its owner
@@ -59,8 +59,8 @@ void frmAgt16700Progress::HideProgress() {
 }
 
 void frmAgt16700Progress::UpdateProgress(const QString& Caption, int Percent) {
-    m_Label1->setText(Caption);
-    m_ProgressBar1->setValue(std::clamp(Percent, 0, 100));
+    Label1->setText(Caption);
+    ProgressBar1->setValue(std::clamp(Percent, 0, 100));
 }
 
 void frmAgt16700Progress::closeEvent(QCloseEvent* event) {

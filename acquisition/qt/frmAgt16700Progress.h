@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/qt/TwipScale.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -17,7 +19,7 @@ class frmAgt16700Progress : public QDialog {
 
 public:
     // Owner: the main window (may be none).
-    explicit frmAgt16700Progress(QWidget* Owner);
+    explicit frmAgt16700Progress(QWidget* Owner, TwipScale Scale = TwipScale::ForApplicationFont());
 
     // Empty text, bar at 0 of 100; shows the window centred on the screen
     // and disables the owner. "Stop" calls Parent.StopAnalyzer.
@@ -26,9 +28,9 @@ public:
     void HideProgress();
     void UpdateProgress(const QString& Caption, int Percent);
 
-    QLabel* Label1() const { return m_Label1; }
-    QProgressBar* ProgressBar1() const { return m_ProgressBar1; }
-    QPushButton* CancelButton() const { return m_CancelButton; }
+    QLabel* const Label1;
+    QProgressBar* const ProgressBar1;
+    QPushButton* const CancelButton;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -39,7 +41,4 @@ private:
 
     QPointer<QWidget> m_Owner;
     cAgt16700IF* m_Parent = nullptr;
-    QLabel* m_Label1;
-    QProgressBar* m_ProgressBar1;
-    QPushButton* m_CancelButton;
 };

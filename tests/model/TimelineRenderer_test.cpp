@@ -32,6 +32,14 @@ int Differences(const RasterSurface& a, const RasterSurface& b, const std::strin
     return count;
 }
 
+// States of P0 at these times, rising and falling by turns.
+std::vector<std::pair<std::int32_t, double>> RisingAndFalling(const std::vector<double>& times) {
+    std::vector<std::pair<std::int32_t, double>> states;
+    for (const double t : times)
+        states.push_back({states.size() % 2 == 0 ? TimelineFixture::Entry(0) : TimelineFixture::Exit(0), t});
+    return states;
+}
+
 }  // namespace
 
 // Random traces through the fast drawing and state by state: dense columns,
@@ -79,6 +87,51 @@ TEST(TimelineRenderer, FastDrawingEqualsStateByStateDrawing) {
             f.View.Draw();
             const RasterSurface expected = Reference(f);
             ASSERT_EQ(Differences(f.Surface, expected,
+                                  "round " + std::to_string(round) + " view " + std::to_string(view)),
+                      0);
+        }
+    }
+}
+
+// Random traces of dense bursts, some of them just after a time that ran
+// back by up to a few pixel columns, drawn both ways in views whose columns
+// hold a burst or a few states.
+TEST(TimelineRenderer, FastDrawingEqualsStateByStateDrawingWhenTimesRunBackBeforeBursts) {
+    std::mt19937_64 random(17);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    for (int round = 0; round < 40; ++round) {
+        const int width = 50 + static_cast<int>(random() % 250);
+        TimelineFixture f(width, 16 * 24);
+        const std::int32_t perfIDs = 1 + static_cast<std::int32_t>(random() % 4);
+        f.MakeTable(perfIDs);
+        const double column = 1;  // time per pixel column of the whole-width views below
+        std::vector<std::pair<std::int32_t, double>> states;
+        std::vector<bool> rising(static_cast<std::size_t>(perfIDs), true);
+        const auto add = [&](std::int32_t p, double t) {
+            states.push_back({rising[static_cast<std::size_t>(p)] ? f.Entry(p) : f.Exit(p), t});
+            rising[static_cast<std::size_t>(p)] = !rising[static_cast<std::size_t>(p)];
+        };
+        double t = 0;
+        while (t < width * column) {
+            const auto p = static_cast<std::int32_t>(random() % static_cast<std::uint64_t>(perfIDs));
+            t += uniform(0, 3 * column);
+            if (random() % 3 == 0) {
+                if (random() % 2 == 0) add(p, t - uniform(0, 3 * column));  // runs back
+                const int burst = 8 + static_cast<int>(random() % 40);
+                const double span = uniform(0, 1.5 * column);
+                for (int k = 0; k < burst; ++k) add(p, t + span * k / burst);
+                t += span;
+            } else {
+                add(p, t);
+            }
+        }
+        f.Load(states);
+        f.View.EnableDrawExecThread(round % 2 == 0);
+        for (int view = 0; view < 4; ++view) {
+            const double start = view == 0 ? 0 : uniform(-5, width * column);
+            f.View.Move(start, start + width * column * (view < 2 ? 1 : uniform(0.3, 3)));
+            f.View.Draw();
+            ASSERT_EQ(Differences(f.Surface, Reference(f),
                                   "round " + std::to_string(round) + " view " + std::to_string(view)),
                       0);
         }
@@ -275,18 +328,27 @@ TEST(TimelineRenderer, FollowsARevalidatedTrace) {
 TEST(TimelineRenderer, TimeRunningBackOutOfADenseStretch) {
     TimelineFixture f(100, 16 * 24);
     f.MakeTable(1);
-    std::vector<std::pair<std::int32_t, double>> states;
-    bool rising = true;
-    auto add = [&](double t) {
-        states.push_back({rising ? f.Entry(0) : f.Exit(0), t});
-        rising = !rising;
-    };
-    for (double t = 0; t < 5000; t += 300) add(t);
-    for (double t = 5000; t < 10000; t += 1) add(t == 7500 ? 1000 : t);
-    f.Load(states);
+    std::vector<double> times;
+    for (double t = 0; t < 5000; t += 300) times.push_back(t);
+    for (double t = 5000; t < 10000; t += 1) times.push_back(t == 7500 ? 1000 : t);
+    f.Load(RisingAndFalling(times));
     f.View.Move(0, 10000);
     f.View.Draw();
     EXPECT_EQ(Differences(f.Surface, Reference(f), "backwards in a dense stretch"), 0);
+}
+
+// A state whose time runs back into an earlier column just before a dense
+// stretch keeps its vertical line there.
+TEST(TimelineRenderer, TimeRunningBackIntoAnEarlierColumnBeforeADenseStretch) {
+    TimelineFixture f(100, 16 * 24);  // 10 us per pixel
+    f.MakeTable(1);
+    std::vector<double> times{0, 500, 500.2, 492};
+    for (int k = 0; k < 16; ++k) times.push_back(505 + 0.1 * k);
+    times.push_back(1000);
+    f.Load(RisingAndFalling(times));
+    f.View.Move(0, 1000);
+    f.View.Draw();
+    EXPECT_EQ(Differences(f.Surface, Reference(f), "back into column 49"), 0);
 }
 
 // A trace replaced by another of the same shape (count, ends, middle time and

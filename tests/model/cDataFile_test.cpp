@@ -298,7 +298,7 @@ TEST_F(DataFileTest, AFileWithoutAnyMarkerIsNoDataFile) {
             EXPECT_EQ(box.Title, "Open File");
             EXPECT_EQ(box.Icon, MsgIcon::Critical);
             EXPECT_EQ(box.Text, "Error Reading File " + path +
-                                    ", it is no data file (no line of it is [Quevra], [Notes], [PerfID Table] or "
+                                    ", it is not a data file (no line of it is [Quevra], [Notes], [PerfID Table] or "
                                     "[Data])     ");
         }
         EXPECT_EQ(notes.data(), "a\r\nb");

@@ -1,7 +1,10 @@
 #include "TimelineFixture.h"
 #include "model/cFind.h"
+#include "support/TraceGenerator.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -277,4 +280,152 @@ TEST(cFind, ShowFindOpensTheDialogOnThisSearch) {
     f.Search.Initialize(f.View, &dialog);
     f.Search.ShowFind();
     EXPECT_EQ(dialog.Shown, &f.Search);
+}
+
+namespace {
+
+// The search as the steps read, one FindState per question.
+struct LiteralResult {
+    std::int32_t StartState;
+    bool Found = false;
+    double Marker1 = 0;
+    double Marker2 = 0;  // when the mode moves it
+    double Centre = 0;
+};
+
+LiteralResult LiteralFind(const cTimingData& t, const cFind& c, std::int32_t direction) {
+    const std::int32_t none = t.NumberOfStates();
+    const std::int32_t dir = direction == 0 ? 0 : 1;
+    const auto first = [&](std::int32_t p, std::int32_t e, std::int32_t from, std::int32_t d) {
+        return t.FindState(from, d, p, e);
+    };
+    const auto holds = [&](double d, double limit) {
+        switch (c.ConditionalOperator()) {
+        case 0: return d > limit;
+        case 1: return d < limit;
+        case 2: return d == limit;
+        case 3: return d >= limit;
+        case 4: return d <= limit;
+        case 5: return d != limit;
+        default: return false;
+        }
+    };
+    LiteralResult r{c.StartState()};
+    std::int32_t s1 = first(c.PerfID1(), c.Edge1(), c.StartState(), dir);
+    const auto advance = [&] { s1 = first(c.PerfID1(), c.Edge1(), dir == 0 ? s1 + 1 : s1 - 1, dir); };
+    const auto found = [&](double m1, double m2, double centre) {
+        r = {s1, true, m1, m2, centre};
+    };
+    switch (c.SearchMode()) {
+    case SearchModeType::OneTime:
+        if (s1 >= none)
+            r.StartState = none;
+        else
+            found(t.Time(s1), 0, t.Time(s1));
+        break;
+    case SearchModeType::FollowedBy:
+        for (;; advance()) {
+            if (s1 >= none) {
+                r.StartState = none;
+                break;
+            }
+            const std::int32_t s2 = first(c.PerfID2(), c.Edge2(), s1 + 1, 0);
+            if (s2 >= none) {
+                r.StartState = s1;
+                break;
+            }
+            if (holds(t.Time(s2) - t.Time(s1), cFind::Time2Us(c.Time(), c.Units()))) {
+                found(t.Time(s1), t.Time(s2), (t.Time(s1) + t.Time(s2)) / 2);
+                break;
+            }
+        }
+        break;
+    case SearchModeType::FollowedByBefore:
+        for (;; advance()) {
+            if (s1 >= none) {
+                r.StartState = none;
+                break;
+            }
+            const std::int32_t s3 = first(c.PerfID3(), c.Edge3(), s1 + 1, 0);
+            if (s3 >= none) {
+                r.StartState = s1;
+                break;
+            }
+            if (s3 > s1 + 1) {
+                const std::int32_t s2 = first(c.PerfID2(), c.Edge2(), s1 + 1, 0);
+                if (s2 >= none) {
+                    r.StartState = s1;
+                    break;
+                }
+                if (s2 < s3) {
+                    found(t.Time(s1), t.Time(s3), (t.Time(s2) + t.Time(s3)) / 2);
+                    break;
+                }
+            }
+        }
+        break;
+    default: break;
+    }
+    return r;
+}
+
+}  // namespace
+
+// Random traces with runs of one edge (a PerfID that only enters, faults),
+// random criteria, starts and directions, several searches in a row on one
+// object: the same states, markers and view as the literal search.
+TEST(cFind, AgreesWithTheLiteralSearchOnRandomTraces) {
+    std::mt19937_64 random(4106);
+    const auto pick = [&](std::int32_t lo, std::int32_t hi) {
+        return static_cast<std::int32_t>(lo + static_cast<std::int32_t>(random() % static_cast<std::uint64_t>(hi - lo + 1)));
+    };
+    for (int round = 0; round < 30; ++round) {
+        TimelineFixture f;
+        TraceSpec spec;
+        spec.States = pick(0, 3000);
+        spec.PerfIDs = pick(1, 6);
+        spec.Seed = random();
+        spec.FaultRate = 0.05 * pick(0, 2);
+        spec.BackwardsRate = 0.05 * pick(0, 1);
+        TraceGenerator::FillTable(f.Table, spec.PerfIDs);
+        std::vector<TraceState> states = TraceGenerator::Generate(spec);
+        const std::int32_t entering = pick(0, spec.PerfIDs - 1);  // its exits become entries
+        for (TraceState& s : states)
+            if (s.data == static_cast<std::int32_t>(0x80000100u + static_cast<std::uint32_t>(entering)))
+                s.data = 0x100 + entering;
+        TraceGenerator::AddTo(f.Timing, states);
+        f.Timing.Refresh();
+        f.View.Reset();
+        const std::int32_t n = f.Timing.NumberOfStates();
+        cFind search(f.Timing, f.Desktop);
+        search.Initialize(f.View);
+        for (int question = 0; question < 25; ++question) {
+            search.SetSearchMode(pick(0, 3));
+            search.SetPerfID1(pick(-1, spec.PerfIDs));
+            search.SetEdge1(pick(0, 3));
+            search.SetPerfID2(pick(0, spec.PerfIDs));
+            search.SetEdge2(pick(0, 2));
+            search.SetPerfID3(pick(0, spec.PerfIDs));
+            search.SetEdge3(pick(0, 2));
+            search.SetConditionalOperator(pick(0, 6));
+            search.SetTime(pick(0, 300) * 0.25);
+            search.SetUnits(UnitsType::Microseconds);
+            if (question % 3 != 0) search.SetStartState(pick(-1, n));
+            const std::int32_t direction = pick(0, 1);
+            const LiteralResult want = LiteralFind(f.Timing, search, direction);
+            const double viewStart = f.View.StartTime(), viewEnd = f.View.EndTime();
+            f.View.Marker1.SetTime(-7);
+            f.View.Marker2.SetTime(-8);
+            search.Find(direction, true);
+            const std::string where = "round " + std::to_string(round) + " question " + std::to_string(question);
+            ASSERT_EQ(search.StartState(), want.StartState) << where;
+            ASSERT_EQ(f.View.Marker1.Time(), want.Found ? want.Marker1 : -7) << where;
+            const bool movesMarker2 = want.Found && search.SearchMode() != SearchModeType::OneTime;
+            ASSERT_EQ(f.View.Marker2.Time(), movesMarker2 ? want.Marker2 : -8) << where;
+            const double foundStart = f.View.StartTime();
+            f.View.Move(viewStart, viewEnd);
+            if (want.Found) f.View.GoToTime(want.Centre);
+            ASSERT_EQ(foundStart, f.View.StartTime()) << where;
+        }
+    }
 }

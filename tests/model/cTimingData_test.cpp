@@ -450,4 +450,26 @@ TEST_F(TimingDataTest, ChainsOfGeneratedTraces) {
     }
 }
 
+// The running fields read many at a time are those read one by one; a state
+// added since the last Refresh reads as not validated, one outside the
+// trace is a subscript error.
+TEST_F(TimingDataTest, RunningFieldsOfManyStates) {
+    AddPerfID("A", 0x10);
+    AddPerfID("B", 0x20);
+    Trace({{0x10, 0}, {0x20, 1}, {Exit(0x20), 2}, {Exit(0x10), 3}});
+    timing.Add(0x20, 4, 0);
+    const std::vector<std::int32_t> states{3, 0, 1, 4};
+    std::vector<std::uint8_t> running(states.size(), 0xEE);
+    bool idle[4] = {false, false, true, true};
+    timing.RunningOf(states, running.data(), idle);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(running[k], timing.CurrRunningPerfID(states[k])) << k;
+        EXPECT_EQ(idle[k], timing.IdleTime(states[k])) << k;
+    }
+    EXPECT_EQ(running[3], 0);
+    EXPECT_FALSE(idle[3]);
+    const std::vector<std::int32_t> outside{0, 5};
+    EXPECT_THROW(timing.RunningOf(outside, running.data(), idle), SubscriptError);
+}
+
 }  // namespace

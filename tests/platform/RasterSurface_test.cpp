@@ -210,4 +210,14 @@ TEST(RasterSurface, VerticalRunIncludesBothEndsAndKeepsThePoint) {
     for (int x : {4, -1, 1, 9}) a.VerticalRun(x, 3, 1);
     b.VerticalRuns({4, -1, 1, 9}, 3, 1);
     EXPECT_EQ(a.Pixels(), b.Pixels());
+    // Neighbouring and repeated columns, with both pens.
+    for (const Pen mode : {Pen::Copy, Pen::Xor}) {
+        RasterSurface c(9, 5), d(9, 5);
+        c.SetPen(0x445566, mode);
+        d.SetPen(0x445566, mode);
+        const std::vector<int> columns{5, 2, 3, 3, 4, 8, 0};
+        for (int x : columns) c.VerticalRun(x, 0, 4);
+        d.VerticalRuns(columns, 4, 0);
+        EXPECT_EQ(c.Pixels(), d.Pixels());
+    }
 }

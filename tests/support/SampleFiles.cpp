@@ -8,11 +8,13 @@
 #include "TraceGenerator.h"
 
 #include "model/cDataFile.h"
+#include "model/cInifile.h"
 #include "model/cNotes.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
 
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -21,6 +23,14 @@ namespace fs = std::filesystem;
 
 constexpr std::int32_t SampleStates = 2000;
 constexpr std::int32_t SamplePerfIDs = 8;
+// The four-line listing's PerfIDs: entries 0x10 + p and exits 0x90 + p.
+constexpr std::int32_t ByteEntry = 0x10;
+constexpr std::int32_t ByteExit = 0x90;
+constexpr std::int32_t BytePerfIDs = 4;
+
+// Bright colours (&HBBGGRR), none of them the red or blue of the markers.
+constexpr std::int32_t SampleColors[] = {0x00FF00, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0x0080FF, 0xFF8040,
+                                         0x8080FF, 0x80FF80, 0xC0C0C0, 0x40C0FF, 0xFF80C0, 0x80FFFF};
 
 std::vector<TraceState> SampleTrace() {
     TraceSpec spec;
@@ -58,6 +68,21 @@ private:
 
 }  // namespace
 
+void SampleFiles::FillSampleTable(cPerfIDData& Table) {
+    TraceGenerator::FillTable(Table, SamplePerfIDs);
+    // The byte PerfIDs' exits are IDs of their own, not entries with a bit set.
+    Table.SetAutoSetBitForExit(false);
+    for (std::int32_t p = 0; p < BytePerfIDs; ++p) {
+        const std::int32_t i = Table.NumberOfPerfIDs();
+        Table.Add(i);
+        Table.SetName(i, "Byte Task " + std::to_string(p));
+        Table.SetEntryID(i, ByteEntry + p);
+        Table.SetExitID(i, ByteExit + p);
+    }
+    for (std::int32_t i = 0; i < Table.NumberOfPerfIDs(); ++i)
+        Table.SetColor(i, SampleColors[static_cast<std::size_t>(i) % std::size(SampleColors)]);
+}
+
 std::vector<fs::path> SampleFiles::WriteAll(const fs::path& Folder) {
     fs::create_directories(Folder);
     Writer out(Folder);
@@ -72,10 +97,11 @@ std::vector<fs::path> SampleFiles::WriteAll(const fs::path& Folder) {
     out.Check(ListingWriter::WriteFile(out.Path("Sample Listing.txt"), ListingWriter::OneLinePerState(states, " ")));
     out.Check(ListingWriter::WriteFile(out.Path("Sample Listing.csv"), ListingWriter::OneLinePerState(states, ",")));
 
-    // Four lines per state carry 8-bit values only: entries 0x10 + p and
-    // exits 0x90 + p (bit 7 set) of four PerfIDs, one after the other.
+    // Four lines per state carry 8-bit values only: the entry and then the
+    // exit of each byte PerfID in turn.
     std::vector<ListingWriter::State> bytes;
-    for (std::int32_t i = 0; i < 200; ++i) bytes.push_back({(i % 2 ? 0x90 : 0x10) + (i / 2) % 4, 5.0 + i % 7});
+    for (std::int32_t i = 0; i < 200; ++i)
+        bytes.push_back({(i % 2 ? ByteExit : ByteEntry) + (i / 2) % BytePerfIDs, 5.0 + i % 7});
     out.Check(ListingWriter::WriteFile(out.Path("Sample Four Lines Per State.txt"),
                                        ListingWriter::FourLinesPerState(bytes, " ", 0.25)));
 
@@ -92,8 +118,7 @@ std::vector<fs::path> SampleFiles::WriteAll(const fs::path& Folder) {
     const struct {
         LegacyLogWriter::Kind Kind;
         const char* Name;
-    } legacy[] = {{LegacyLogWriter::Kind::MVK, "Sample ZUL MVK.dat"},
-                  {LegacyLogWriter::Kind::PLD33, "Sample ZUL 3.3 PLD.dat"},
+    } legacy[] = {{LegacyLogWriter::Kind::PLD33, "Sample ZUL 3.3 PLD.dat"},
                   {LegacyLogWriter::Kind::PLD41, "Sample ZUL 4.1 PLD.dat"}};
     for (const auto& l : legacy) {
         LegacyLogWriter log;
@@ -133,7 +158,7 @@ std::vector<fs::path> SampleFiles::WriteSetupAndDataFile(const fs::path& SetupFo
     fs::create_directories(DataFolder);
     RecordingDesktop desktop;
     cPerfIDData table(desktop);
-    TraceGenerator::FillTable(table, SamplePerfIDs);
+    FillSampleTable(table);
     const fs::path setup = SetupFolder / "Sample.PerfIDSetup";
     if (!table.SaveSetup(setup.string(), false))
         throw std::runtime_error("cannot write " + setup.string());
@@ -147,4 +172,17 @@ std::vector<fs::path> SampleFiles::WriteSetupAndDataFile(const fs::path& SetupFo
     if (!cDataFile::Save(data.string(), notes, table, timing))
         throw std::runtime_error("cannot write " + data.string());
     return {setup, data};
+}
+
+bool SampleFiles::WriteSettings(const fs::path& Settings, const fs::path& Setup) {
+    if (fs::exists(Settings)) return true;
+    cInifile ini;
+    ini.SetPath(Settings.string());
+    ini.SetSection("Quevra");
+    ini.SetKey("PerfID Setup");
+    ini.SetValue(fs::absolute(Setup).string());
+    if (!ini.Success()) return false;
+    ini.SetKey("Agt16700 Setup");
+    ini.SetValue("");
+    return ini.Success();
 }

@@ -142,13 +142,7 @@ void Agt16700SetupPage::ResetClicked() {
 void Agt16700SetupPage::SaveSetupClicked() { SaveAgt16700IFSetup(m_Agt16700IF, m_Owner, m_Desktop); }
 
 void Agt16700SetupPage::LoadSetupClicked() {
-    if (m_Agt16700IF.IsDirty()) {
-        const MsgResult answer =
-            m_Desktop.MessageBox("Save Changes to Logic Analyzer Setup?    ", "Save Changes",
-                                 MsgIcon::Information, MsgButtons::YesNoCancel);
-        if (answer == MsgResult::Cancel) return;
-        if (answer == MsgResult::Yes) SaveSetupClicked();
-    }
+    if (!OfferToSaveAgt16700IFSetup(m_Desktop, m_Agt16700IF, [this] { SaveSetupClicked(); })) return;
 
     const std::string filename =
         AskOpenSetupFile("All Files (*.*)|*.*|Agt 16700 Setup Files|*.Agt16700Setup", "Load AGT16700 Setup", "Agt16700Setup", m_Owner);

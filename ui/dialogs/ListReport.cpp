@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -31,6 +32,16 @@ QTreeWidget* NewList(QWidget* Parent, const QStringList& Titles) {
     list->setHeaderLabels(Titles);
     list->header()->setSectionsMovable(false);
     return list;
+}
+
+void FitColumns(QTreeWidget* List) {
+    for (int c = 0; c < List->columnCount(); ++c) List->resizeColumnToContents(c);
+}
+
+int WidthForAllColumns(const QTreeWidget& List) {
+    int width = 2 * List.frameWidth() + List.verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < List.columnCount(); ++c) width += List.header()->sectionSize(c);
+    return width;
 }
 
 std::string QuoteCell(const std::string& Cell) {

@@ -230,13 +230,7 @@ void PerfIDSetupPage::SaveSetupClicked() {
 }
 
 void PerfIDSetupPage::LoadSetupClicked() {
-    if (m_PerfIDData.IsDirty() && m_PerfIDData.IsDefaultSetup()) {
-        const MsgResult answer =
-            m_Desktop.MessageBox("Save Changes to PerfID Setup?    ", "Save Changes",
-                                 MsgIcon::Information, MsgButtons::YesNoCancel);
-        if (answer == MsgResult::Cancel) return;
-        if (answer == MsgResult::Yes) SaveSetupClicked();
-    }
+    if (!OfferToSavePerfIDSetup(m_Desktop, m_PerfIDData, [this] { SaveSetupClicked(); })) return;
 
     const std::string filename =
         AskOpenSetupFile("All Files (*.*)|*.*|PerfID Setup Files|*.PerfIDSetup", "Load PerfID Setup", "PerfIDSetup", m_Owner);

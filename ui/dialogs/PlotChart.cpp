@@ -11,6 +11,13 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+constexpr int DefaultTickCount = 5;
+constexpr int SinglePointPenWidth = 5;
+
+}  // namespace
+
 PlotChart::PlotChart(QWidget* parent) : QChartView(parent) {
     auto* chart = new QChart;
     m_Series = new QLineSeries;
@@ -39,8 +46,11 @@ void PlotChart::ChartClear() {
     m_Y = Axis{};
     m_XAxis->setTitleText(QString());
     m_YAxis->setTitleText(QString());
-    m_XAxis->setRange(0, 1);
-    m_YAxis->setRange(0, 1);
+    // Nice numbers of the last plot changed the tick counts.
+    for (QValueAxis* axis : {m_XAxis, m_YAxis}) {
+        axis->setTickCount(DefaultTickCount);
+        axis->setRange(0, 1);
+    }
     m_Readout->setText(QString());
     m_SelectedX = true;
 }
@@ -49,9 +59,9 @@ void PlotChart::ChartSetTitle(const QString& Text) { chart()->setTitle(Text); }
 
 void PlotChart::ChartSetTraceStyle(std::int32_t Color, std::int16_t, std::int16_t Width) {
     const QColor color(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
-    QPen pen(color);
-    pen.setWidth(std::max<int>(1, Width));
-    m_Series->setPen(pen);
+    m_TracePen = QPen(color);
+    m_TracePen.setWidth(std::max<int>(1, Width));
+    m_Series->setPen(m_TracePen);
 }
 
 void PlotChart::ChartSetDisplay(DisplaySetting Setting, bool On) {
@@ -68,7 +78,10 @@ void PlotChart::ChartSetDisplay(DisplaySetting Setting, bool On) {
             m_YAxis->setGridLineVisible(On);
             break;
         case Legend: chart()->legend()->setVisible(On); break;
-        case PointMarkers: m_Series->setPointsVisible(On); break;
+        case PointMarkers:
+            m_PointMarkers = On;
+            m_Series->setPointsVisible(On);
+            break;
         case Animation: chart()->setAnimationOptions(On ? QChart::AllAnimations : QChart::NoAnimation); break;
         case Shadow: chart()->setDropShadowEnabled(On); break;
         case DisplaySettings: break;
@@ -103,6 +116,12 @@ void PlotChart::ChartDraw() {
     if (!any) minX = maxX = minY = maxY = 0;
     ApplyRange(m_XAxis, m_X, minX, maxX);
     ApplyRange(m_YAxis, m_Y, minY, maxY);
+    // A line through one point draws nothing: that point shows as a dot.
+    const bool single = m_Drawn.size() == 1;
+    QPen pen = m_TracePen;
+    if (single) pen.setWidth(std::max(pen.width(), SinglePointPenWidth));
+    m_Series->setPen(pen);
+    m_Series->setPointsVisible(m_PointMarkers || single);
     m_Series->replace(m_Drawn);
 }
 

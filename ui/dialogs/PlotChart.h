@@ -3,6 +3,7 @@
 #include <QChartView>
 #include <QImage>
 #include <QList>
+#include <QPen>
 #include <QPointF>
 #include <QString>
 
@@ -76,6 +77,8 @@ private:
     Axis m_X;
     Axis m_Y;
     bool m_SelectedX = true;
+    bool m_PointMarkers = false;
+    QPen m_TracePen;
     QList<QPointF> m_Pending;
     QList<QPointF> m_Drawn;
 };

@@ -8,6 +8,18 @@
 
 #include <string>
 
+namespace {
+
+bool AskToSave(Desktop& desktop, const char* Question, const std::function<void()>& Save) {
+    const MsgResult answer =
+        desktop.MessageBox(Question, "Save Changes", MsgIcon::Information, MsgButtons::YesNoCancel);
+    if (answer == MsgResult::Cancel) return false;
+    if (answer == MsgResult::Yes && Save) Save();
+    return true;
+}
+
+}  // namespace
+
 bool SavePerfIDSetup(cPerfIDData& PerfIDData, QWidget* Owner, Desktop& desktop) {
     const std::string filename =
         AskSaveSetupFile(PerfIDData.IsDefaultSetup() ? PerfIDData.SetupFilename() : std::string(),
@@ -31,4 +43,15 @@ bool SaveAgt16700IFSetup(cAgt16700IF& Agt16700IF, QWidget* Owner, Desktop& deskt
     if (Agt16700IF.SaveSetup(filename, &error)) return true;
     FileMessages::Show(desktop, FileMessages::OpenError(filename, error));
     return false;
+}
+
+bool OfferToSavePerfIDSetup(Desktop& desktop, const cPerfIDData& PerfIDData, const std::function<void()>& Save) {
+    if (!PerfIDData.IsDirty() || !PerfIDData.IsDefaultSetup()) return true;
+    return AskToSave(desktop, "Save Changes to PerfID Setup?    ", Save);
+}
+
+bool OfferToSaveAgt16700IFSetup(Desktop& desktop, const cAgt16700IF& Agt16700IF,
+                                const std::function<void()>& Save) {
+    if (!Agt16700IF.IsDirty()) return true;
+    return AskToSave(desktop, "Save Changes to Logic Analyzer Setup?    ", Save);
 }

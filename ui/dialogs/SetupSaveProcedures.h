@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class cAgt16700IF;
 class cPerfIDData;
 class Desktop;
@@ -18,3 +20,12 @@ bool SavePerfIDSetup(cPerfIDData& PerfIDData, QWidget* Owner, Desktop& desktop);
 
 // Proposes the setup file last saved or loaded.
 bool SaveAgt16700IFSetup(cAgt16700IF& Agt16700IF, QWidget* Owner, Desktop& desktop);
+
+// The questions before a setup's unsaved changes would be lost. When the
+// default PerfID setup (OfferToSavePerfIDSetup) or the analyzer setup
+// (OfferToSaveAgt16700IFSetup) has unsaved changes, asks whether to save it
+// and runs Save on Yes, whatever that save then gives. False when the user
+// cancelled.
+bool OfferToSavePerfIDSetup(Desktop& desktop, const cPerfIDData& PerfIDData, const std::function<void()>& Save);
+bool OfferToSaveAgt16700IFSetup(Desktop& desktop, const cAgt16700IF& Agt16700IF,
+                                const std::function<void()>& Save);

@@ -6,6 +6,7 @@
 #include "model/cTimingData.h"
 #include "platform/Desktop.h"
 #include "ui/dialogs/ListReport.h"
+#include "ui/dialogs/ListWindowLayout.h"
 #include "ui/dialogs/PlotTimeUnit.h"
 #include "ui/dialogs/WindowButton.h"
 #include "ui/dialogs/frmPlot.h"
@@ -42,22 +43,22 @@ frmCPUUtilization::frmCPUUtilization(Desktop& desktop, cTimingData& TimingData, 
     setObjectName(QStringLiteral("frmCPUUtilization"));
     setWindowTitle(QStringLiteral("CPU Utilization"));
     setSizeGripEnabled(true);
-    m_ListView1 = ListReport::NewList(this, {"Performance ID", "CPU Util"});
-    m_PlotButton = NewWindowButton(this, "PlotButton", "Plot", m_Scale);
-    m_CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
-    m_PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
-    m_OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
-    resize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
+    ListView1 = ListReport::NewList(this, {"Performance ID", "CPU Util"});
+    PlotButton = NewWindowButton(this, "PlotButton", "Plot", m_Scale);
+    CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
+    PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
+    OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
-    connect(m_PlotButton, &QPushButton::clicked, this,
+    connect(PlotButton, &QPushButton::clicked, this,
             [this] { RunGuarded(m_Desktop, [this] { PlotButton_Click(); }); });
-    connect(m_CopyButton, &QPushButton::clicked, this, [this] {
-        RunGuarded(m_Desktop, [this] { ListReport::CopyList(this, m_ListView1, m_Desktop); });
+    connect(CopyButton, &QPushButton::clicked, this, [this] {
+        RunGuarded(m_Desktop, [this] { ListReport::CopyList(this, ListView1, m_Desktop); });
     });
-    connect(m_PrintButton, &QPushButton::clicked, this, [this] {
-        RunGuarded(m_Desktop, [this] { ListReport::PrintList(this, m_ListView1, m_Desktop); });
+    connect(PrintButton, &QPushButton::clicked, this, [this] {
+        RunGuarded(m_Desktop, [this] { ListReport::PrintList(this, ListView1, m_Desktop); });
     });
-    connect(m_OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     Layout();
 }
 
@@ -70,7 +71,7 @@ void frmCPUUtilization::ShowCPUUtilization() {
         BusyPointer busy(m_Desktop);
         if (!m_CPUUtilization) m_CPUUtilization = std::make_unique<cCPUUtilization>(m_TimingData, m_Desktop);
         if (!m_CPUUtilization->CalculateCPU()) return;
-        m_ListView1->clear();
+        ListView1->clear();
         const cPerfIDData& perfIDs = m_TimingData.PerfIDData();
         QList<QTreeWidgetItem*> rows;
         for (std::int32_t i = 0; i < perfIDs.NumberOfPerfIDs(); ++i)
@@ -79,9 +80,12 @@ void frmCPUUtilization::ShowCPUUtilization() {
         rows.append(Row("Min CPU", m_CPUUtilization->MinCPU(), true));
         rows.append(Row("Max CPU", m_CPUUtilization->MaxCPU(), true));
         rows.append(Row("Ave CPU", m_CPUUtilization->AveCPU(), true));
-        m_ListView1->addTopLevelItems(rows);
-        for (int c = 0; c < m_ListView1->columnCount(); ++c) m_ListView1->resizeColumnToContents(c);
+        ListView1->addTopLevelItems(rows);
+        ListReport::FitColumns(ListView1);
     }
+    // Print shows the list as it is on the screen: every column in view.
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips,
+                                       ListReport::WidthForAllColumns(*ListView1) + m_Scale.Px(240));
     exec();
 }
 
@@ -113,15 +117,5 @@ void frmCPUUtilization::resizeEvent(QResizeEvent* event) {
 }
 
 void frmCPUUtilization::Layout() {
-    if (isMinimized()) return;
-    const int w = width();
-    const int h = height();
-    const int margin = m_Scale.Px(120);
-    m_ListView1->setGeometry(margin, margin, std::max(0, w - m_Scale.Px(240)),
-                             std::max(0, h - m_Scale.Px(720)));
-    const int top = h - m_Scale.Px(495);
-    m_OKButton->move(w - m_Scale.Px(1335), top);
-    m_CopyButton->move(w - m_Scale.Px(2655), top);
-    m_PrintButton->move(w - m_Scale.Px(3975), top);
-    m_PlotButton->move(w - m_Scale.Px(5295), top);
+    ListWindowLayout::Place(this, m_Scale, ListView1, {OKButton, CopyButton, PrintButton, PlotButton});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QDialog>
 
@@ -22,7 +22,7 @@ class frmCPUUtilization : public QDialog {
 
 public:
     frmCPUUtilization(Desktop& desktop, cTimingData& TimingData, frmPlot& Plot, QWidget* Owner,
-                      TwipScale Scale = TwipScale::FromScreen());
+                      TwipScale Scale = TwipScale::ForApplicationFont());
     ~frmCPUUtilization() override;
 
     // Calculates over the whole trace, fills the window and shows it
@@ -46,9 +46,9 @@ private:
     TwipScale m_Scale;
     std::unique_ptr<cCPUUtilization> m_CPUUtilization;
 
-    QTreeWidget* m_ListView1;
-    QPushButton* m_PlotButton;
-    QPushButton* m_CopyButton;
-    QPushButton* m_PrintButton;
-    QPushButton* m_OKButton;
+    QTreeWidget* ListView1;
+    QPushButton* PlotButton;
+    QPushButton* CopyButton;
+    QPushButton* PrintButton;
+    QPushButton* OKButton;
 };

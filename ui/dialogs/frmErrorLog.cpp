@@ -3,6 +3,7 @@
 #include "model/cErrorLog.h"
 #include "model/cTimingData.h"
 #include "model/cViewPort.h"
+#include "ui/dialogs/ListWindowLayout.h"
 #include "ui/dialogs/WindowButton.h"
 
 #include <QHeaderView>
@@ -35,31 +36,32 @@ frmErrorLog::frmErrorLog(cTimingData& TimingData, TwipScale Scale, QWidget* pare
     setWindowTitle("Error Log");
     setSizeGripEnabled(true);
 
-    m_ListView2 = new QTreeWidget(this);
-    m_ListView2->setObjectName("ListView2");
-    m_ListView2->setRootIsDecorated(false);
-    m_ListView2->setUniformRowHeights(true);
-    m_ListView2->setAllColumnsShowFocus(true);
-    m_ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_ListView2->setHeaderLabels({"Number", "Type", "Error Message"});
-    m_ListView2->setColumnWidth(NumberColumn, m_Scale.Px(1200));
-    m_ListView2->setColumnWidth(TypeColumn, m_Scale.Px(1100));
-    m_ListView2->header()->setSectionsClickable(true);
-    m_ListView2->header()->setStretchLastSection(true);
+    ListView2 = new QTreeWidget(this);
+    ListView2->setObjectName("ListView2");
+    ListView2->setRootIsDecorated(false);
+    ListView2->setUniformRowHeights(true);
+    ListView2->setAllColumnsShowFocus(true);
+    ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView2->setHeaderLabels({"Number", "Type", "Error Message"});
+    ListView2->setColumnWidth(NumberColumn, m_Scale.Px(1200));
+    ListView2->setColumnWidth(TypeColumn, m_Scale.Px(1100));
+    ListView2->header()->setSectionsClickable(true);
+    ListView2->header()->setStretchLastSection(true);
 
-    m_GoToButton = NewWindowButton(this, "GoToButton", "Go To", m_Scale);
-    m_OKButton = NewWindowButton(this, "OKButton", "Close", m_Scale);
-    resize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
+    GoToButton = NewWindowButton(this, "GoToButton", "Go To", m_Scale);
+    OKButton = NewWindowButton(this, "OKButton", "Close", m_Scale);
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
-    connect(m_ListView2->header(), &QHeaderView::sectionClicked, this, &frmErrorLog::ListView2_ColumnClick);
-    connect(m_GoToButton, &QPushButton::clicked, this, &frmErrorLog::GoToButton_Click);
-    connect(m_OKButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ListView2->header(), &QHeaderView::sectionClicked, this, &frmErrorLog::ListView2_ColumnClick);
+    connect(GoToButton, &QPushButton::clicked, this, &frmErrorLog::GoToButton_Click);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void frmErrorLog::ShowErrorLog(cViewPort& ParentViewPort) {
     m_ViewPort = &ParentViewPort;
     m_GoToTime.reset();
     Fill();
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
     exec();
 
     // Outside the window's event loop, so that no error of the view crosses it.
@@ -71,8 +73,8 @@ void frmErrorLog::ShowErrorLog(cViewPort& ParentViewPort) {
 
 // Rows in log order; each row's tag is its entry index.
 void frmErrorLog::Fill() {
-    m_ListView2->clear();
-    m_ListView2->header()->setSortIndicatorShown(false);
+    ListView2->clear();
+    ListView2->header()->setSortIndicatorShown(false);
     m_SortColumn.reset();
     m_SortOrder = Qt::AscendingOrder;
 
@@ -87,10 +89,10 @@ void frmErrorLog::Fill() {
         row->setData(NumberColumn, EntryRole, i);
         rows.append(row);
     }
-    m_ListView2->addTopLevelItems(rows);
+    ListView2->addTopLevelItems(rows);
 
-    m_GoToButton->setEnabled(!rows.isEmpty());
-    if (!rows.isEmpty()) m_ListView2->setCurrentItem(rows.front());
+    GoToButton->setEnabled(!rows.isEmpty());
+    if (!rows.isEmpty()) ListView2->setCurrentItem(rows.front());
 }
 
 void frmErrorLog::ListView2_ColumnClick(int Column) {
@@ -101,13 +103,13 @@ void frmErrorLog::ListView2_ColumnClick(int Column) {
         m_SortOrder = Qt::AscendingOrder;
     }
     // The rows compare on the indicator's column, so it is set first.
-    m_ListView2->header()->setSortIndicator(Column, m_SortOrder);
-    m_ListView2->header()->setSortIndicatorShown(true);
-    m_ListView2->sortItems(Column, m_SortOrder);
+    ListView2->header()->setSortIndicator(Column, m_SortOrder);
+    ListView2->header()->setSortIndicatorShown(true);
+    ListView2->sortItems(Column, m_SortOrder);
 }
 
 void frmErrorLog::GoToButton_Click() {
-    const QList<QTreeWidgetItem*> selected = m_ListView2->selectedItems();
+    const QList<QTreeWidgetItem*> selected = ListView2->selectedItems();
     if (selected.isEmpty()) return;
     const cErrorLog& log = m_TimingData.ErrorLog();
     const int entry = selected.front()->data(NumberColumn, EntryRole).toInt();
@@ -125,11 +127,5 @@ void frmErrorLog::resizeEvent(QResizeEvent* event) {
 }
 
 void frmErrorLog::Form_Resize() {
-    if (isMinimized()) return;
-    const double width = m_Scale.Twips(this->width());
-    const double height = m_Scale.Twips(this->height());
-    m_ListView2->setGeometry(m_Scale.Px(120), m_Scale.Px(120), std::max(0, m_Scale.Px(width - 240)),
-                             std::max(0, m_Scale.Px(height - 720)));
-    m_OKButton->move(m_Scale.Px(width - 1335), m_Scale.Px(height - 495));
-    m_GoToButton->move(m_Scale.Px(width - 2655), m_Scale.Px(height - 495));
+    ListWindowLayout::Place(this, m_Scale, ListView2, {OKButton, GoToButton});
 }

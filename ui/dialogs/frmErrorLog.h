@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QDialog>
 
@@ -28,7 +28,7 @@ public:
     static constexpr int TypeColumn = 1;
     static constexpr int MessageColumn = 2;
 
-    explicit frmErrorLog(cTimingData& TimingData, TwipScale Scale = TwipScale::FromScreen(),
+    explicit frmErrorLog(cTimingData& TimingData, TwipScale Scale = TwipScale::ForApplicationFont(),
                          QWidget* parent = nullptr);
 
     // Lists the log as it is now and shows the window modally.
@@ -50,7 +50,7 @@ private:
     std::optional<int> m_SortColumn;  // none until a header is clicked
     Qt::SortOrder m_SortOrder = Qt::AscendingOrder;
 
-    QTreeWidget* m_ListView2 = nullptr;
-    QPushButton* m_GoToButton = nullptr;
-    QPushButton* m_OKButton = nullptr;
+    QTreeWidget* ListView2 = nullptr;
+    QPushButton* GoToButton = nullptr;
+    QPushButton* OKButton = nullptr;
 };

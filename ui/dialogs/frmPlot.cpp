@@ -6,6 +6,7 @@
 #include "services/cCustomClipboard.h"
 #include "ui/dialogs/ListReport.h"
 #include "services/PicturePrint.h"
+#include "ui/dialogs/ListWindowLayout.h"
 #include "ui/dialogs/PlotChart.h"
 #include "ui/dialogs/WindowButton.h"
 #include "ui/main/CommandGuard.h"
@@ -33,20 +34,20 @@ frmPlot::frmPlot(Desktop& desktop, TwipScale Scale)
     setObjectName(QStringLiteral("frmPlot"));
     setWindowTitle(QStringLiteral("Data Plot"));
     setSizeGripEnabled(true);
-    m_Chart = new PlotChart(this);
-    m_Chart->setObjectName(QStringLiteral("ecGraph1"));
-    m_PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
-    m_CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
-    m_OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
-    resize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
+    ecGraph1 = new PlotChart(this);
+    ecGraph1->setObjectName(QStringLiteral("ecGraph1"));
+    PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
+    CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
+    OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
-    connect(m_Chart, &PlotChart::PositionEvent, this,
+    connect(ecGraph1, &PlotChart::PositionEvent, this,
             [this](double x, double y) { ecGraph1_PositionEvent(x, y); });
-    connect(m_PrintButton, &QPushButton::clicked, this,
+    connect(PrintButton, &QPushButton::clicked, this,
             [this] { RunGuarded(m_Desktop, [this] { PrintButton_Click(); }); });
-    connect(m_CopyButton, &QPushButton::clicked, this,
+    connect(CopyButton, &QPushButton::clicked, this,
             [this] { RunGuarded(m_Desktop, [this] { CopyButton_Click(); }); });
-    connect(m_OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     Layout();
 }
 
@@ -54,32 +55,32 @@ frmPlot::~frmPlot() = default;
 
 void frmPlot::NewPlot(const std::string& Title) {
     const QString title = QString::fromStdString(Title);
-    m_Chart->ChartClear();
-    m_Chart->ChartSetTitle(title);
-    m_Chart->ChartSetTitle(title);
-    m_Chart->ChartSetTraceStyle(0xFF0000, 1, 1);
+    ecGraph1->ChartClear();
+    ecGraph1->ChartSetTitle(title);
+    ecGraph1->ChartSetTitle(title);
+    ecGraph1->ChartSetTraceStyle(0xFF0000, 1, 1);
     const bool settings[] = {true, true, true, false, false, false, false};
     for (int i = 0; i < PlotChart::DisplaySettings; ++i)
-        m_Chart->ChartSetDisplay(static_cast<PlotChart::DisplaySetting>(i), settings[i]);
+        ecGraph1->ChartSetDisplay(static_cast<PlotChart::DisplaySetting>(i), settings[i]);
 }
 
 void frmPlot::FormatXAxis(const std::string& Title, std::int32_t ScaleMode, double Min, double Max) {
-    m_Chart->ChartSelectXAxis();
+    ecGraph1->ChartSelectXAxis();
     FormatAxis(Title, ScaleMode, Min, Max);
 }
 
 void frmPlot::FormatYAxis(const std::string& Title, std::int32_t ScaleMode, double Min, double Max) {
-    m_Chart->ChartSelectYAxis();
+    ecGraph1->ChartSelectYAxis();
     FormatAxis(Title, ScaleMode, Min, Max);
 }
 
 void frmPlot::FormatAxis(const std::string& Title, std::int32_t ScaleMode, double Min, double Max) {
-    m_Chart->ChartSetAxisTitle(QString::fromStdString(Title));
-    m_Chart->ChartSetAxisVisible(true);
-    m_Chart->ChartSetAxisScaleMode(ScaleMode);
+    ecGraph1->ChartSetAxisTitle(QString::fromStdString(Title));
+    ecGraph1->ChartSetAxisVisible(true);
+    ecGraph1->ChartSetAxisScaleMode(ScaleMode);
     if (ScaleMode == Fixed) {
-        m_Chart->ChartSetAxisMin(Min);
-        m_Chart->ChartSetAxisMax(Max);
+        ecGraph1->ChartSetAxisMin(Min);
+        ecGraph1->ChartSetAxisMax(Max);
     }
 }
 
@@ -90,8 +91,9 @@ void frmPlot::ShowPlot(const PointTable& PlotData, double Count, std::int32_t XS
     const double xScale = XScale == 0 ? 1 : XScale;
     const double yScale = YScale == 0 ? 1 : YScale;
     for (std::int32_t i = 0; i < m_PlotCount; ++i)
-        m_Chart->ChartAddPoint(PlotData.X(i) / xScale, PlotData.Y(i) / yScale);
-    m_Chart->ChartDraw();
+        ecGraph1->ChartAddPoint(PlotData.X(i) / xScale, PlotData.Y(i) / yScale);
+    ecGraph1->ChartDraw();
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
     exec();
 }
 
@@ -103,19 +105,19 @@ std::string frmPlot::CopyText() const {
 }
 
 void frmPlot::ecGraph1_PositionEvent(double X, double Y) {
-    m_Chart->ChartSetReadout(QString::fromStdString("X = " + NumberFormat::Fixed(X, 4) + "   Y = " +
+    ecGraph1->ChartSetReadout(QString::fromStdString("X = " + NumberFormat::Fixed(X, 4) + "   Y = " +
                                                     NumberFormat::Fixed(Y, 4)));
 }
 
 void frmPlot::PrintButton_Click() {
     // The chart's picture goes straight to the printer; the clipboard is left alone.
-    PrintPictureCommand(m_Desktop, [this] { return m_Chart->ChartPicture(); });
+    PrintPictureCommand(m_Desktop, [this] { return ecGraph1->ChartPicture(); });
 }
 
 void frmPlot::CopyButton_Click() {
     const std::string text = CopyText();
     auto contents = std::make_unique<QMimeData>();
-    AddPictureTo(*contents, m_Chart->ChartPicture());
+    AddPictureTo(*contents, ecGraph1->ChartPicture());
     CopyTextToClipboard(*contents, text);
     std::exception_ptr failure;
     try {
@@ -138,13 +140,5 @@ void frmPlot::resizeEvent(QResizeEvent* event) {
 }
 
 void frmPlot::Layout() {
-    if (isMinimized()) return;
-    const int w = width();
-    const int h = height();
-    const int margin = m_Scale.Px(120);
-    m_Chart->setGeometry(margin, margin, std::max(0, w - m_Scale.Px(240)), std::max(0, h - m_Scale.Px(720)));
-    const int top = h - m_Scale.Px(495);
-    m_OKButton->move(w - m_Scale.Px(1335), top);
-    m_CopyButton->move(w - m_Scale.Px(2655), top);
-    m_PrintButton->move(w - m_Scale.Px(3975), top);
+    ListWindowLayout::Place(this, m_Scale, ecGraph1, {OKButton, CopyButton, PrintButton});
 }

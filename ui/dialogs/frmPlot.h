@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/PointTable.h"
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QDialog>
 
@@ -21,7 +21,7 @@ class frmPlot : public QDialog {
 public:
     enum AxisScaleMode : std::int32_t { Automatic = 0, Fixed = 1 };
 
-    explicit frmPlot(Desktop& desktop, TwipScale Scale = TwipScale::FromScreen());
+    explicit frmPlot(Desktop& desktop, TwipScale Scale = TwipScale::ForApplicationFont());
     ~frmPlot() override;
 
     void NewPlot(const std::string& Title);
@@ -36,7 +36,7 @@ public:
     // table's values in the general number form.
     std::string CopyText() const;
 
-    PlotChart* Chart() const { return m_Chart; }
+    PlotChart* Chart() const { return ecGraph1; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -50,10 +50,10 @@ private:
 
     Desktop& m_Desktop;
     TwipScale m_Scale;
-    PlotChart* m_Chart;
-    QPushButton* m_PrintButton;
-    QPushButton* m_CopyButton;
-    QPushButton* m_OKButton;
+    PlotChart* ecGraph1;
+    QPushButton* PrintButton;
+    QPushButton* CopyButton;
+    QPushButton* OKButton;
 
     PointTable m_PlotData;
     std::int32_t m_PlotCount = 0;

@@ -130,8 +130,6 @@ bool frmProperties::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::FocusOut) {
             if (watched == Text2) OnPerfIDPage([](PerfIDSetupPage& page) { page.EntryLeft(); });
             if (watched == Text3) OnPerfIDPage([](PerfIDSetupPage& page) { page.ExitLeft(); });
-        } else if (event->type() == QEvent::KeyPress && watched != Text1) {
-            return FilterHexKey(edit, event);
         }
     } else if (watched == Picture1 && event->type() == QEvent::MouseButtonPress) {
         OnPerfIDPage([](PerfIDSetupPage& page) { page.ColorClicked(); });

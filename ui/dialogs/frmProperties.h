@@ -64,7 +64,6 @@ private:
     void FocusFirstControl(int Tab);
     void OKClicked();
     void Unload();
-    bool FilterHexKey(QLineEdit* Edit, QEvent* event);
 
     // Runs a handler of a page, then shows the page's view again.
     void OnPerfIDPage(const std::function<void(PerfIDSetupPage&)>& Handler);

@@ -6,6 +6,7 @@
 #include "platform/qt/RgbColor.h"
 #include "ui/dialogs/PerfIDSetupPage.h"
 #include "ui/dialogs/PropertiesControls.h"
+#include "ui/main/TypedKeyFilter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -170,6 +170,14 @@ QWidget* frmProperties::BuildPerfIDPage() {
     layout->addLayout(setup);
 
     for (QLineEdit* edit : {Text1, Text2, Text3}) edit->installEventFilter(this);
+    for (QLineEdit* edit : {Text2, Text3}) {
+        TypedKeyFilter::Install(edit, [](char32_t typed, const QLineEdit& field) {
+            if (PerfIDSetupPage::AcceptsHexKey(typed, static_cast<int>(field.text().size()), field.hasSelectedText()))
+                return true;
+            QApplication::beep();
+            return false;
+        });
+    }
     Picture1->installEventFilter(this);
     return page;
 }
@@ -256,19 +264,4 @@ void frmProperties::ShowPerfIDView() {
     Command2->setEnabled(view.HideEnabled);
     Text3->setEnabled(view.ExitEnabled);
     Label3->setEnabled(view.ExitEnabled);
-}
-
-bool frmProperties::FilterHexKey(QLineEdit* Edit, QEvent* event) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    // Shortcuts such as Ctrl+V are control keys even where they carry their letter.
-    if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
-    // Delete edits the field like Backspace, though X11 gives it the text "\x7f".
-    if (key->key() == Qt::Key_Delete) return false;
-    const QString typed = key->text();
-    if (typed.isEmpty()) return false;  // a key without a character: arrows, Home...
-    const int length = static_cast<int>(Edit->text().size());
-    if (PerfIDSetupPage::AcceptsHexKey(typed.toUcs4().value(0), length, Edit->hasSelectedText()))
-        return false;
-    QApplication::beep();
-    return true;
 }

@@ -7,6 +7,7 @@
 #include "model/cTimingData.h"
 #include "platform/Desktop.h"
 #include "ui/dialogs/ListReport.h"
+#include "ui/dialogs/ListWindowLayout.h"
 #include "ui/dialogs/PlotTimeUnit.h"
 #include "ui/dialogs/WindowButton.h"
 #include "ui/dialogs/frmPlot.h"
@@ -46,32 +47,32 @@ frmStatistics::frmStatistics(Desktop& desktop, cTimingData& TimingData, frmPlot&
     setObjectName(QStringLiteral("frmStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
     setSizeGripEnabled(true);
-    m_ListView1 = ListReport::NewList(
+    ListView1 = ListReport::NewList(
         this, {"Performance ID", "Min Width", "Max Width", "Ave Width", "Std Dev", "Min Interval",
                "Max Interval", "Ave Interval", "Std Dev", "Rising Edge Count", "Falling Edge Count"});
-    m_Combo1 = new QComboBox(this);
-    m_Combo1->setObjectName(QStringLiteral("Combo1"));
-    m_Combo1->resize(m_Scale.Px(Combo1WidthTwips), m_Combo1->sizeHint().height());
-    m_Combo2 = new QComboBox(this);
-    m_Combo2->setObjectName(QStringLiteral("Combo2"));
-    m_Combo2->resize(m_Scale.Px(Combo2WidthTwips), m_Combo2->sizeHint().height());
-    m_PlotButton = NewWindowButton(this, "PlotButton", "Plot", m_Scale);
-    m_CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
-    m_PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
-    m_OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
-    resize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->resize(m_Scale.Px(Combo1WidthTwips), Combo1->sizeHint().height());
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->resize(m_Scale.Px(Combo2WidthTwips), Combo2->sizeHint().height());
+    PlotButton = NewWindowButton(this, "PlotButton", "Plot", m_Scale);
+    CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
+    PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
+    OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
     auto guarded = [this](void (frmStatistics::*handler)()) {
         return [this, handler] { RunGuarded(m_Desktop, [this, handler] { (this->*handler)(); }); };
     };
-    connect(m_PlotButton, &QPushButton::clicked, this, guarded(&frmStatistics::PlotButton_Click));
-    connect(m_CopyButton, &QPushButton::clicked, this, [this] {
-        RunGuarded(m_Desktop, [this] { ListReport::CopyList(this, m_ListView1, m_Desktop); });
+    connect(PlotButton, &QPushButton::clicked, this, guarded(&frmStatistics::PlotButton_Click));
+    connect(CopyButton, &QPushButton::clicked, this, [this] {
+        RunGuarded(m_Desktop, [this] { ListReport::CopyList(this, ListView1, m_Desktop); });
     });
-    connect(m_PrintButton, &QPushButton::clicked, this, [this] {
-        RunGuarded(m_Desktop, [this] { ListReport::PrintList(this, m_ListView1, m_Desktop); });
+    connect(PrintButton, &QPushButton::clicked, this, [this] {
+        RunGuarded(m_Desktop, [this] { ListReport::PrintList(this, ListView1, m_Desktop); });
     });
-    connect(m_OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     Layout();
 }
 
@@ -99,9 +100,9 @@ void frmStatistics::ShowCustomStatistics(std::int32_t PerfID1, std::int32_t Edge
                                          std::int32_t Edge2) {
     {
         BusyPointer busy(m_Desktop);
-        m_ListView1->clear();
-        m_Combo1->clear();
-        m_Combo2->clear();
+        ListView1->clear();
+        Combo1->clear();
+        Combo2->clear();
         cStatistics& statistics = Statistics();
         QStringList cells{"-"};
         statistics.CalculateStatistics(PerfID1, Edge1, PerfID2, Edge2);
@@ -109,16 +110,16 @@ void frmStatistics::ShowCustomStatistics(std::int32_t PerfID1, std::int32_t Edge
         statistics.CalculateStatistics(PerfID1, Edge1, PerfID1, Edge1);
         cells << CellsOf(statistics) << Count(statistics.RisingEdgeCount())
               << Count(statistics.FallingEdgeCount());
-        m_ListView1->addTopLevelItem(new QTreeWidgetItem(cells));
+        ListView1->addTopLevelItem(new QTreeWidgetItem(cells));
     }
     ShowModal();
 }
 
 void frmStatistics::Fill(const Calculation& Calculate) {
     BusyPointer busy(m_Desktop);
-    m_ListView1->clear();
-    m_Combo1->clear();
-    m_Combo2->clear();
+    ListView1->clear();
+    Combo1->clear();
+    Combo2->clear();
     const cPerfIDData& perfIDs = m_TimingData.PerfIDData();
     cStatistics& statistics = Statistics();
     QList<QTreeWidgetItem*> rows;
@@ -132,24 +133,27 @@ void frmStatistics::Fill(const Calculation& Calculate) {
         cells << CellsOf(statistics) << Count(statistics.RisingEdgeCount())
               << Count(statistics.FallingEdgeCount());
         rows.append(new QTreeWidgetItem(cells));
-        m_Combo1->addItem(name, i);
+        Combo1->addItem(name, i);
     }
-    m_ListView1->addTopLevelItems(rows);
-    m_Combo1->setCurrentIndex(m_Combo1->count() > 0 ? 0 : -1);
-    m_Combo2->addItem(QStringLiteral("Interval"));
-    m_Combo2->addItem(QStringLiteral("Width"));
-    m_Combo2->setCurrentIndex(0);
+    ListView1->addTopLevelItems(rows);
+    Combo1->setCurrentIndex(Combo1->count() > 0 ? 0 : -1);
+    Combo2->addItem(QStringLiteral("Interval"));
+    Combo2->addItem(QStringLiteral("Width"));
+    Combo2->setCurrentIndex(0);
 }
 
 void frmStatistics::ShowModal() {
-    for (int c = 0; c < m_ListView1->columnCount(); ++c) m_ListView1->resizeColumnToContents(c);
+    ListReport::FitColumns(ListView1);
+    // Print shows the list as it is on the screen: every column in view.
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips,
+                                       ListReport::WidthForAllColumns(*ListView1) + m_Scale.Px(240));
     exec();
 }
 
 void frmStatistics::PlotButton_Click() {
-    if (m_Combo1->currentIndex() < 0) return;  // no PerfID to plot
-    const std::int32_t index = m_Combo1->currentData().toInt();
-    const std::string name = m_Combo1->currentText().toStdString();
+    if (Combo1->currentIndex() < 0) return;  // no PerfID to plot
+    const std::int32_t index = Combo1->currentData().toInt();
+    const std::string name = Combo1->currentText().toStdString();
     PointTable data;
     std::int32_t count = 0;
     PlotTimeUnit x{1, {}};
@@ -157,7 +161,7 @@ void frmStatistics::PlotButton_Click() {
     {
         BusyPointer busy(m_Desktop);
         cStatistics& statistics = Statistics();
-        const bool interval = m_Combo2->currentIndex() == 0;
+        const bool interval = Combo2->currentIndex() == 0;
         statistics.CalculateStatistics(index, EdgeType::Rising, index,
                                        interval ? EdgeType::Rising : EdgeType::Falling);
         m_Plot.NewPlot(name + (interval ? " Interval" : " Width"));
@@ -178,16 +182,10 @@ void frmStatistics::resizeEvent(QResizeEvent* event) {
 
 void frmStatistics::Layout() {
     if (isMinimized()) return;
-    const int w = width();
+    ListWindowLayout::Place(this, m_Scale, ListView1, {OKButton, CopyButton, PrintButton});
     const int h = height();
-    const int margin = m_Scale.Px(120);
-    m_ListView1->setGeometry(margin, margin, std::max(0, w - m_Scale.Px(240)),
-                             std::max(0, h - m_Scale.Px(720)));
     const int top = h - m_Scale.Px(495);
-    m_OKButton->move(w - m_Scale.Px(1335), top);
-    m_CopyButton->move(w - m_Scale.Px(2655), top);
-    m_PrintButton->move(w - m_Scale.Px(3975), top);
-    m_Combo1->move(margin, h - m_Scale.Px(465));
-    m_Combo2->move(m_Scale.Px(2520), h - m_Scale.Px(465));
-    m_PlotButton->move(m_Scale.Px(4680), top);
+    Combo1->move(m_Scale.Px(120), h - m_Scale.Px(465));
+    Combo2->move(m_Scale.Px(2520), h - m_Scale.Px(465));
+    PlotButton->move(m_Scale.Px(4680), top);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QDialog>
 
@@ -24,7 +24,7 @@ class frmStatistics : public QDialog {
 
 public:
     frmStatistics(Desktop& desktop, cTimingData& TimingData, frmPlot& Plot, QWidget* Owner,
-                  TwipScale Scale = TwipScale::FromScreen());
+                  TwipScale Scale = TwipScale::ForApplicationFont());
     ~frmStatistics() override;
 
     void ShowStatistics();
@@ -51,11 +51,11 @@ private:
     TwipScale m_Scale;
     std::unique_ptr<cStatistics> m_Statistics;
 
-    QTreeWidget* m_ListView1;
-    QComboBox* m_Combo1;
-    QComboBox* m_Combo2;
-    QPushButton* m_PlotButton;
-    QPushButton* m_CopyButton;
-    QPushButton* m_PrintButton;
-    QPushButton* m_OKButton;
+    QTreeWidget* ListView1;
+    QComboBox* Combo1;
+    QComboBox* Combo2;
+    QPushButton* PlotButton;
+    QPushButton* CopyButton;
+    QPushButton* PrintButton;
+    QPushButton* OKButton;
 };

@@ -34,9 +34,3 @@ struct CommandContext {
 // The folder a file dialog starts in for a remembered path: the folder of
 // the file last chosen, or the path itself when it is a folder.
 std::string DialogFolder(const std::string& RememberedPath);
-
-// When the default PerfID setup has unsaved changes: asks whether to save it
-// and saves it on Yes, whatever that save then gives. False when the user
-// cancelled.
-bool OfferToSavePerfIDSetup(Desktop& desktop, cPerfIDData& PerfIDData,
-                            const std::function<bool(cPerfIDData&)>& SavePerfIDSetup);

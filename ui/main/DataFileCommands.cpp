@@ -6,6 +6,7 @@
 #include "model/cViewPort.h"
 #include "platform/Desktop.h"
 #include "services/cCommonDialog.h"
+#include "ui/dialogs/SetupSaveProcedures.h"
 
 namespace {
 
@@ -23,7 +24,10 @@ bool SaveDataFile(const CommandContext& Context, const std::string& File) {
 
 void FileOpen(const CommandContext& Context) {
     // The open goes on whether or not the setup was saved.
-    if (!OfferToSavePerfIDSetup(Context.desktop, Context.PerfIDData, Context.SavePerfIDSetup)) return;
+    if (!OfferToSavePerfIDSetup(Context.desktop, Context.PerfIDData, [&] {
+            if (Context.SavePerfIDSetup) Context.SavePerfIDSetup(Context.PerfIDData);
+        }))
+        return;
     if (!OfferToSaveNotes(Context)) return;
 
     OpenFileArgs file;

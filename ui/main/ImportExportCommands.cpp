@@ -35,7 +35,8 @@ constexpr ExportCommand Exports[] = {
 // Offers to load the default setup again when the table is another one.
 void OfferSetupReload(const CommandContext& Context) {
     cPerfIDData& table = Context.PerfIDData;
-    if (table.IsDefaultSetup()) return;
+    // Without a setup file name there is nothing to reload.
+    if (table.IsDefaultSetup() || table.SetupFilename().empty()) return;
     const MsgResult answer = Context.desktop.MessageBox(
         "Reload Last Performance ID Setup: " + table.SetupFilename() + "?     ",
         "Reload Performance ID Setup?", MsgIcon::Information, MsgButtons::YesNo);

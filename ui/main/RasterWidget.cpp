@@ -3,12 +3,11 @@
 #include "platform/RasterSurface.h"
 
 #include <QImage>
-#include <QMouseEvent>
 #include <QPainter>
 
 RasterWidget::RasterWidget(RasterSurface& Surface, QWidget* parent) : QWidget(parent), m_Surface(Surface) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
+    setMouseTracking(true);  // the owner follows the pointer through an event filter
     m_Surface.SetRefreshHandler([this] { update(); });
 }
 
@@ -27,19 +26,4 @@ void RasterWidget::paintEvent(QPaintEvent*) {
 void RasterWidget::resizeEvent(QResizeEvent*) {
     m_Surface.Resize(width(), height());
     emit Resized();
-}
-
-void RasterWidget::mousePressEvent(QMouseEvent* event) {
-    const QPointF p = event->position();
-    emit MouseDown(event->button(), event->modifiers(), static_cast<float>(p.x()), static_cast<float>(p.y()));
-}
-
-void RasterWidget::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF p = event->position();
-    emit MouseMove(event->buttons(), event->modifiers(), static_cast<float>(p.x()), static_cast<float>(p.y()));
-}
-
-void RasterWidget::mouseReleaseEvent(QMouseEvent* event) {
-    const QPointF p = event->position();
-    emit MouseUp(event->button(), event->modifiers(), static_cast<float>(p.x()), static_cast<float>(p.y()));
 }

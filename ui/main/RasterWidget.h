@@ -5,9 +5,8 @@
 class RasterSurface;
 
 // Shows a raster surface: the surface follows the widget's size, and the
-// surface's Refresh repaints the widget. Mouse events come out as signals in
-// pixels of the surface. The surface's vertical scale (twips per pixel) is
-// set by its owner.
+// surface's Refresh repaints the widget. The surface's vertical scale (twips
+// per pixel) is set by its owner.
 class RasterWidget : public QWidget {
     Q_OBJECT
 
@@ -20,16 +19,10 @@ public:
 signals:
     // The surface has the widget's new size and is cleared; draw it again.
     void Resized();
-    void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers, float X, float Y);
-    void MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers, float X, float Y);
-    void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers, float X, float Y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     RasterSurface& m_Surface;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/TimelineRuler.h"
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,6 +1,7 @@
 #include "ui/main/StatusTabs.h"
 
-#include "ui/main/TwipScale.h"
+#include "model/Module1.h"
+#include "platform/qt/TwipScale.h"
 
 #include <algorithm>
 
@@ -39,19 +40,17 @@ constexpr int CaptionHeightTwips = 195;
 constexpr int ValueTopTwips = 480;
 constexpr int ValueWidthTwips = 1005;
 constexpr int ValueHeightTwips = 315;
-constexpr double StatusFontPoints = 8;
+constexpr int PageMarginTwips = 120;
+// The longest time a value box shows whole.
+constexpr double LongestTimeUs = -100.0 * 3600 * 1e6;
 
 }  // namespace
 
-void BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale) {
-    // The fields are laid out for a small dialog font.
-    QFont font = Tabs->font();
-    font.setPointSizeF(StatusFontPoints);
+int BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale) {
     QWidget* pages[3];
     const char* titles[3] = {"Markers", "Viewport", "Sample"};
     for (int i = 0; i < 3; ++i) {
         pages[i] = new QWidget;
-        pages[i]->setFont(font);
         Tabs->addTab(pages[i], titles[i]);
     }
     Tabs->setCurrentIndex(0);
@@ -61,16 +60,26 @@ void BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale) {
     const int strip = Tabs->tabBar()->sizeHint().height();
     const int valueTop = std::max(1, Scale.Px(ValueTopTwips) - strip);
     const int valueHeight = Scale.Px(ValueHeightTwips);
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(Tabs->font());
+    // A value box holds the time of any trace up to 100 hours either way, its
+    // frame and a blank on either side. A box wider than designed moves the
+    // fields right of it in its tab along.
+    const int valueWidth =
+        std::max(Scale.Px(ValueWidthTwips),
+                 metrics.horizontalAdvance(" " + QString::fromStdString(FormatTime(LongestTimeUs)) + " ") + 2);
+    const int growth = valueWidth - Scale.Px(ValueWidthTwips);
     const int captionHeight = std::max(Scale.Px(CaptionHeightTwips), metrics.height());
     const int captionTop = valueTop + (valueHeight - captionHeight) / 2;
 
+    int shift[3] = {0, 0, 0};
+    int needed = 0;
     for (const StatusPair& pair : Pairs) {
+        int& offset = shift[pair.Tab];
         auto* caption = new QLabel(QString::fromUtf8(pair.Caption), pages[pair.Tab]);
         caption->setObjectName(pair.CaptionName);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // A caption wider than its place grows to the left, its right edge kept.
-        const int right = Scale.Px(pair.CaptionLeft + pair.CaptionWidth);
+        const int right = Scale.Px(pair.CaptionLeft + pair.CaptionWidth) + offset;
         const int width = std::max(Scale.Px(pair.CaptionWidth), metrics.horizontalAdvance(caption->text()) + 2);
         caption->setGeometry(std::max(0, right - width), captionTop, std::min(width, right), captionHeight);
 
@@ -80,6 +89,9 @@ void BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale) {
         value->setFrameShape(QFrame::Box);
         value->setAutoFillBackground(true);
         value->setBackgroundRole(QPalette::Window);
-        value->setGeometry(Scale.Px(pair.ValueLeft), valueTop, Scale.Px(ValueWidthTwips), valueHeight);
+        value->setGeometry(Scale.Px(pair.ValueLeft) + offset, valueTop, valueWidth, valueHeight);
+        offset += growth;
+        needed = std::max(needed, value->x() + value->width());
     }
+    return needed + Scale.Px(PageMarginTwips);
 }

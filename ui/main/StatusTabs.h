@@ -6,4 +6,5 @@ class TwipScale;
 // Fills the status tab control with its tabs "Markers", "Viewport" and
 // "Sample" and their caption and value labels. Every label is a QLabel named
 // as in the window's design ("Label6" caption, "Label7" value, ...).
-void BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale);
+// Returns the width in pixels that a page needs to show every field.
+int BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale);

@@ -1,26 +1,20 @@
 #include "ui/main/TimeLimitEdit.h"
 
 #include "model/NumberFormat.h"
+#include "ui/main/TypedKeyFilter.h"
 
-#include <QKeyEvent>
 #include <QTimer>
 
 TimeLimitEdit::TimeLimitEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textEdited, this, &TimeLimitEdit::KeepDigits);
+    TypedKeyFilter::Install(this, [](char32_t typed, const QLineEdit& field) {
+        return typed >= '0' && typed <= '9' && (field.hasSelectedText() || field.text().size() < MaxTimeDigits);
+    });
 }
 
 std::optional<double> TimeLimitEdit::Number() const {
     if (text().isEmpty()) return std::nullopt;
     return NumberFormat::ParseDouble(text().toStdString());
-}
-
-void TimeLimitEdit::keyPressEvent(QKeyEvent* event) {
-    const QString typed = event->text();
-    if (!typed.isEmpty() && typed[0].unicode() >= 32) {
-        if (typed[0] < '0' || typed[0] > '9') return;
-        if (!hasSelectedText() && text().size() >= MaxTimeDigits) return;
-    }
-    QLineEdit::keyPressEvent(event);
 }
 
 void TimeLimitEdit::focusInEvent(QFocusEvent* event) {

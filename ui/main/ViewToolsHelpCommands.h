@@ -1,7 +1,7 @@
 #pragma once
 
 #include "acquisition/qt/QtAnalyzerWindows.h"
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <filesystem>
 #include <functional>

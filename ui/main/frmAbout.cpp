@@ -23,7 +23,7 @@ frmAbout::frmAbout(TwipScale Scale, QWidget* parent) : QDialog(parent), m_Scale(
     setWindowTitle("About");
     const auto place = [this](QWidget* control, const char* name, int left, int top, int width, int height) {
         control->setObjectName(name);
-        control->setGeometry(m_Scale.Px(left), m_Scale.Px(top), m_Scale.Px(width), m_Scale.Px(height));
+        control->setGeometry(m_Scale.Rect(left, top, width, height));
     };
 
     auto* picIcon = new QLabel(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QDialog>
 
@@ -16,7 +16,7 @@ class frmAbout : public QDialog {
 public:
     static constexpr const char* AppTitle = "Quevra";
 
-    explicit frmAbout(TwipScale Scale = TwipScale::FromScreen(), QWidget* parent = nullptr);
+    explicit frmAbout(TwipScale Scale = TwipScale::ForApplicationFont(), QWidget* parent = nullptr);
 
     // "Version " and the program's major.minor.revision numbers.
     static QString VersionText();

@@ -37,7 +37,7 @@ frmFind::~frmFind() = default;
 void frmFind::CreateControls() {
     const auto place = [this](QWidget* control, const char* name, int left, int top, int width, int height) {
         control->setObjectName(name);
-        control->setGeometry(m_Scale.Px(left), m_Scale.Px(top), m_Scale.Px(width), m_Scale.Px(height));
+        control->setGeometry(m_Scale.Rect(left, top, width, height));
     };
     const auto frame = [&](const char* name, const char* caption, int left, int top, int width, int height) {
         auto* box = new QGroupBox(caption, this);
@@ -65,69 +65,69 @@ void frmFind::CreateControls() {
         return command;
     };
 
-    m_Frame1 = frame("Frame1", "Search Mode", 120, 0, 6375, 1575);
-    m_Option1 = option(m_Frame1, "Option1", "Find State 1 one time", 120, 360, 2535, 255);
-    m_Option2 = option(m_Frame1, "Option2", "Find State 1 followed by State 2", 120, 600, 2655, 495);
-    m_Combo1 = list(m_Frame1, "Combo1", 2760, 690, 735, 315);
-    m_Text1 = new TimeLimitEdit(m_Frame1);
-    place(m_Text1, "Text1", 3600, 690, 1095, 315);
-    m_Combo2 = list(m_Frame1, "Combo2", 4800, 690, 735, 315);
-    m_Option6 = option(m_Frame1, "Option6", "Find State 1 followed by State 2 before State 3", 120, 1080, 3735, 255);
+    Frame1 = frame("Frame1", "Search Mode", 120, 0, 6375, 1575);
+    Option1 = option(Frame1, "Option1", "Find State 1 one time", 120, 360, 2535, 255);
+    Option2 = option(Frame1, "Option2", "Find State 1 followed by State 2", 120, 600, 2655, 495);
+    Combo1 = list(Frame1, "Combo1", 2760, 690, 735, 315);
+    Text1 = new TimeLimitEdit(Frame1);
+    place(Text1, "Text1", 3600, 690, 1095, 315);
+    Combo2 = list(Frame1, "Combo2", 4800, 690, 735, 315);
+    Option6 = option(Frame1, "Option6", "Find State 1 followed by State 2 before State 3", 120, 1080, 3735, 255);
 
     QGroupBox* frame2 = frame("Frame2", "State 1", 120, 1680, 4215, 735);
-    m_Combo3 = list(frame2, "Combo3", 120, 240, 2250, 315);
-    m_Combo4 = list(frame2, "Combo4", 2520, 240, 1575, 315);
+    Combo3 = list(frame2, "Combo3", 120, 240, 2250, 315);
+    Combo4 = list(frame2, "Combo4", 2520, 240, 1575, 315);
     QGroupBox* frame3 = frame("Frame3", "State 2", 120, 2520, 4215, 735);
-    m_Combo5 = list(frame3, "Combo5", 120, 240, 2250, 315);
-    m_Combo6 = list(frame3, "Combo6", 2520, 240, 1575, 315);
+    Combo5 = list(frame3, "Combo5", 120, 240, 2250, 315);
+    Combo6 = list(frame3, "Combo6", 2520, 240, 1575, 315);
     QGroupBox* frame5 = frame("Frame5", "State 3", 120, 3360, 4215, 735);
-    m_Combo7 = list(frame5, "Combo7", 120, 240, 2250, 315);
-    m_Combo8 = list(frame5, "Combo8", 2520, 240, 1575, 315);
+    Combo7 = list(frame5, "Combo7", 120, 240, 2250, 315);
+    Combo8 = list(frame5, "Combo8", 2520, 240, 1575, 315);
 
     QGroupBox* frame4 = frame("Frame4", "Start Position", 4440, 1680, 2055, 1335);
-    m_Option3 = option(frame4, "Option3", "Start", 120, 240, 975, 255);
-    m_Option4 = option(frame4, "Option4", "End", 120, 600, 1095, 255);
-    m_Option5 = option(frame4, "Option5", "Marker 1", 120, 960, 1095, 255);
+    Option3 = option(frame4, "Option3", "Start", 120, 240, 975, 255);
+    Option4 = option(frame4, "Option4", "End", 120, 600, 1095, 255);
+    Option5 = option(frame4, "Option5", "Marker 1", 120, 960, 1095, 255);
 
-    m_Command1 = button("Command1", "Find Next", 120);
-    m_Command2 = button("Command2", "Find Prev", 600);
-    m_CancelButton = button("CancelButton", "Cancel", 1080);
+    Command1 = button("Command1", "Find Next", 120);
+    Command2 = button("Command2", "Find Prev", 600);
+    CancelButton = button("CancelButton", "Cancel", 1080);
 }
 
 void frmFind::SetTabOrder() {
-    QWidget* const order[] = {m_CancelButton, m_Command2, m_Command1, m_Combo1, m_Text1, m_Combo2,
-                              m_Combo3,       m_Combo4,   m_Combo5,   m_Combo6, m_Combo7, m_Combo8};
+    QWidget* const order[] = {CancelButton, Command2, Command1, Combo1, Text1, Combo2,
+                              Combo3,       Combo4,   Combo5,   Combo6, Combo7, Combo8};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
 void frmFind::ConnectControls() {
-    connect(m_Option1, &QRadioButton::clicked, this, &frmFind::Option1_Click);
-    connect(m_Option2, &QRadioButton::clicked, this, &frmFind::Option2_Click);
-    connect(m_Option6, &QRadioButton::clicked, this, &frmFind::Option6_Click);
+    connect(Option1, &QRadioButton::clicked, this, &frmFind::Option1_Click);
+    connect(Option2, &QRadioButton::clicked, this, &frmFind::Option2_Click);
+    connect(Option6, &QRadioButton::clicked, this, &frmFind::Option6_Click);
     // The start position is taken at the click ("Marker 1": where marker 1 is then).
-    const std::pair<QRadioButton*, std::int32_t> starts[] = {{m_Option3, StartPositionType::StartOfData},
-                                                             {m_Option4, StartPositionType::EndOfData},
-                                                             {m_Option5, StartPositionType::AtMarker1}};
+    const std::pair<QRadioButton*, std::int32_t> starts[] = {{Option3, StartPositionType::StartOfData},
+                                                             {Option4, StartPositionType::EndOfData},
+                                                             {Option5, StartPositionType::AtMarker1}};
     for (const auto& [option, position] : starts)
         connect(option, &QRadioButton::clicked, this, [this, position] { m_Find->SetStartPosition(position); });
 
     const std::pair<QComboBox*, void (frmFind::*)()> lists[] = {
-        {m_Combo1, &frmFind::Combo1_Click}, {m_Combo2, &frmFind::Combo2_Click}, {m_Combo3, &frmFind::Combo3_Click},
-        {m_Combo4, &frmFind::Combo4_Click}, {m_Combo5, &frmFind::Combo5_Click}, {m_Combo6, &frmFind::Combo6_Click},
-        {m_Combo7, &frmFind::Combo7_Click}, {m_Combo8, &frmFind::Combo8_Click}};
+        {Combo1, &frmFind::Combo1_Click}, {Combo2, &frmFind::Combo2_Click}, {Combo3, &frmFind::Combo3_Click},
+        {Combo4, &frmFind::Combo4_Click}, {Combo5, &frmFind::Combo5_Click}, {Combo6, &frmFind::Combo6_Click},
+        {Combo7, &frmFind::Combo7_Click}, {Combo8, &frmFind::Combo8_Click}};
     for (const auto& [combo, action] : lists)
         connect(combo, &QComboBox::currentIndexChanged, this, action);
-    connect(m_Text1, &QLineEdit::textChanged, this, &frmFind::Text1_Change);
+    connect(Text1, &QLineEdit::textChanged, this, &frmFind::Text1_Change);
 
-    connect(m_Command1, &QPushButton::clicked, this, [this] { StartSearch(0); });
-    connect(m_Command2, &QPushButton::clicked, this, [this] { StartSearch(1); });
-    connect(m_CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Command1, &QPushButton::clicked, this, [this] { StartSearch(0); });
+    connect(Command2, &QPushButton::clicked, this, [this] { StartSearch(1); });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void frmFind::ShowFind(cFind& ParentFind) {
     Load(ParentFind);
-    m_CancelButton->setFocus();
+    CancelButton->setFocus();
     exec();
 
     // The dialog is gone before the search moves the markers or says that
@@ -145,12 +145,12 @@ void frmFind::Load(cFind& ParentFind) {
     m_Find->CopyFrom(ParentFind);
     m_Direction.reset();
 
-    QComboBox* const all[] = {m_Combo1, m_Combo2, m_Combo3, m_Combo4, m_Combo5, m_Combo6, m_Combo7, m_Combo8};
+    QComboBox* const all[] = {Combo1, Combo2, Combo3, Combo4, Combo5, Combo6, Combo7, Combo8};
     for (QComboBox* combo : all) {
         const QSignalBlocker quiet(combo);
         combo->clear();
     }
-    for (QComboBox* combo : {m_Combo3, m_Combo5, m_Combo7}) {
+    for (QComboBox* combo : {Combo3, Combo5, Combo7}) {
         const QSignalBlocker quiet(combo);
         if (m_PerfIDData.NumberOfPerfIDs() == 0)
             combo->addItem("No PerfIDs");
@@ -158,48 +158,48 @@ void frmFind::Load(cFind& ParentFind) {
             for (std::int32_t p = 0; p < m_PerfIDData.NumberOfPerfIDs(); ++p)
                 combo->addItem(QString::fromStdString(m_PerfIDData.Name(p)));
     }
-    for (QComboBox* combo : {m_Combo4, m_Combo6, m_Combo8}) {
+    for (QComboBox* combo : {Combo4, Combo6, Combo8}) {
         const QSignalBlocker quiet(combo);
         for (std::int32_t e = 0; e <= 2; ++e) combo->addItem(QString::fromStdString(cTimingData::EdgeTypeDesc(e)));
     }
     {
-        const QSignalBlocker quiet(m_Combo1);
+        const QSignalBlocker quiet(Combo1);
         for (std::int32_t op = 0; op <= 5; ++op)
-            m_Combo1->addItem(QString::fromStdString(cFind::ConditionalOperatorTypeDesc(op)));
+            Combo1->addItem(QString::fromStdString(cFind::ConditionalOperatorTypeDesc(op)));
     }
     {
-        const QSignalBlocker quiet(m_Combo2);
+        const QSignalBlocker quiet(Combo2);
         for (std::int32_t unit = 0; unit <= 2; ++unit)
-            m_Combo2->addItem(QString::fromStdString(cFind::UnitsTypeDesc(unit)));
+            Combo2->addItem(QString::fromStdString(cFind::UnitsTypeDesc(unit)));
     }
 
     switch (ParentFind.SearchMode()) {
     case SearchModeType::OneTime:
-        m_Option1->setChecked(true);
+        Option1->setChecked(true);
         Option1_Click();
         break;
     case SearchModeType::FollowedBy:
-        m_Option2->setChecked(true);
+        Option2->setChecked(true);
         Option2_Click();
         break;
     default:
-        m_Option6->setChecked(true);
+        Option6->setChecked(true);
         Option6_Click();
         break;
     }
 
-    Select(m_Combo1, ParentFind.ConditionalOperator(), &frmFind::Combo1_Click);
-    m_Text1->setText(QString::fromStdString(NumberFormat::General(ParentFind.Time())));
+    Select(Combo1, ParentFind.ConditionalOperator(), &frmFind::Combo1_Click);
+    Text1->setText(QString::fromStdString(NumberFormat::General(ParentFind.Time())));
     Text1_Change();  // also when the text did not change
-    Select(m_Combo2, ParentFind.Units(), &frmFind::Combo2_Click);
-    Select(m_Combo3, ParentFind.PerfID1(), &frmFind::Combo3_Click);
-    Select(m_Combo4, ParentFind.Edge1(), &frmFind::Combo4_Click);
-    Select(m_Combo5, ParentFind.PerfID2(), &frmFind::Combo5_Click);
-    Select(m_Combo6, ParentFind.Edge2(), &frmFind::Combo6_Click);
-    Select(m_Combo7, ParentFind.PerfID3(), &frmFind::Combo7_Click);
-    Select(m_Combo8, ParentFind.Edge3(), &frmFind::Combo8_Click);
+    Select(Combo2, ParentFind.Units(), &frmFind::Combo2_Click);
+    Select(Combo3, ParentFind.PerfID1(), &frmFind::Combo3_Click);
+    Select(Combo4, ParentFind.Edge1(), &frmFind::Combo4_Click);
+    Select(Combo5, ParentFind.PerfID2(), &frmFind::Combo5_Click);
+    Select(Combo6, ParentFind.Edge2(), &frmFind::Combo6_Click);
+    Select(Combo7, ParentFind.PerfID3(), &frmFind::Combo7_Click);
+    Select(Combo8, ParentFind.Edge3(), &frmFind::Combo8_Click);
 
-    m_Option3->setChecked(true);
+    Option3->setChecked(true);
     m_Find->SetStartPosition(StartPositionType::StartOfData);
 }
 
@@ -216,13 +216,13 @@ void frmFind::Select(QComboBox* Combo, std::int32_t Position, void (frmFind::*Ac
 }
 
 void frmFind::EnableFollowers(bool State2, bool State3, bool Condition) {
-    m_Combo5->setEnabled(State2);
-    m_Combo6->setEnabled(State2);
-    m_Combo7->setEnabled(State3);
-    m_Combo8->setEnabled(State3);
-    m_Combo1->setEnabled(Condition);
-    m_Text1->setEnabled(Condition);
-    m_Combo2->setEnabled(Condition);
+    Combo5->setEnabled(State2);
+    Combo6->setEnabled(State2);
+    Combo7->setEnabled(State3);
+    Combo8->setEnabled(State3);
+    Combo1->setEnabled(Condition);
+    Text1->setEnabled(Condition);
+    Combo2->setEnabled(Condition);
 }
 
 void frmFind::Option1_Click() {
@@ -241,39 +241,39 @@ void frmFind::Option6_Click() {
 }
 
 void frmFind::Combo1_Click() {
-    if (m_Combo1->currentIndex() >= 0) m_Find->SetConditionalOperator(m_Combo1->currentIndex());
+    if (Combo1->currentIndex() >= 0) m_Find->SetConditionalOperator(Combo1->currentIndex());
 }
 
 void frmFind::Combo2_Click() {
-    if (m_Combo2->currentIndex() >= 0) m_Find->SetUnits(m_Combo2->currentIndex());
+    if (Combo2->currentIndex() >= 0) m_Find->SetUnits(Combo2->currentIndex());
 }
 
 void frmFind::Combo3_Click() {
-    if (m_Combo3->currentIndex() >= 0) m_Find->SetPerfID1(m_Combo3->currentIndex());
+    if (Combo3->currentIndex() >= 0) m_Find->SetPerfID1(Combo3->currentIndex());
 }
 
 void frmFind::Combo4_Click() {
-    if (m_Combo4->currentIndex() >= 0) m_Find->SetEdge1(m_Combo4->currentIndex());
+    if (Combo4->currentIndex() >= 0) m_Find->SetEdge1(Combo4->currentIndex());
 }
 
 void frmFind::Combo5_Click() {
-    if (m_Combo5->currentIndex() >= 0) m_Find->SetPerfID2(m_Combo5->currentIndex());
+    if (Combo5->currentIndex() >= 0) m_Find->SetPerfID2(Combo5->currentIndex());
 }
 
 void frmFind::Combo6_Click() {
-    if (m_Combo6->currentIndex() >= 0) m_Find->SetEdge2(m_Combo6->currentIndex());
+    if (Combo6->currentIndex() >= 0) m_Find->SetEdge2(Combo6->currentIndex());
 }
 
 void frmFind::Combo7_Click() {
-    if (m_Combo7->currentIndex() >= 0) m_Find->SetPerfID3(m_Combo7->currentIndex());
+    if (Combo7->currentIndex() >= 0) m_Find->SetPerfID3(Combo7->currentIndex());
 }
 
 void frmFind::Combo8_Click() {
-    if (m_Combo8->currentIndex() >= 0) m_Find->SetEdge3(m_Combo8->currentIndex());
+    if (Combo8->currentIndex() >= 0) m_Find->SetEdge3(Combo8->currentIndex());
 }
 
 void frmFind::Text1_Change() {
-    if (const std::optional<double> time = m_Text1->Number()) m_Find->SetTime(*time);
+    if (const std::optional<double> time = Text1->Number()) m_Find->SetTime(*time);
 }
 
 void frmFind::StartSearch(std::int32_t Direction) {

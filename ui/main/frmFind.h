@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/cFind.h"
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QDialog>
 
@@ -30,7 +30,7 @@ class frmFind : public QDialog, public FindDialog {
 
 public:
     frmFind(cPerfIDData& PerfIDData, cTimingData& TimingData, Desktop& desktop,
-            TwipScale Scale = TwipScale::FromScreen(), QWidget* parent = nullptr);
+            TwipScale Scale = TwipScale::ForApplicationFont(), QWidget* parent = nullptr);
     ~frmFind() override;
 
     // Loads the controls from ParentFind and shows the dialog modally.
@@ -73,23 +73,23 @@ private:
     cFind* m_ParentFind = nullptr;
     std::optional<std::int32_t> m_Direction;  // set by Find Next or Find Prev
 
-    QGroupBox* m_Frame1 = nullptr;
-    QRadioButton* m_Option1 = nullptr;
-    QRadioButton* m_Option2 = nullptr;
-    QRadioButton* m_Option6 = nullptr;
-    QComboBox* m_Combo1 = nullptr;
-    TimeLimitEdit* m_Text1 = nullptr;
-    QComboBox* m_Combo2 = nullptr;
-    QComboBox* m_Combo3 = nullptr;
-    QComboBox* m_Combo4 = nullptr;
-    QComboBox* m_Combo5 = nullptr;
-    QComboBox* m_Combo6 = nullptr;
-    QComboBox* m_Combo7 = nullptr;
-    QComboBox* m_Combo8 = nullptr;
-    QRadioButton* m_Option3 = nullptr;
-    QRadioButton* m_Option4 = nullptr;
-    QRadioButton* m_Option5 = nullptr;
-    QPushButton* m_Command1 = nullptr;
-    QPushButton* m_Command2 = nullptr;
-    QPushButton* m_CancelButton = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QRadioButton* Option6 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    TimeLimitEdit* Text1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QComboBox* Combo3 = nullptr;
+    QComboBox* Combo4 = nullptr;
+    QComboBox* Combo5 = nullptr;
+    QComboBox* Combo6 = nullptr;
+    QComboBox* Combo7 = nullptr;
+    QComboBox* Combo8 = nullptr;
+    QRadioButton* Option3 = nullptr;
+    QRadioButton* Option4 = nullptr;
+    QRadioButton* Option5 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* CancelButton = nullptr;
 };

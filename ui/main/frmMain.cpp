@@ -90,13 +90,13 @@ frmMain::~frmMain() {
     // The viewport and its binding go before the controls they draw on.
     if (m_ViewPort) m_ViewPort->SetEvents(nullptr);
     // The trace widget refers to m_Surface, which goes before the children do.
-    delete m_Picture1;
+    delete Picture1;
 }
 
 QAction* frmMain::MenuItem(const char* Name) const { return findChild<QAction*>(Name); }
 
 QAction* frmMain::ToolbarButton(const QString& Key) const {
-    for (QAction* action : m_Toolbar1->actions()) {
+    for (QAction* action : Toolbar1->actions()) {
         if (action->data().toString() == Key) return action;
     }
     return nullptr;
@@ -109,7 +109,7 @@ void frmMain::SetTitle(const std::string& Name) {
 }
 
 void frmMain::ConnectControls() {
-    connect(m_Toolbar1, &QToolBar::actionTriggered, this,
+    connect(Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction* button) { Toolbar1_ButtonClick(button); });
 
     ConnectFileCommands(this, m_Desktop, [this] { return FileCommandContext(); });
@@ -119,16 +119,16 @@ void frmMain::ConnectControls() {
     OnMenu("mnuViewZoom100", &frmMain::mnuViewZoom100);
     OnMenu("mnuViewShowExecThread", &frmMain::mnuViewShowExecThread);
 
-    connect(m_HScroll1, &QScrollBar::valueChanged, this, [this](int value) {
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int value) {
         if (m_Timeline) Run([this, value] { m_Timeline->HScrollChange(value); });
     });
-    connect(m_HScroll1, &QScrollBar::sliderMoved, this, [this] {
+    connect(HScroll1, &QScrollBar::sliderMoved, this, [this] {
         if (m_Timeline) m_Timeline->HScrollScroll();
     });
-    connect(m_HScroll1, &QScrollBar::sliderReleased, this, [this] {
-        if (m_Timeline) m_Timeline->HScrollRelease(m_HScroll1->sliderPosition());
+    connect(HScroll1, &QScrollBar::sliderReleased, this, [this] {
+        if (m_Timeline) m_Timeline->HScrollRelease(HScroll1->sliderPosition());
     });
-    connect(m_VScroll1, &QScrollBar::valueChanged, this, [this](int value) { VScroll1_Change(value); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) { VScroll1_Change(value); });
 
     new KeyPreview(this, [this](int key) { OnKeyPreview(key); });
 }
@@ -162,7 +162,7 @@ void frmMain::Load() {
     m_TimingData.Clear();
 
     m_ViewPort = std::make_unique<cViewPort>(m_TimingData, m_PerfIDData, m_Desktop);
-    m_ViewPort->Initialize(m_Surface, *this, *m_Ruler);
+    m_ViewPort->Initialize(m_Surface, *this, *Ruler);
     m_Binding = std::make_unique<ViewPortBinding>(*m_ViewPort, m_TimingData);
     TimelineDisplay& display = *this;
     m_Timeline = std::make_unique<TimelineController>(*m_Binding, display);
@@ -193,7 +193,7 @@ void frmMain::Load() {
     m_Loaded = true;
     m_Desktop.DoEvents();
     show();
-    m_Picture1->setFocus();
+    Picture1->setFocus();
 }
 
 void frmMain::LoadSetup(const std::string& Filename) {
@@ -242,14 +242,14 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool frmMain::Form_QueryUnload() {
-    if (!OfferToSavePerfIDSetup(m_Desktop, m_PerfIDData, m_SavePerfIDSetup)) return true;
-    if (m_Agt16700IF && m_Agt16700IF->IsDirty()) {
-        const MsgResult answer = m_Desktop.MessageBox("Save Changes to Logic Analyzer Setup?    ",
-                                                      "Save Changes", MsgIcon::Information,
-                                                      MsgButtons::YesNoCancel);
-        if (answer == MsgResult::Cancel) return true;
-        if (answer == MsgResult::Yes && m_SaveAgt16700IFSetup) m_SaveAgt16700IFSetup(*m_Agt16700IF);
-    }
+    if (!OfferToSavePerfIDSetup(m_Desktop, m_PerfIDData, [this] {
+            if (m_SavePerfIDSetup) m_SavePerfIDSetup(m_PerfIDData);
+        }))
+        return true;
+    if (m_Agt16700IF && !OfferToSaveAgt16700IFSetup(m_Desktop, *m_Agt16700IF, [this] {
+            if (m_SaveAgt16700IFSetup) m_SaveAgt16700IFSetup(*m_Agt16700IF);
+        }))
+        return true;
     // After the setups: saving the notes makes the table the data file's.
     return !OfferToSaveNotes(FileCommandContext());
 }

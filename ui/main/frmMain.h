@@ -3,7 +3,7 @@
 #include "model/TimelineRuler.h"
 #include "platform/RasterSurface.h"
 #include "ui/main/TimelineDisplay.h"
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QMainWindow>
 
@@ -46,7 +46,7 @@ public:
     static constexpr int ScrollBarTwips = 255;
 
     frmMain(Desktop& desktop, cPerfIDData& PerfIDData, cTimingData& TimingData, cNotes& Notes,
-            TwipScale Scale = TwipScale::FromScreen(), QWidget* parent = nullptr);
+            TwipScale Scale = TwipScale::ForApplicationFont(), QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The start-up sequence (Form_Load); ends by showing the window.
@@ -76,10 +76,10 @@ public:
     QAction* ToolbarButton(const QString& Key) const;
     // The label of a status field.
     QLabel* StatusLabel(StatusField Field) const;
-    QLabel* RowLabel(int Row) const { return m_Label1[Row]; }
-    QScrollBar* TimeScrollBar() const { return m_HScroll1; }
-    QScrollBar* RowScrollBar() const { return m_VScroll1; }
-    QWidget* TraceSurface() const { return m_Picture1; }
+    QLabel* RowLabel(int Row) const { return Label1[Row]; }
+    QScrollBar* TimeScrollBar() const { return HScroll1; }
+    QScrollBar* RowScrollBar() const { return VScroll1; }
+    QWidget* TraceSurface() const { return Picture1; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -101,12 +101,13 @@ private:
 
     // Layout.
     void PlaceRowsAndScrollBars();
-    int RowScrollMaximum(int ContainerHeight) const;
+    int RowScrollMaximum(double Twips) const;
     void Form_Resize();
     void PlaceRulerAndScrollContainer();
     void ScrollBarContainer_Resize();
     void ViewPortContainer_Resize();
     void OnCoolBarResize();
+    void RequestRedraw();
     void VScroll1_Change(int Value);
 
     // Commands.
@@ -153,16 +154,17 @@ private:
     int LastWidth = 0;
     int LastHeight = 0;
     bool m_Loaded = false;
+    bool m_RedrawRequested = false;
 
     QWidget* m_Client = nullptr;
-    QWidget* m_CoolBar1 = nullptr;
-    QToolBar* m_Toolbar1 = nullptr;
-    QTabWidget* m_SSTab1 = nullptr;
-    RulerWidget* m_Ruler = nullptr;
-    QWidget* m_ScrollBarContainer = nullptr;
-    QWidget* m_ViewPortContainer = nullptr;
-    std::array<QLabel*, MaxRows> m_Label1{};
-    QWidget* m_Picture1 = nullptr;
-    QScrollBar* m_VScroll1 = nullptr;
-    QScrollBar* m_HScroll1 = nullptr;
+    QWidget* CoolBar1 = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QTabWidget* SSTab1 = nullptr;
+    RulerWidget* Ruler = nullptr;
+    QWidget* ScrollBarContainer = nullptr;
+    QWidget* ViewPortContainer = nullptr;
+    std::array<QLabel*, MaxRows> Label1{};
+    QWidget* Picture1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QScrollBar* HScroll1 = nullptr;
 };

@@ -1,6 +1,7 @@
 // The main window's controls and the layout rules applied at every size change.
 #include "ui/main/frmMain.h"
 
+#include "model/Module1.h"
 #include "platform/Desktop.h"
 #include "ui/main/MainMenu.h"
 #include "ui/main/MainToolbar.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -24,6 +26,10 @@ constexpr int InitialClientWidthTwips = 10935;
 constexpr int InitialClientHeightTwips = 7950;
 constexpr int ToolbarBandTwips = 570;
 constexpr int StatusBandTwips = 975;
+constexpr int RulerLabels = 10;
+// The widest ruler label of views up to 1000 minutes, with a blank to keep
+// it apart from the next.
+constexpr double WidestRulerLabelUs = 999.999 * 60e6;
 
 // Sets a geometry unless the platform would refuse it (a negative size).
 void Place(QWidget* widget, int left, int top, int width, int height) {
@@ -42,65 +48,76 @@ void frmMain::CreateControls() {
     setCentralWidget(m_Client);
 
     // Cool bar: the toolbar band, then the status band on a row of its own.
-    m_CoolBar1 = new QWidget(m_Client);
-    m_CoolBar1->setObjectName("CoolBar1");
-    auto* bands = new QVBoxLayout(m_CoolBar1);
+    CoolBar1 = new QWidget(m_Client);
+    CoolBar1->setObjectName("CoolBar1");
+    auto* bands = new QVBoxLayout(CoolBar1);
     bands->setContentsMargins(2, 2, 2, 2);
     bands->setSpacing(2);
-    m_Toolbar1 = new QToolBar(m_CoolBar1);
-    m_Toolbar1->setObjectName("Toolbar1");
-    m_Toolbar1->setMinimumHeight(m_Scale.Px(ToolbarBandTwips));
-    BuildMainToolbar(m_Toolbar1);
-    bands->addWidget(m_Toolbar1);
-    m_SSTab1 = new QTabWidget(m_CoolBar1);
-    m_SSTab1->setObjectName("SSTab1");
-    m_SSTab1->setMinimumHeight(m_Scale.Px(StatusBandTwips));
-    m_SSTab1->setFixedHeight(m_Scale.Px(StatusBandTwips));
-    BuildStatusTabs(m_SSTab1, m_Scale);
-    bands->addWidget(m_SSTab1);
+    Toolbar1 = new QToolBar(CoolBar1);
+    Toolbar1->setObjectName("Toolbar1");
+    Toolbar1->setMinimumHeight(m_Scale.Px(ToolbarBandTwips));
+    BuildMainToolbar(Toolbar1);
+    bands->addWidget(Toolbar1);
+    SSTab1 = new QTabWidget(CoolBar1);
+    SSTab1->setObjectName("SSTab1");
+    SSTab1->setMinimumHeight(m_Scale.Px(StatusBandTwips));
+    SSTab1->setFixedHeight(m_Scale.Px(StatusBandTwips));
+    const int statusWidth = BuildStatusTabs(SSTab1, m_Scale) + 2 * bands->contentsMargins().left() +
+                            2 * SSTab1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    bands->addWidget(SSTab1);
 
-    m_Ruler = new RulerWidget(m_Scale, m_Client);
-    m_Ruler->setObjectName("Ruler");
+    Ruler = new RulerWidget(m_Scale, m_Client);
+    Ruler->setObjectName("Ruler");
+    Ruler->installEventFilter(this);
 
-    m_ScrollBarContainer = new QWidget(m_Client);
-    m_ScrollBarContainer->setObjectName("ScrollBarContainer");
-    m_ViewPortContainer = new QWidget(m_ScrollBarContainer);
-    m_ViewPortContainer->setObjectName("ViewPortContainer");
+    ScrollBarContainer = new QWidget(m_Client);
+    ScrollBarContainer->setObjectName("ScrollBarContainer");
+    ViewPortContainer = new QWidget(ScrollBarContainer);
+    ViewPortContainer->setObjectName("ViewPortContainer");
 
     for (int i = 0; i < MaxRows; ++i) {
-        QLabel* label = new QLabel(m_ViewPortContainer);
+        QLabel* label = new QLabel(ViewPortContainer);
         label->setObjectName(QString("Label1_%1").arg(i));
         label->setFrameShape(QFrame::Box);
         label->setAutoFillBackground(true);
         label->setBackgroundRole(QPalette::Window);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_Label1[i] = label;
+        Label1[i] = label;
     }
 
     // The trace surface: black, measured in pixels, shown by this widget.
-    m_Picture1 = new RasterWidget(m_Surface, m_ViewPortContainer);
-    m_Picture1->setObjectName("Picture1");
-    m_Picture1->setFocusPolicy(Qt::StrongFocus);
-    m_Picture1->installEventFilter(this);  // the mouse goes to the timeline controller
+    auto* surface = new RasterWidget(m_Surface, ViewPortContainer);
+    // A new size clears the surface, and the ruler's labels follow its width.
+    connect(surface, &RasterWidget::Resized, this, &frmMain::RequestRedraw);
+    Picture1 = surface;
+    Picture1->setObjectName("Picture1");
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+    Picture1->installEventFilter(this);  // the mouse goes to the timeline controller
     m_Surface.SetBackColor(0x000000);
     m_Surface.SetTwipsPerPixelY(m_Scale.TwipsPerPixel());
 
-    m_VScroll1 = new QScrollBar(Qt::Vertical, m_ScrollBarContainer);
-    m_VScroll1->setObjectName("VScroll1");
-    m_HScroll1 = new QScrollBar(Qt::Horizontal, m_ScrollBarContainer);
-    m_HScroll1->setObjectName("HScroll1");
+    VScroll1 = new QScrollBar(Qt::Vertical, ScrollBarContainer);
+    VScroll1->setObjectName("VScroll1");
+    HScroll1 = new QScrollBar(Qt::Horizontal, ScrollBarContainer);
+    HScroll1->setObjectName("HScroll1");
     // The view follows the thumb only when it is released.
-    m_HScroll1->setTracking(false);
-    m_VScroll1->setFixedWidth(m_Scale.Px(ScrollBarTwips));
-    m_HScroll1->setFixedHeight(m_Scale.Px(ScrollBarTwips));
+    HScroll1->setTracking(false);
+    VScroll1->setFixedWidth(m_Scale.Px(ScrollBarTwips));
+    HScroll1->setFixedHeight(m_Scale.Px(ScrollBarTwips));
 
     m_Client->installEventFilter(this);
-    m_CoolBar1->installEventFilter(this);
-    m_ScrollBarContainer->installEventFilter(this);
-    m_ViewPortContainer->installEventFilter(this);
+    CoolBar1->installEventFilter(this);
+    ScrollBarContainer->installEventFilter(this);
+    ViewPortContainer->installEventFilter(this);
 
-    resize(m_Scale.Px(InitialClientWidthTwips),
-           m_Scale.Px(InitialClientHeightTwips) + menuBar()->sizeHint().height());
+    const int label = Ruler->fontMetrics().horizontalAdvance(
+        " " + QString::fromStdString(FormatTime(WidestRulerLabelUs)) + " ");
+    // Wide enough for the ruler's ten labels side by side and for every
+    // status field.
+    const int clientWidth =
+        std::max({m_Scale.Px(InitialClientWidthTwips),
+                  m_Scale.Px(NameWidthTwips) + m_Scale.Px(ScrollBarTwips) + RulerLabels * label, statusWidth});
+    resize(clientWidth, m_Scale.Px(InitialClientHeightTwips) + menuBar()->sizeHint().height());
 }
 
 // Start-up steps 1 to 6: the name column, the trace surface, the containers
@@ -109,35 +126,33 @@ void frmMain::PlaceRowsAndScrollBars() {
     const int rowHeight = m_Scale.Px(RowHeightTwips);
     const int nameWidth = m_Scale.Px(NameWidthTwips);
     for (int i = 0; i < MaxRows; ++i) {
-        m_Label1[i]->setGeometry(0, i * rowHeight, nameWidth, rowHeight);
-        m_Label1[i]->show();
+        Label1[i]->setGeometry(0, i * rowHeight, nameWidth, rowHeight);
+        Label1[i]->show();
     }
     const int surfaceHeight = MaxRows * rowHeight;
-    m_Picture1->setGeometry(nameWidth, 0, m_Picture1->width(), surfaceHeight);
-    m_ViewPortContainer->setGeometry(0, 0, m_ViewPortContainer->width(), surfaceHeight);
-    m_VScroll1->raise();
-    m_HScroll1->raise();
+    Picture1->setGeometry(nameWidth, 0, Picture1->width(), surfaceHeight);
+    ViewPortContainer->setGeometry(0, 0, ViewPortContainer->width(), surfaceHeight);
+    VScroll1->raise();
+    HScroll1->raise();
 
-    m_VScroll1->setEnabled(true);
-    m_VScroll1->setSingleStep(RowHeightTwips);
-    m_VScroll1->setPageStep(RowPageTwips);
-    m_VScroll1->setRange(0, RowScrollMaximum(m_ScrollBarContainer->height()));
+    VScroll1->setEnabled(true);
+    VScroll1->setSingleStep(RowHeightTwips);
+    VScroll1->setPageStep(RowPageTwips);
+    VScroll1->setRange(0, RowScrollMaximum(m_Scale.Twips(ViewPortContainer->height()) -
+                                             m_Scale.Twips(ScrollBarContainer->height())));
 
-    m_HScroll1->setEnabled(false);
-    m_HScroll1->setRange(0, 32767);
+    HScroll1->setEnabled(false);
+    HScroll1->setRange(0, 32767);
 }
 
-// The row scroll bar's maximum in twips for a scroll container SH pixels
-// high: the last row can be scrolled up to just above the time scroll bar.
-int frmMain::RowScrollMaximum(int ContainerHeight) const {
-    const double maximum = m_Scale.Twips(m_ViewPortContainer->height()) -
-                           m_Scale.Twips(ContainerHeight) + m_Scale.Twips(m_HScroll1->height());
-    return static_cast<int>(std::clamp(std::round(maximum), 0.0, 32767.0));
+// A row scroll bar maximum in twips, as the bar can hold it.
+int frmMain::RowScrollMaximum(double Twips) const {
+    return static_cast<int>(std::clamp(std::round(Twips), 0.0, 32767.0));
 }
 
 void frmMain::Form_Resize() {
     if (isMinimized()) return;
-    m_CoolBar1->setGeometry(0, 0, m_Client->width(), m_CoolBar1->sizeHint().height());
+    CoolBar1->setGeometry(0, 0, m_Client->width(), CoolBar1->sizeHint().height());
     PlaceRulerAndScrollContainer();
     m_Desktop.DoEvents();
 
@@ -153,34 +168,50 @@ void frmMain::Form_Resize() {
 void frmMain::PlaceRulerAndScrollContainer() {
     const int scaleWidth = m_Client->width();
     const int scaleHeight = m_Client->height();
-    const int nameWidth = m_Label1[0]->width();
-    const int rulerTop = m_CoolBar1->y() + m_CoolBar1->height();
+    const int nameWidth = Label1[0]->width();
+    const int rulerTop = CoolBar1->y() + CoolBar1->height();
     const int rulerHeight = m_Scale.Px(RulerHeightTwips);
-    Place(m_Ruler, nameWidth, rulerTop, scaleWidth - nameWidth - m_VScroll1->width(), rulerHeight);
+    Place(Ruler, nameWidth, rulerTop, scaleWidth - nameWidth - VScroll1->width(), rulerHeight);
     const int containerTop = rulerTop + rulerHeight;
-    Place(m_ScrollBarContainer, 0, containerTop, scaleWidth, scaleHeight - containerTop);
+    Place(ScrollBarContainer, 0, containerTop, scaleWidth, scaleHeight - containerTop);
 }
 
 void frmMain::ScrollBarContainer_Resize() {
-    const int sw = m_ScrollBarContainer->width();
-    const int sh = m_ScrollBarContainer->height();
-    const int vsw = m_VScroll1->width();
-    const int hsh = m_HScroll1->height();
-    Place(m_ViewPortContainer, 0, -m_Scale.Px(m_VScroll1->value()), sw - vsw,
-          m_ViewPortContainer->height());
-    Place(m_VScroll1, sw - vsw, 0, vsw, sh - hsh);
-    Place(m_HScroll1, 0, sh - hsh, sw - vsw, hsh);
-    m_VScroll1->setRange(0, RowScrollMaximum(sh));
+    const int sw = ScrollBarContainer->width();
+    const int sh = ScrollBarContainer->height();
+    const int vsw = VScroll1->width();
+    const int hsh = HScroll1->height();
+    Place(ViewPortContainer, 0, -m_Scale.Px(VScroll1->value()), sw - vsw,
+          ViewPortContainer->height());
+    Place(VScroll1, sw - vsw, 0, vsw, sh - hsh);
+    Place(HScroll1, 0, sh - hsh, sw - vsw, hsh);
+    // The last row can be scrolled up to just above the time scroll bar.
+    VScroll1->setRange(0, RowScrollMaximum(m_Scale.Twips(ViewPortContainer->height()) - m_Scale.Twips(sh) +
+                                             m_Scale.Twips(hsh)));
 }
 
 void frmMain::ViewPortContainer_Resize() {
-    const int left = m_Picture1->x();
-    Place(m_Picture1, left, m_Picture1->y(), m_ViewPortContainer->width() - left,
-          m_Picture1->height());
+    const int left = Picture1->x();
+    Place(Picture1, left, Picture1->y(), ViewPortContainer->width() - left,
+          Picture1->height());
 }
 
 void frmMain::OnCoolBarResize() { PlaceRulerAndScrollContainer(); }
 
+// The surface and the ruler lose their drawing when their size changes; one
+// redraw, once the pending layout has run, paints both again.
+void frmMain::RequestRedraw() {
+    if (!m_Loaded || m_RedrawRequested) return;
+    m_RedrawRequested = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_RedrawRequested = false;
+            Redraw();
+        },
+        Qt::QueuedConnection);
+}
+
 void frmMain::VScroll1_Change(int Value) {
-    m_ViewPortContainer->move(0, -m_Scale.Px(Value));
+    ViewPortContainer->move(0, -m_Scale.Px(Value));
 }

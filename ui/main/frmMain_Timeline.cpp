@@ -5,6 +5,7 @@
 
 #include "model/cViewPort.h"
 #include "platform/qt/RgbColor.h"
+#include "ui/main/RulerWidget.h"
 #include "ui/main/TimelineController.h"
 
 #include <QApplication>
@@ -72,24 +73,24 @@ void frmMain::SetStatusColor(StatusField Field, std::int32_t Color) {
     label->setPalette(palette);
 }
 
-void frmMain::EnableTimeScroll(bool Enabled) { m_HScroll1->setEnabled(Enabled); }
+void frmMain::EnableTimeScroll(bool Enabled) { HScroll1->setEnabled(Enabled); }
 
 void frmMain::SetTimeScrollChanges(int SmallChange, int LargeChange) {
-    m_HScroll1->setSingleStep(SmallChange);
-    m_HScroll1->setPageStep(LargeChange);
+    HScroll1->setSingleStep(SmallChange);
+    HScroll1->setPageStep(LargeChange);
 }
 
-void frmMain::SetTimeScrollValue(int Value) { m_HScroll1->setValue(Value); }
+void frmMain::SetTimeScrollValue(int Value) { HScroll1->setValue(Value); }
 
 RowScrollState frmMain::RowScroll() const {
-    return {m_VScroll1->value(), m_VScroll1->minimum(), m_VScroll1->maximum(), m_VScroll1->pageStep()};
+    return {VScroll1->value(), VScroll1->minimum(), VScroll1->maximum(), VScroll1->pageStep()};
 }
 
-void frmMain::SetRowScrollValue(int Value) { m_VScroll1->setValue(Value); }
+void frmMain::SetRowScrollValue(int Value) { VScroll1->setValue(Value); }
 
 void frmMain::SetCaption(int Index, const std::string& Caption) {
     if (Index < 0 || Index >= MaxRows) return;
-    m_Label1[Index]->setText(QString::fromStdString(Caption));
+    Label1[Index]->setText(QString::fromStdString(Caption));
 }
 
 void frmMain::OnKeyPreview(int Key) {
@@ -123,11 +124,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Resize:
         if (watched == m_Client) {
             Form_Resize();
-        } else if (watched == m_ScrollBarContainer) {
+        } else if (watched == ScrollBarContainer) {
             ScrollBarContainer_Resize();
-        } else if (watched == m_ViewPortContainer) {
+        } else if (watched == ViewPortContainer) {
             ViewPortContainer_Resize();
-        } else if (watched == m_CoolBar1) {
+        } else if (watched == Ruler) {
+            RequestRedraw();
+        } else if (watched == CoolBar1) {
             auto* resize = static_cast<QResizeEvent*>(event);
             if (resize->size().height() != resize->oldSize().height()) OnCoolBarResize();
         }
@@ -136,7 +139,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-        if (watched == m_Picture1) return OnTraceMouse(event);
+        if (watched == Picture1) return OnTraceMouse(event);
         return false;
     default: return false;
     }

@@ -1,6 +1,8 @@
 #include "ui/main/frmNotes.h"
 
 #include "model/cNotes.h"
+#include "ui/dialogs/ListWindowLayout.h"
+#include "ui/dialogs/WindowButton.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -20,26 +22,19 @@ frmNotes::frmNotes(cNotes& Notes, TwipScale Scale, QWidget* parent)
     : QDialog(parent), m_Notes(Notes), m_Scale(Scale) {
     setWindowTitle("Notes");
     setObjectName("frmNotes");
-    m_Text1 = new QPlainTextEdit(this);
-    m_Text1->setObjectName("Text1");
-    m_Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_Text1->setTabChangesFocus(true);
-    m_OKButton = new QPushButton("OK", this);
-    m_OKButton->setObjectName("OKButton");
-    m_CancelButton = new QPushButton("Cancel", this);
-    m_CancelButton->setObjectName("CancelButton");
-    for (QPushButton* button : {m_OKButton, m_CancelButton}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        button->resize(m_Scale.Px(1215), m_Scale.Px(375));
-    }
-    setTabOrder(m_Text1, m_OKButton);
-    setTabOrder(m_OKButton, m_CancelButton);
-    resize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName("Text1");
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setTabChangesFocus(true);
+    OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
+    CancelButton = NewWindowButton(this, "CancelButton", "Cancel", m_Scale);
+    setTabOrder(Text1, OKButton);
+    setTabOrder(OKButton, CancelButton);
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
-    connect(m_Text1, &QPlainTextEdit::textChanged, this, [this] { m_Changed = true; });
-    connect(m_OKButton, &QPushButton::clicked, this, &frmNotes::OKButton_Click);
-    connect(m_CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] { m_Changed = true; });
+    connect(OKButton, &QPushButton::clicked, this, &frmNotes::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString frmNotes::ToDisplay(const std::string& Text) {
@@ -58,16 +53,17 @@ std::string frmNotes::FromDisplay(const QString& Text) {
 }
 
 void frmNotes::ShowNotes() {
-    m_Text1->setPlainText(ToDisplay(m_Notes.data()));
+    Text1->setPlainText(ToDisplay(m_Notes.data()));
     m_Changed = false;
-    m_Text1->setFocus();
+    Text1->setFocus();
+    ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
     exec();
 }
 
 void frmNotes::OKButton_Click() {
     // The raw text keeps non-breaking spaces, which the plain text turns into
     // blanks.
-    if (m_Changed) m_Notes.SetData(FromDisplay(m_Text1->document()->toRawText()));
+    if (m_Changed) m_Notes.SetData(FromDisplay(Text1->document()->toRawText()));
     accept();
 }
 
@@ -77,13 +73,7 @@ void frmNotes::resizeEvent(QResizeEvent* event) {
 }
 
 void frmNotes::Form_Resize() {
-    if (isMinimized()) return;
-    const double width = m_Scale.Twips(this->width());
-    const double height = m_Scale.Twips(this->height());
-    m_Text1->setGeometry(m_Scale.Px(120), m_Scale.Px(120), std::max(0, m_Scale.Px(width - 240)),
-                         std::max(0, m_Scale.Px(height - 720)));
-    m_OKButton->move(m_Scale.Px(width - 2655), m_Scale.Px(height - 495));
-    m_CancelButton->move(m_Scale.Px(width - 1335), m_Scale.Px(height - 495));
+    ListWindowLayout::Place(this, m_Scale, Text1, {CancelButton, OKButton});
 }
 
 // Escape does not close the window; Enter starts a new line in the text.

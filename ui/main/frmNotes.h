@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QDialog>
 
@@ -21,7 +21,7 @@ class frmNotes : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmNotes(cNotes& Notes, TwipScale Scale = TwipScale::FromScreen(), QWidget* parent = nullptr);
+    explicit frmNotes(cNotes& Notes, TwipScale Scale = TwipScale::ForApplicationFont(), QWidget* parent = nullptr);
 
     // Fills the text from the notes and shows the window modally.
     void ShowNotes();
@@ -46,7 +46,7 @@ private:
     TwipScale m_Scale;
     bool m_Changed = false;
 
-    QPlainTextEdit* m_Text1 = nullptr;
-    QPushButton* m_OKButton = nullptr;
-    QPushButton* m_CancelButton = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
 };

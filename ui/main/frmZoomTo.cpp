@@ -21,40 +21,40 @@ frmZoomTo::frmZoomTo(TwipScale Scale, QWidget* parent) : QDialog(parent), m_Scal
     setObjectName("frmZoomTo");
     const auto place = [this](QWidget* control, const char* name, int left, int top, int width, int height) {
         control->setObjectName(name);
-        control->setGeometry(m_Scale.Px(left), m_Scale.Px(top), m_Scale.Px(width), m_Scale.Px(height));
+        control->setGeometry(m_Scale.Rect(left, top, width, height));
     };
     place(new QLabel("Viewport Width", this), "Label1", 120, 195, 1215, 255);
-    m_Text1 = new TimeLimitEdit(this);
-    place(m_Text1, "Text1", 1440, 165, 1095, 315);
-    m_Combo1 = new QComboBox(this);
-    place(m_Combo1, "Combo1", 2640, 165, 735, 315);
-    m_OKButton = new QPushButton("OK", this);
-    place(m_OKButton, "OKButton", 840, 720, 1215, 375);
-    m_CancelButton = new QPushButton("Cancel", this);
-    place(m_CancelButton, "CancelButton", 2160, 720, 1215, 375);
-    for (QPushButton* button : {m_OKButton, m_CancelButton}) {
+    Text1 = new TimeLimitEdit(this);
+    place(Text1, "Text1", 1440, 165, 1095, 315);
+    Combo1 = new QComboBox(this);
+    place(Combo1, "Combo1", 2640, 165, 735, 315);
+    OKButton = new QPushButton("OK", this);
+    place(OKButton, "OKButton", 840, 720, 1215, 375);
+    CancelButton = new QPushButton("Cancel", this);
+    place(CancelButton, "CancelButton", 2160, 720, 1215, 375);
+    for (QPushButton* button : {OKButton, CancelButton}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    setTabOrder(m_Text1, m_Combo1);
-    setTabOrder(m_Combo1, m_OKButton);
-    setTabOrder(m_OKButton, m_CancelButton);
+    setTabOrder(Text1, Combo1);
+    setTabOrder(Combo1, OKButton);
+    setTabOrder(OKButton, CancelButton);
     setFixedSize(m_Scale.Px(ClientWidthTwips), m_Scale.Px(ClientHeightTwips));
 
-    connect(m_OKButton, &QPushButton::clicked, this, &frmZoomTo::OKButton_Click);
-    connect(m_CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(OKButton, &QPushButton::clicked, this, &frmZoomTo::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 std::string frmZoomTo::UnitsTypeDesc(std::int32_t Value) { return cFind::UnitsTypeDesc(Value); }
 
 void frmZoomTo::ShowZoomTo(cViewPort& ParentViewPort) {
     m_ParentViewPort = &ParentViewPort;
-    m_Combo1->clear();
-    for (std::int32_t unit = 0; unit <= 2; ++unit) m_Combo1->addItem(QString::fromStdString(UnitsTypeDesc(unit)));
-    m_Text1->setText("0");
-    m_Combo1->setCurrentIndex(0);
-    m_Text1->setFocus();
-    m_Text1->selectAll();
+    Combo1->clear();
+    for (std::int32_t unit = 0; unit <= 2; ++unit) Combo1->addItem(QString::fromStdString(UnitsTypeDesc(unit)));
+    Text1->setText("0");
+    Combo1->setCurrentIndex(0);
+    Text1->setFocus();
+    Text1->selectAll();
     m_Width.reset();
     exec();
 
@@ -65,7 +65,7 @@ void frmZoomTo::ShowZoomTo(cViewPort& ParentViewPort) {
 }
 
 void frmZoomTo::OKButton_Click() {
-    m_Width = cFind::Time2Us(m_Text1->Number().value_or(0), m_Combo1->currentIndex());
+    m_Width = cFind::Time2Us(Text1->Number().value_or(0), Combo1->currentIndex());
     accept();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/TwipScale.h"
+#include "platform/qt/TwipScale.h"
 
 #include <QDialog>
 
@@ -22,7 +22,7 @@ class frmZoomTo : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmZoomTo(TwipScale Scale = TwipScale::FromScreen(), QWidget* parent = nullptr);
+    explicit frmZoomTo(TwipScale Scale = TwipScale::ForApplicationFont(), QWidget* parent = nullptr);
 
     // "s", "ms", "us"; "?" for any other value.
     static std::string UnitsTypeDesc(std::int32_t Value);
@@ -39,8 +39,8 @@ private:
     TwipScale m_Scale;
     cViewPort* m_ParentViewPort = nullptr;
     std::optional<double> m_Width;  // chosen with OK, in microseconds
-    TimeLimitEdit* m_Text1 = nullptr;
-    QComboBox* m_Combo1 = nullptr;
-    QPushButton* m_OKButton = nullptr;
-    QPushButton* m_CancelButton = nullptr;
+    TimeLimitEdit* Text1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
 };

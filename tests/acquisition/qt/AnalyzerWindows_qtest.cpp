@@ -78,23 +78,23 @@ private slots:
         cAgt16700IF analyzer(nullptr);
         frmAgt16700Progress& status = windows.ProgressWindow();
         QCOMPARE(status.windowTitle(), QString("Logic Analyzer Status"));
-        QCOMPARE(status.CancelButton()->text(), QString("Stop"));
+        QCOMPARE(status.CancelButton->text(), QString("Stop"));
 
         windows.ShowProgress(analyzer);
         QVERIFY(status.isVisible());
         QVERIFY(!status.isModal());
         QVERIFY(!main.isEnabled());
         QVERIFY(status.isEnabled());
-        QVERIFY(status.CancelButton()->isEnabled());
+        QVERIFY(status.CancelButton->isEnabled());
         QCOMPARE(status.windowHandle()->transientParent(), main.windowHandle());
-        QCOMPARE(status.Label1()->text(), QString());
-        QCOMPARE(status.ProgressBar1()->minimum(), 0);
-        QCOMPARE(status.ProgressBar1()->maximum(), 100);
-        QCOMPARE(status.ProgressBar1()->value(), 0);
+        QCOMPARE(status.Label1->text(), QString());
+        QCOMPARE(status.ProgressBar1->minimum(), 0);
+        QCOMPARE(status.ProgressBar1->maximum(), 100);
+        QCOMPARE(status.ProgressBar1->value(), 0);
 
         windows.UpdateProgress("Downloading Data...", 40);
-        QCOMPARE(status.Label1()->text(), QString("Downloading Data..."));
-        QCOMPARE(status.ProgressBar1()->value(), 40);
+        QCOMPARE(status.Label1->text(), QString("Downloading Data..."));
+        QCOMPARE(status.ProgressBar1->value(), 40);
 
         // Neither the close request nor Escape ends it while a transfer runs.
         status.close();
@@ -108,8 +108,8 @@ private slots:
 
         // The next showing starts afresh.
         windows.ShowProgress(analyzer);
-        QCOMPARE(status.Label1()->text(), QString());
-        QCOMPARE(status.ProgressBar1()->value(), 0);
+        QCOMPARE(status.Label1->text(), QString());
+        QCOMPARE(status.ProgressBar1->value(), 0);
         windows.HideProgress();
         QVERIFY(main.isEnabled());
     }
@@ -142,7 +142,7 @@ private slots:
             if (call != "A.StatusMessages") return;
             disabledWhilePolling = !main.isEnabled() && windows.ProgressWindow().isVisible();
             if (++polls == 3)
-                QMetaObject::invokeMethod(windows.ProgressWindow().CancelButton(), "click",
+                QMetaObject::invokeMethod(windows.ProgressWindow().CancelButton, "click",
                                           Qt::QueuedConnection);
             if (polls > 1000) module.CurrentStatus = "stopped";  // the test fails rather than hangs
         };
@@ -167,11 +167,11 @@ private slots:
         WhenListShown([&](frmAgt16700List* shown) {
             QCOMPARE(shown->windowTitle(), QString("Select Label"));
             QVERIFY(shown->isModal());
-            QCOMPARE(shown->List1()->count(), 3);
-            QCOMPARE(shown->List1()->selectedItems().size(), 1);
-            QCOMPARE(shown->List1()->selectedItems().front()->text(), QString("Time"));
+            QCOMPARE(shown->List1->count(), 3);
+            QCOMPARE(shown->List1->selectedItems().size(), 1);
+            QCOMPARE(shown->List1->selectedItems().front()->text(), QString("Time"));
             checked = true;
-            QTest::mouseClick(shown->OKButton(), Qt::LeftButton);
+            QTest::mouseClick(shown->OKButton, Qt::LeftButton);
         });
         list.ShowSelectLabel(*LabelsNamed(server, {"Time", "DATA", "SYNC"}), desktop);
         QVERIFY(checked);
@@ -186,8 +186,8 @@ private slots:
         SimulatedAnalyzer server;
         frmAgt16700List list;
         WhenListShown([](frmAgt16700List* shown) {
-            shown->List1()->setCurrentRow(2);
-            QTest::mouseClick(shown->OKButton(), Qt::LeftButton);
+            shown->List1->setCurrentRow(2);
+            QTest::mouseClick(shown->OKButton, Qt::LeftButton);
         });
         list.ShowSelectLabel(*LabelsNamed(server, {"Time", "DATA", "SYNC"}), desktop);
         QCOMPARE(list.Selection(), std::string("SYNC"));
@@ -201,15 +201,15 @@ private slots:
         server.Connect("lab");
         frmAgt16700List list;
         WhenListShown([](frmAgt16700List* shown) {
-            shown->List1()->setCurrentRow(1);
-            QTest::mouseClick(shown->CancelButton(), Qt::LeftButton);
+            shown->List1->setCurrentRow(1);
+            QTest::mouseClick(shown->CancelButton, Qt::LeftButton);
         });
         list.ShowSelectModule(server, desktop);
         QCOMPARE(list.Selection(), std::string());
         QVERIFY(!list.OKClicked());
 
         // A close keeps nothing from an earlier OK: the fields are reset at each show.
-        WhenListShown([](frmAgt16700List* shown) { QTest::mouseClick(shown->OKButton(), Qt::LeftButton); });
+        WhenListShown([](frmAgt16700List* shown) { QTest::mouseClick(shown->OKButton, Qt::LeftButton); });
         list.ShowSelectModule(server, desktop);
         QCOMPARE(list.Selection(), std::string("A"));
         QVERIFY(list.OKClicked());
@@ -226,7 +226,7 @@ private slots:
         frmAgt16700List list;
         bool stayedOpen = false;
         WhenListShown([&](frmAgt16700List* shown) {
-            QListWidget* items = shown->List1();
+            QListWidget* items = shown->List1;
             const QRect second = items->visualItemRect(items->item(1));
             QTest::mouseDClick(items->viewport(), Qt::LeftButton, {}, second.center());
             stayedOpen = shown->isVisible();
@@ -242,7 +242,7 @@ private slots:
         RecordingDesktop desktop;
         SimulatedAnalyzer server;
         frmAgt16700List list;
-        WhenListShown([](frmAgt16700List* shown) { QTest::mouseClick(shown->OKButton(), Qt::LeftButton); });
+        WhenListShown([](frmAgt16700List* shown) { QTest::mouseClick(shown->OKButton, Qt::LeftButton); });
         list.ShowSelectLabel(*LabelsNamed(server, {"Time"}), desktop);
         QVERIFY(list.OKClicked());
 
@@ -272,9 +272,9 @@ private slots:
 
         QStringList listed;
         WhenListShown([&](frmAgt16700List* shown) {
-            for (int i = 0; i < shown->List1()->count(); ++i) listed << shown->List1()->item(i)->text();
+            for (int i = 0; i < shown->List1->count(); ++i) listed << shown->List1->item(i)->text();
             QCOMPARE(shown->windowTitle(), QString("Select Module"));
-            QTest::mouseClick(shown->OKButton(), Qt::LeftButton);
+            QTest::mouseClick(shown->OKButton, Qt::LeftButton);
         });
         QCOMPARE(QString::fromStdString(analyzer.SelectModule(desktop, windows)), QString("A"));
         QCOMPARE(listed, QStringList{"A"});

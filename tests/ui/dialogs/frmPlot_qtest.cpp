@@ -213,6 +213,55 @@ private slots:
         QCOMPARE(plot.findChild<QPushButton*>("PrintButton")->pos(), QPoint(600 - 265, 400 - 33));
         plot.hide();
     }
+
+    // A series of one point draws that point in the trace colour.
+    void ASinglePointShows() {
+        frmPlot plot(m_Desktop, TwipScale(15));
+        plot.NewPlot("One Pair");
+        plot.FormatXAxis("Seconds", frmPlot::Automatic, 0, 0);
+        plot.FormatYAxis("Percent", frmPlot::Fixed, 0, 100);
+        PointTable one(1);
+        one.Set(0, 0.25, 40);
+        int blue = 0;
+        WhileModal(plot, [&] {
+            const QImage picture = plot.Chart()->ChartPicture();
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) blue += picture.pixelColor(x, y) == QColor(0, 0, 255);
+        });
+        plot.ShowPlot(one, 1, 1, 1);
+        QVERIFY(blue > 0);
+    }
+
+    // Each plot starts from the axes' own ticks, not those the last plot chose.
+    void AxisTicksDoNotCarryOverToTheNextPlot() {
+        frmPlot plot(m_Desktop, TwipScale(15));
+        const auto show = [&](std::int32_t mode, double max, const PointTable& rows) {
+            plot.NewPlot("Plot");
+            plot.FormatXAxis("X", frmPlot::Automatic, 0, 0);
+            plot.FormatYAxis("Y", mode, 0, max);
+            WhileModal(plot, [] {});
+            plot.ShowPlot(rows, rows.Rows(), 1, 1);
+        };
+        PointTable odd(2);
+        odd.Set(0, 0, 0.7);
+        odd.Set(1, 3, 2.9);
+        show(frmPlot::Automatic, 0, odd);
+        show(frmPlot::Fixed, 100, TenRows());
+        QCOMPARE(plot.Chart()->YAxis()->tickCount(), 5);  // 0, 25, 50, 75, 100
+    }
+
+    // The window opens at its design size, whatever size it was given before.
+    void OpensAtItsDesignSizeEachTime() {
+        frmPlot plot(m_Desktop, TwipScale(15));
+        plot.NewPlot("Plot");
+        QSize opened;
+        WhileModal(plot, [&] { opened = plot.size(); plot.resize(300, 200); });
+        plot.ShowPlot(TenRows(), 10, 1, 1);
+        QCOMPARE(opened, QSize(729, 585));
+        WhileModal(plot, [&] { opened = plot.size(); });
+        plot.ShowPlot(TenRows(), 10, 1, 1);
+        QCOMPARE(opened, QSize(729, 585));
+    }
 };
 
 QTEST_MAIN(frmPlotTest)

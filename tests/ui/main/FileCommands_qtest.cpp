@@ -188,13 +188,11 @@ void FileCommandsTest::ImportsEachKind() {
     QCOMPARE(request.Owner, static_cast<QWidget*>(&window));
 
     // The typed notes are asked about before the dialog. First start: the
-    // table is not the default setup, whose name is empty.
-    QVERIFY(s.Desktop.Boxes.size() >= 2);
+    // table is not the default setup, but there is no setup file to reload,
+    // so nothing is asked about it.
+    QVERIFY(!s.Desktop.Boxes.empty());
     QCOMPARE(s.Desktop.Boxes[0].Text, std::string("Save Changes to Notes?    "));
-    QCOMPARE(s.Desktop.Boxes[1].Text, std::string("Reload Last Performance ID Setup: ?     "));
-    QCOMPARE(s.Desktop.Boxes[1].Title, std::string("Reload Performance ID Setup?"));
-    QCOMPARE(s.Desktop.Boxes[1].Buttons, MsgButtons::YesNo);
-    QCOMPARE(s.Desktop.Boxes[1].Icon, MsgIcon::Information);
+    QVERIFY(!HasBox(s.Desktop, "Reload Performance ID Setup?"));
     QVERIFY(!HasBox(s.Desktop, "Import Error"));
     QVERIFY(!HasBox(s.Desktop, "Error Message"));
     QVERIFY(s.Desktop.MaxBusyDepth >= 1);
@@ -318,6 +316,9 @@ void FileCommandsTest::ReloadQuestionWaitsUnderTheHourglass() {
     cNotes notes(desktop);
     frmMain window(desktop, table, trace, notes, TwipScale(15));
     window.Load();
+    // A default setup that another table has replaced: the import offers it.
+    QVERIFY(table.SaveSetup(s.Data("default.PerfIDSetup"), true));
+    table.Reset();
     WriteListing(s.Data("a.txt"), " ");
     s.Dialogs.ChooseFile(s.Data("a.txt"));
     desktop.Answer(MsgResult::No);

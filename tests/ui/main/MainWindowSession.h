@@ -51,8 +51,8 @@ struct Session {
         return std::filesystem::path(Folder.path().toStdString()) / name;
     }
 
-    frmMain& Start() {
-        Window = std::make_unique<frmMain>(Desktop, PerfIDData, TimingData, Notes, TwipScale(15));
+    frmMain& Start(TwipScale Scale = TwipScale(15)) {
+        Window = std::make_unique<frmMain>(Desktop, PerfIDData, TimingData, Notes, Scale);
         Window->SetSetupSavers([this](cPerfIDData&) { ++PerfIDSaves; return true; },
                                [this](cAgt16700IF&) { ++Agt16700Saves; return true; });
         Window->Load();

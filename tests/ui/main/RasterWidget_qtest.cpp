@@ -39,25 +39,6 @@ private slots:
         QCOMPARE(shot.pixelColor(10, 5), QColor(255, 0, 255));
         QCOMPARE(shot.pixelColor(30, 25), QColor(0, 0, 0));
     }
-
-    void MouseEventsInSurfacePixels() {
-        RasterSurface surface;
-        RasterWidget widget(surface);
-        widget.resize(100, 100);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        QSignalSpy down(&widget, &RasterWidget::MouseDown);
-        QSignalSpy up(&widget, &RasterWidget::MouseUp);
-        QTest::mousePress(&widget, Qt::LeftButton, Qt::ControlModifier, QPoint(12, 34));
-        QTest::mouseRelease(&widget, Qt::RightButton, Qt::NoModifier, QPoint(56, 78));
-        QCOMPARE(down.count(), 1);
-        QCOMPARE(down[0][0].value<Qt::MouseButton>(), Qt::LeftButton);
-        QCOMPARE(down[0][1].value<Qt::KeyboardModifiers>(), Qt::KeyboardModifiers(Qt::ControlModifier));
-        QCOMPARE(down[0][2].toFloat(), 12.0f);
-        QCOMPARE(down[0][3].toFloat(), 34.0f);
-        QCOMPARE(up.count(), 1);
-        QCOMPARE(up[0][2].toFloat(), 56.0f);
-    }
 };
 
 QTEST_MAIN(RasterWidgetTest)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QTest>
 
 class TimeLimitEditTest : public QObject {
@@ -12,6 +13,7 @@ private slots:
     void TypingKeepsDigitsOnly_data();
     void TypingKeepsDigitsOnly();
     void ANinthDigitReplacesOnlyASelection();
+    void TheDeleteKeyDeletes();
     void GettingTheFocusSelectsTheWholeText();
     void AnEmptyTextBecomesZeroWhenLeft();
     void PastedTextKeepsItsDigits_data();
@@ -52,6 +54,16 @@ void TimeLimitEditTest::ANinthDigitReplacesOnlyASelection() {
     QTest::keyClick(&edit, Qt::Key_Backspace);
     QTest::keyClicks(&edit, "0");
     QCOMPARE(edit.text(), QString("12345670"));
+}
+
+// X11 gives Delete the text 0x7F, which is no digit but an edit.
+void TimeLimitEditTest::TheDeleteKeyDeletes() {
+    TimeLimitEdit edit;
+    edit.setText("12345678");
+    edit.setCursorPosition(2);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)));
+    QApplication::sendEvent(&edit, &press);
+    QCOMPARE(edit.text(), QString("1245678"));
 }
 
 void TimeLimitEditTest::GettingTheFocusSelectsTheWholeText() {

@@ -450,7 +450,7 @@ void ViewToolsHelpCommandsTest::CollectStoppedFromTheStatusWindowStillResetsTheV
             if (auto* progress = qobject_cast<frmAgt16700Progress*>(w)) status = progress;
         QVERIFY(status && status->isVisible());
         QVERIFY(!main.isEnabled());
-        status->CancelButton()->click();
+        status->CancelButton->click();
     };
 
     OnMenu(main, "mnuToolsCollectData");

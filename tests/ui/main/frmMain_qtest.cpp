@@ -2,8 +2,10 @@
 
 #include "MainWindowSession.h"
 #include "platform/Agt16700ServerFactory.h"
+#include "platform/RasterSurface.h"
 #include "support/FileSizeLimit.h"
 #include "support/SimulatedAnalyzer.h"
+#include "ui/main/RulerWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +43,7 @@ private slots:
     void StatusTabsHaveTheirFields();
     void LayoutFollowsTheWindowSize();
     void FirstResizeRedrawsAndTheSameSizeDoesNot();
+    void FirstPictureShowsTheRulerLabelsAndTheMarkers();
     void ShortWindowKeepsAUsableRowScrollBar();
 };
 
@@ -407,7 +410,20 @@ void frmMainTest::StatusTabsHaveTheirFields() {
     QCOMPARE(window.StatusLabel(StatusField::Marker1Time)->parentWidget(), tabs->widget(0));
     QCOMPARE(window.StatusLabel(StatusField::TimePerDiv)->parentWidget(), tabs->widget(1));
     QCOMPARE(window.StatusLabel(StatusField::TotalStates)->parentWidget(), tabs->widget(2));
-    QCOMPARE(window.StatusLabel(StatusField::Marker1Time)->size(), QSize(67, 21));
+    // Value boxes are 315 twips high and at least 1005 wide; within a tab the
+    // fields keep their order from left to right without overlapping.
+    QCOMPARE(window.StatusLabel(StatusField::Marker1Time)->height(), 21);
+    QVERIFY(window.StatusLabel(StatusField::Marker1Time)->width() >= 67);
+    const std::vector<std::vector<const char*>> order{
+        {"Label6", "Label7", "Label8", "Label9", "Label10", "Label11"},
+        {"Label2", "Label3", "Label4", "Label5", "Label12", "Label13", "Label18", "Label19"},
+        {"Label14", "Label15", "Label16", "Label17"}};
+    for (const auto& tab : order) {
+        for (std::size_t i = 1; i < tab.size(); ++i) {
+            const QRect before = window.findChild<QLabel*>(tab[i - 1])->geometry();
+            QVERIFY2(before.right() < window.findChild<QLabel*>(tab[i])->geometry().left(), tab[i]);
+        }
+    }
 }
 
 void frmMainTest::LayoutFollowsTheWindowSize() {
@@ -467,6 +483,32 @@ void frmMainTest::FirstResizeRedrawsAndTheSameSizeDoesNot() {
     window.resize(window.size());
     QCoreApplication::processEvents();
     QCOMPARE(window.Surface().RefreshCount(), afterResize);
+}
+
+// What start-up draws lasts: the ruler's ten labels (" 0.000 ns" each) and
+// both marker lines at the empty trace's time 0, in the left pixel column.
+void frmMainTest::FirstPictureShowsTheRulerLabelsAndTheMarkers() {
+    Session s;
+    frmMain& window = s.Start();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    const RasterSurface& surface = window.Surface();
+    QVERIFY(surface.Width() > 100);
+    int markerPixels = 0;
+    for (int y = 0; y < surface.Height(); ++y) markerPixels += surface.Pixel(0, y) == (0x0000FF ^ 0xFF0000);
+    QVERIFY(markerPixels > surface.Height() / 4);  // dotted, both markers XORed
+
+    const QImage ruler = window.findChild<RulerWidget*>("Ruler")->Image();
+    QVERIFY(ruler.width() > 100);
+    const int tick = qRound(ruler.width() / 100.0);
+    for (int label = 0; label < 10; ++label) {
+        // The label's text lies in the upper part between its tick and the next label's.
+        int inked = 0;
+        for (int x = label * 10 * tick + 2; x < (label * 10 + 9) * tick; ++x)
+            for (int y = 0; y < ruler.height() / 2; ++y) inked += qGray(ruler.pixel(x, y)) < 128;
+        QVERIFY2(inked > 10, qPrintable(QString("label %1").arg(label)));
+    }
 }
 
 void frmMainTest::ShortWindowKeepsAUsableRowScrollBar() {

@@ -1,0 +1,263 @@
+#include "model/FlatChains.h"
+
+#include "model/cTimingData.h"
+#include "platform/ParallelFor.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// The copy is made in parts of this many state indexes: the part's times
+// and values stay in the cache while its chains are copied.
+constexpr std::size_t PartStates = std::size_t{1} << 16;
+constexpr std::size_t Step = FlatChain::SampleStep;
+
+std::size_t SamplesOf(std::size_t size) { return (size + Step - 1) / Step; }
+
+// Adds the chain positions From to To - 1 (Time(k) their times) to the
+// samples, and the position before each time that runs backwards to RunEnds
+// (Previous: the time before From).
+template <class TimeOf>
+void Summarize(std::size_t From, std::size_t To, double Previous, TimeOf Time, double* Samples,
+               std::vector<std::int32_t>& RunEnds) {
+    for (std::size_t k = (From + Step - 1) / Step * Step; k < To; k += Step) Samples[k / Step] = Time(k);
+    for (std::size_t k = From; k < To; ++k) {
+        const double time = Time(k);
+        if (!(time >= Previous) && k > 0) RunEnds.push_back(static_cast<std::int32_t>(k - 1));
+        Previous = time;
+    }
+}
+
+}  // namespace
+
+bool FlatChains::Follow(std::shared_ptr<const FlatChains>& Held, const cTimingData& TimingData) {
+    // The copy last made, for the next holder of the same trace.
+    static std::mutex lock;
+    static std::weak_ptr<const FlatChains> last;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (Held && Held->IsOf(TimingData)) return false;
+    // An older copy that no one else holds lends its memory to the new one:
+    // pages the process has are much cheaper to fill than fresh ones. (Every
+    // copy is made non-const; Held is its only holder.)
+    Columns recycled;
+    if (Held.use_count() == 1) recycled = std::move(const_cast<FlatChains&>(*Held).m_Columns);
+    Held = last.lock();
+    if (Held && Held->IsOf(TimingData)) return true;
+    Held.reset();
+    Held = std::shared_ptr<const FlatChains>(new FlatChains(TimingData, std::move(recycled)));
+    last = Held;
+    return true;
+}
+
+std::shared_ptr<const FlatChains> FlatChains::Of(const cTimingData& TimingData) {
+    std::shared_ptr<const FlatChains> chains;
+    Follow(chains, TimingData);
+    return chains;
+}
+
+// Generations are never reused, not even by another trace.
+bool FlatChains::IsOf(const cTimingData& TimingData) const {
+    return &m_Trace == &TimingData && m_Generation == TimingData.Generation();
+}
+
+FlatChain FlatChains::PerfID(std::int32_t PerfID) const {
+    const std::span<const std::int32_t> states = m_Trace.StatesOfPerfID(PerfID);
+    const auto p = static_cast<std::size_t>(PerfID);
+    const Columns& c = m_Columns;
+    FlatChain chain;
+    chain.States = states;
+    chain.Codes = {c.Edges.data() + m_Start[p], states.size()};
+    chain.Times = {c.Times.data() + m_Start[p], states.size()};
+    chain.Samples = {c.Samples.data() + m_SampleStart[p], SamplesOf(states.size())};
+    chain.RunEnds = m_RunEnds[p];
+    return chain;
+}
+
+FlatChain FlatChains::ExecThread() const {
+    const Columns& c = m_Columns;
+    FlatChain chain;
+    chain.States = {c.ExecStates.data(), c.ExecStates.size()};
+    chain.Codes = {c.ExecCodes.data(), c.ExecCodes.size()};
+    // Taken now: states added since the copy was made may have moved them.
+    chain.TraceTimes = m_Trace.AllTimes();
+    chain.Samples = {c.ExecSamples.data(), c.ExecSamples.size()};
+    chain.RunEnds = m_RunEnds[Thread];
+    return chain;
+}
+
+FlatChains::FlatChains(const cTimingData& TimingData, Columns Recycled)
+    : m_Trace(TimingData), m_Generation(TimingData.Generation()), m_Columns(std::move(Recycled)) {
+    for (std::size_t p = 0; p < Slots; ++p) {
+        const std::size_t size = m_Trace.StatesOfPerfID(static_cast<std::int32_t>(p)).size();
+        m_Start[p + 1] = m_Start[p] + size;
+        m_SampleStart[p + 1] = m_SampleStart[p] + SamplesOf(size);
+    }
+    const std::bitset<Slots> onThread = ThreadPerfIDs();
+    std::size_t threadStates = 0;
+    for (std::size_t p = 0; p < Slots; ++p)
+        if (onThread[p]) threadStates += m_Start[p + 1] - m_Start[p];
+    // Copy writes every element.
+    Columns& c = m_Columns;
+    c.Times.ResizeForOverwrite(m_Start.back());
+    c.Edges.ResizeForOverwrite(m_Start.back());
+    c.Samples.ResizeForOverwrite(m_SampleStart.back());
+    c.ExecStates.ResizeForOverwrite(threadStates);
+    c.ExecCodes.ResizeForOverwrite(threadStates);
+    c.ExecSamples.ResizeForOverwrite(SamplesOf(threadStates));
+    Copy(onThread);
+}
+
+// The PerfIDs whose states are on the execution thread. Refresh puts every
+// state of a PerfID on it or none, so each PerfID's first state tells. The
+// thread's count confirms it; should it not, the thread is walked instead.
+std::bitset<FlatChains::Slots> FlatChains::ThreadPerfIDs() const {
+    const cTimingData& trace = m_Trace;
+    std::bitset<Slots> on;
+    const std::int32_t count = trace.ExecThreadStateCount();
+    if (count <= 0) return on;
+    std::size_t states = 0;
+    for (std::size_t p = 0; p < Slots; ++p) {
+        const std::span<const std::int32_t> group = trace.StatesOfPerfID(static_cast<std::int32_t>(p));
+        if (group.empty()) continue;
+        const std::int32_t first = group.front();
+        const std::int32_t previous = trace.PrevStateByExecThread(first);
+        if (first == trace.FirstStateByExecThread() ||
+            (previous >= 0 && previous < first && trace.NextStateByExecThread(previous) == first)) {
+            on.set(p);
+            states += group.size();
+        }
+    }
+    if (states == static_cast<std::size_t>(count)) return on;
+    on.reset();
+    const std::int32_t n = trace.NumberOfStates();
+    std::int32_t s = trace.FirstStateByExecThread();
+    for (std::int32_t k = 0; k < count && s >= 0 && s < n; ++k, s = trace.NextStateByExecThread(s))
+        on.set(static_cast<std::size_t>(trace.PerfID(s)));
+    return on;
+}
+
+// What every part of the copy reads.
+struct FlatChains::Source {
+    std::array<std::span<const std::int32_t>, Slots> Groups;  // the trace's list of each PerfID
+    // A valid state of a PerfID carries its entry or its exit ID, so its edge
+    // is that of the PerfID's first state when it carries the same value.
+    std::array<std::int32_t, Slots> FirstValue{};
+    std::array<std::uint8_t, Slots> FirstEdge{};
+    std::bitset<Slots> OnThread;
+    // Plain pointers: a store through a byte pointer may change anything the
+    // compiler would otherwise keep in a register.
+    const double* Times;
+    const std::int32_t* Data;
+};
+
+// What every part of the copy finds besides the columns.
+struct FlatChains::PartResult {
+    std::array<std::vector<std::int32_t>, Chains> RunEnds;
+    std::bitset<128> Running;
+};
+
+// The parts of the trace's state indexes each copy their share of every
+// chain, split over the cores; then the findings are joined in order.
+void FlatChains::Copy(const std::bitset<Slots>& OnThread) {
+    const cTimingData& trace = m_Trace;
+    Source source;
+    source.OnThread = OnThread;
+    source.Times = trace.AllTimes().data();
+    source.Data = trace.AllData().data();
+    for (std::size_t p = 0; p < Slots; ++p) {
+        source.Groups[p] = trace.StatesOfPerfID(static_cast<std::int32_t>(p));
+        if (source.Groups[p].empty()) continue;
+        source.FirstValue[p] = trace.data(source.Groups[p].front());
+        source.FirstEdge[p] = static_cast<std::uint8_t>(trace.Edge(source.Groups[p].front()));
+    }
+
+    const auto n = static_cast<std::size_t>(trace.NumberOfStates());
+    std::vector<PartResult> parts(std::max<std::size_t>(1, (n + PartStates - 1) / PartStates));
+    ParallelFor(parts.size(), [&](std::size_t part) {
+        const auto from = static_cast<std::int32_t>(part * PartStates);
+        const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
+        CopyPart(source, from, to, parts[part]);
+    });
+
+    for (const PartResult& part : parts) {
+        m_ExecRows |= part.Running;
+        for (std::size_t chain = 0; chain < Chains; ++chain)
+            m_RunEnds[chain].insert(m_RunEnds[chain].end(), part.RunEnds[chain].begin(), part.RunEnds[chain].end());
+    }
+    for (std::size_t p = 0; p < Slots; ++p)
+        if (!source.Groups[p].empty()) m_RunEnds[p].push_back(static_cast<std::int32_t>(source.Groups[p].size() - 1));
+    const std::size_t threadStates = m_Columns.ExecStates.size();
+    if (threadStates > 0) {
+        m_RunEnds[Thread].push_back(static_cast<std::int32_t>(threadStates - 1));
+        m_ExecRows.set(static_cast<std::size_t>(trace.PerfID(m_Columns.ExecStates[0]) & RunningMask));
+    }
+}
+
+// The states From to To - 1: chain by chain for the PerfIDs, whose lists say
+// which states are theirs, then in index order for the execution thread.
+// Where a chain's share starts follows from how many of its states lie
+// before From.
+void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, PartResult& Out) {
+    const double* const times = In.Times;
+    const std::int32_t* const data = In.Data;
+    // Read ahead in order, which the processor does fastest: the chains then
+    // find the part's times and values in the cache.
+    for (std::int32_t i = From; i < To; i += 8) __builtin_prefetch(times + i);
+    for (std::int32_t i = From; i < To; i += 16) __builtin_prefetch(data + i);
+
+    std::vector<std::uint8_t> onThreadHere(static_cast<std::size_t>(To - From));
+    std::uint8_t* const onThread = onThreadHere.data() - From;  // by state index
+    std::size_t threadPos = 0;
+    std::int32_t threadBefore = -1;  // the thread's last state before the part
+    for (std::size_t p = 0; p < Slots; ++p) {
+        const std::int32_t* const begin = In.Groups[p].data();
+        const std::int32_t* const first = std::lower_bound(begin, begin + In.Groups[p].size(), From);
+        const std::int32_t* const last = std::lower_bound(first, begin + In.Groups[p].size(), To);
+        const auto pos = static_cast<std::size_t>(first - begin);
+        const auto end = static_cast<std::size_t>(last - begin);
+        const std::uint8_t thread = In.OnThread[p] ? 1 : 0;
+        if (thread) {
+            threadPos += pos;
+            if (pos > 0) threadBefore = std::max(threadBefore, first[-1]);
+        }
+        double* const time = m_Columns.Times.data() + m_Start[p];
+        std::uint8_t* const edge = m_Columns.Edges.data() + m_Start[p];
+        const std::int32_t value = In.FirstValue[p];
+        const std::uint8_t same = In.FirstEdge[p];
+        for (std::size_t k = pos; k < end; ++k) {
+            const std::int32_t i = begin[k];
+            time[k] = times[i];
+            edge[k] = data[i] == value ? same : 1 - same;
+            onThread[i] = thread;
+        }
+        // The time before the share is read from the trace: another part copies it.
+        Summarize(pos, end, pos > 0 ? times[first[-1]] : 0, [time](std::size_t k) { return time[k]; },
+                  m_Columns.Samples.data() + m_SampleStart[p], Out.RunEnds[p]);
+    }
+
+    // The thread's states of the part, gathered without a branch per state.
+    std::vector<std::int32_t> thread(static_cast<std::size_t>(To - From) + 1);
+    std::size_t count = 0;
+    for (std::int32_t i = From; i < To; ++i) {
+        thread[count] = i;
+        count += onThread[i];
+    }
+    std::int32_t* const states = m_Columns.ExecStates.data() + threadPos;
+    std::uint8_t* const codes = m_Columns.ExecCodes.data() + threadPos;
+    std::copy_n(thread.data(), count, states);
+    std::vector<std::uint8_t> runs(count);
+    std::unique_ptr<bool[]> idle(new bool[count]);
+    m_Trace.RunningOf({states, count}, runs.data(), idle.get());
+    std::bitset<128> running;
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto code = std::min(runs[k], RunningMask);
+        running.set(code);
+        codes[k] = code | (idle[k] ? IdleBit : 0);
+    }
+    Out.Running = running;
+    Summarize(threadPos, threadPos + count, threadBefore >= 0 ? times[threadBefore] : 0,
+              [times, &thread, threadPos](std::size_t k) { return times[thread[k - threadPos]]; },
+              m_Columns.ExecSamples.data(), Out.RunEnds[Thread]);
+}

@@ -1,0 +1,134 @@
+#include "model/FlatChains.h"
+
+#include "model/Errors.h"
+#include "model/cPerfIDData.h"
+#include "model/cTimingData.h"
+#include "support/RecordingDesktop.h"
+#include "support/TraceGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+struct Trace {
+    RecordingDesktop Desktop;
+    cPerfIDData Table{Desktop};
+    cTimingData Timing{Table, Desktop};
+};
+
+// The chains as the trace's own links and fields give them.
+void ExpectCopyOf(const cTimingData& t, const FlatChains& chains, const std::string& what) {
+    const auto expectIndex = [&](const FlatChain& chain, const std::string& name) {
+        std::vector<std::int32_t> runEnds;
+        for (std::int32_t k = 0; k < chain.Size(); ++k) {
+            if (k % FlatChain::SampleStep == 0)
+                ASSERT_EQ(chain.Samples[static_cast<std::size_t>(k / FlatChain::SampleStep)], chain.Time(k)) << name;
+            if (k > 0 && !(chain.Time(k) >= chain.Time(k - 1))) runEnds.push_back(k - 1);
+        }
+        if (chain.Size() > 0) runEnds.push_back(chain.Size() - 1);
+        ASSERT_EQ(chain.Samples.size(), static_cast<std::size_t>((chain.Size() + 7) / 8)) << name;
+        ASSERT_EQ(std::vector<std::int32_t>(chain.RunEnds.begin(), chain.RunEnds.end()), runEnds) << name;
+    };
+    for (std::int32_t p = 0; p <= cPerfIDData::MaxPerfIDs; ++p) {
+        const std::string name = what + " PerfID " + std::to_string(p);
+        const FlatChain chain = chains.PerfID(p);
+        ASSERT_EQ(chain.Size(), t.PerfIDStateCount(p)) << name;
+        std::int32_t s = t.FirstStateByPerfID(p);
+        for (std::int32_t k = 0; k < chain.Size(); ++k, s = t.NextStateByPerfID(s)) {
+            ASSERT_EQ(chain.States[static_cast<std::size_t>(k)], s) << name;
+            ASSERT_EQ(chain.Time(k), t.Time(s)) << name;
+            ASSERT_EQ(chain.Codes[static_cast<std::size_t>(k)], t.Edge(s)) << name;
+        }
+        expectIndex(chain, name);
+    }
+    const FlatChain thread = chains.ExecThread();
+    ASSERT_EQ(thread.Size(), t.ExecThreadStateCount()) << what;
+    std::bitset<128> rows;
+    std::int32_t s = t.FirstStateByExecThread();
+    for (std::int32_t k = 0; k < thread.Size(); ++k, s = t.NextStateByExecThread(s)) {
+        ASSERT_EQ(thread.States[static_cast<std::size_t>(k)], s) << what;
+        ASSERT_EQ(thread.Time(k), t.Time(s)) << what;
+        const std::uint8_t code = thread.Codes[static_cast<std::size_t>(k)];
+        ASSERT_EQ(code & FlatChains::RunningMask, t.CurrRunningPerfID(s)) << what;
+        ASSERT_EQ((code & FlatChains::IdleBit) != 0, t.IdleTime(s)) << what;
+        rows.set(static_cast<std::size_t>(t.CurrRunningPerfID(s)));
+    }
+    if (thread.Size() > 0) rows.set(static_cast<std::size_t>(t.PerfID(t.FirstStateByExecThread())));
+    ASSERT_EQ(chains.ExecRows(), rows) << what;
+    expectIndex(thread, what + " execution thread");
+}
+
+}  // namespace
+
+// Traces large enough to be copied in several parts, with faults, times
+// running back or in no order, hidden PerfIDs and PerfIDs off the thread.
+TEST(FlatChains, CopiesEveryChainOfTheTrace) {
+    std::mt19937_64 random(65);
+    for (int round = 0; round < 12; ++round) {
+        Trace t;
+        TraceSpec spec;
+        spec.States = round < 3 ? static_cast<std::int32_t>(random() % 40) : 20000 + static_cast<std::int32_t>(random() % 60000);
+        spec.PerfIDs = 1 + static_cast<std::int32_t>(random() % 64);
+        spec.Seed = random();
+        spec.FaultRate = 0.02 * static_cast<double>(random() % 3);
+        spec.BackwardsRate = round % 3 == 1 ? 0.01 : 0;
+        TraceGenerator::FillTable(t.Table, spec.PerfIDs);
+        t.Table.SetAutoHide(round % 2 == 0);
+        for (std::int32_t p = 0; p < spec.PerfIDs; ++p)
+            if (random() % 4 == 0) t.Table.Hide(p);
+        std::vector<TraceState> states = TraceGenerator::Generate(spec);
+        if (round % 4 == 3)
+            for (TraceState& s : states) s.Time = static_cast<double>(random() % 1000);
+        TraceGenerator::AddTo(t.Timing, states);
+        t.Timing.Refresh();
+        ExpectCopyOf(t.Timing, *FlatChains::Of(t.Timing), "round " + std::to_string(round));
+    }
+}
+
+TEST(FlatChains, PerfIDOutsideTheSlotsIsASubscriptError) {
+    Trace t;
+    TraceGenerator::FillTable(t.Table, 2);
+    t.Timing.Refresh();
+    const auto chains = FlatChains::Of(t.Timing);
+    EXPECT_THROW(chains->PerfID(-1), SubscriptError);
+    EXPECT_THROW(chains->PerfID(65), SubscriptError);
+    EXPECT_EQ(chains->PerfID(64).Size(), 0);
+}
+
+// One copy per trace and generation, shared; a holder's old copy lends its
+// memory to the next one, which is a copy of the trace as it is now.
+TEST(FlatChains, FollowsTheTraceAndSharesOneCopy) {
+    Trace t;
+    TraceGenerator::FillTable(t.Table, 8);
+    TraceSpec spec;
+    spec.States = 30000;
+    TraceGenerator::AddTo(t.Timing, TraceGenerator::Generate(spec));
+    t.Timing.Refresh();
+
+    std::shared_ptr<const FlatChains> held;
+    EXPECT_TRUE(FlatChains::Follow(held, t.Timing));
+    EXPECT_FALSE(FlatChains::Follow(held, t.Timing));
+    EXPECT_EQ(FlatChains::Of(t.Timing), held);
+
+    Trace other;
+    TraceGenerator::FillTable(other.Table, 8);
+    other.Timing = t.Timing;  // the same generation, another trace
+    EXPECT_NE(FlatChains::Of(other.Timing), held);
+
+    // Another trace in the same object, copied into the old copy's memory.
+    spec.Seed = 99;
+    spec.States = 25000;
+    TraceGenerator::AddTo(t.Timing, TraceGenerator::Generate(spec));
+    t.Timing.Refresh();
+    EXPECT_TRUE(FlatChains::Follow(held, t.Timing));
+    ExpectCopyOf(t.Timing, *held, "after the trace was replaced");
+
+    // States added since the last Refresh are on no chain; the thread's
+    // times are read where the trace keeps them now.
+    for (int k = 0; k < 100000; ++k) t.Timing.Add(0x100, 1e9 + k, 0);
+    EXPECT_FALSE(FlatChains::Follow(held, t.Timing));
+    ExpectCopyOf(t.Timing, *held, "after states were added");
+}
