@@ -100,11 +100,12 @@ BENCHMARK(BM_CommandImportBinary)->Iterations(3)->UseManualTime()->Unit(benchmar
 // Resident bytes per state: after the import, then with the timeline index
 // (a first Draw) and the statistics of every PerfID built.
 void BM_CommandResidentMemory(benchmark::State& state) {
+    const std::string log = BenchTrace::BinaryLog().string();  // made before the count starts
     for (auto _ : state) {
         malloc_trim(0);
         const double before = static_cast<double>(BenchTrace::ResidentBytes());
         Session session;
-        cTextIF(session.Trace, session.Notes, session.Desktop).ImportZUL(BenchTrace::BinaryLog().string());
+        cTextIF(session.Trace, session.Notes, session.Desktop).ImportZUL(log);
         const double imported = static_cast<double>(BenchTrace::ResidentBytes());
         session.ShowTimeline();
         cStatistics statistics(session.Trace);

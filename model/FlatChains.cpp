@@ -1,7 +1,7 @@
 #include "model/FlatChains.h"
 
 #include "model/cTimingData.h"
-#include "platform/ParallelFor.h"
+#include "platform/ParallelChunks.h"
 
 #include <algorithm>
 #include <memory>
@@ -175,10 +175,13 @@ void FlatChains::Copy(const std::bitset<Slots>& OnThread) {
 
     const auto n = static_cast<std::size_t>(trace.NumberOfStates());
     std::vector<PartResult> parts(std::max<std::size_t>(1, (n + PartStates - 1) / PartStates));
-    ParallelFor(parts.size(), [&](std::size_t part) {
-        const auto from = static_cast<std::int32_t>(part * PartStates);
-        const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
-        CopyPart(source, from, to, parts[part]);
+    ParallelChunks workers;
+    workers.ForEach(parts.size(), 1, [&](std::size_t, std::size_t first, std::size_t end) {
+        for (std::size_t part = first; part < end; ++part) {
+            const auto from = static_cast<std::int32_t>(part * PartStates);
+            const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
+            CopyPart(source, from, to, parts[part]);
+        }
     });
 
     for (const PartResult& part : parts) {
