@@ -49,7 +49,6 @@ public:
 private:
     void Fail(const std::string& what, int error);
     bool WriteOut(std::string_view bytes);
-    bool KeepIdentity();
     bool CopyOverTarget();
 
     std::filesystem::path m_Path;  // as the caller named it
