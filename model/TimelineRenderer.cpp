@@ -30,7 +30,7 @@ TimelineRenderer::TimelineRenderer(RasterSurface& Surface, const cTimingData& Ti
       m_EndTime(EndTime),
       m_Width(Width),
       m_Axis(StartTime, Width, Surface.Width()),
-      m_Rows(Surface.ScaleTwipsToPixelsY(1)),
+      m_Rows(TimelineRows::Of(Surface)),
       m_ColumnLimits(static_cast<std::size_t>(std::clamp(m_Axis.RightEnd() + 1, 0, Surface.Width() + 1)),
                      std::numeric_limits<double>::quiet_NaN()) {}
 

@@ -178,7 +178,7 @@ int cViewPort::PixelX(double Us) const { return TimeAxis(m_StartTime, m_Width, S
 std::int32_t cViewPort::Pixel2PerfID(float y) const {
     const std::int32_t none = m_PerfIDData.NumberOfPerfIDs();
     if (!m_Picture) return none;
-    const double rowPx = m_Picture->ScaleTwipsToPixelsY(RowHeightTwips);
+    const double rowPx = TimelineRows::Of(*m_Picture).RowHeightPixels();
     const double r = std::floor(y / rowPx);
     if (!(r >= 0 && r < none)) return none;
     std::int32_t visible = 0;

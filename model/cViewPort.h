@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/TimelineRows.h"
 #include "model/cMarker.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ class cViewPortEvents;
 //
 // Times are microseconds; x and y are pixels of the trace surface (its
 // Width() is the surface width). Rows are the PerfIDs that are not hidden,
-// in table order, 360 twips each from the surface's top.
+// in table order, 360 twips each from the surface's top (TimelineRows).
 //
 // Redrawing: Move, SetWidth, SetZoomLevel, ScrollLeft, ScrollRight and
 // GoToTime change the view and raise Move but draw nothing: call Draw
@@ -42,7 +43,7 @@ class cViewPortEvents;
 class cViewPort {
 public:
     static constexpr double MinViewWidthUs = 1;
-    static constexpr double RowHeightTwips = 360;
+    static constexpr double RowHeightTwips = TimelineRows::RowHeightTwips;
     static constexpr std::int32_t RubberBandColor = 0x00FFFF;
     static constexpr std::int32_t ExecThreadIdleColor = 0x808080;
     static constexpr std::int32_t ExecThreadBusyColor = 0xFFFFFF;

@@ -31,8 +31,11 @@ void RasterSurface::Resize(int width, int height) {
                     m_BackColor);
 }
 
-void RasterSurface::SetTwipsPerPixelY(double twipsPerPixel) {
-    m_TwipsPerPixelY = (std::isfinite(twipsPerPixel) && twipsPerPixel > 0) ? twipsPerPixel : 15.0;
+void RasterSurface::SetVerticalScale(double pixels, double twips) {
+    const auto usable = [](double v) { return std::isfinite(v) && v > 0; };
+    const bool valid = usable(pixels) && usable(twips) && usable(twips / pixels) && usable(pixels / twips);
+    m_ScalePixels = valid ? pixels : 1.0;
+    m_ScaleTwips = valid ? twips : 15.0;
 }
 
 void RasterSurface::Clear() { std::fill(m_Pixels.begin(), m_Pixels.end(), m_BackColor); }

@@ -38,11 +38,14 @@ public:
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
 
-    // Vertical scale: twips per pixel (15 at 96 DPI).
-    void SetTwipsPerPixelY(double twipsPerPixel);
-    double TwipsPerPixelY() const { return m_TwipsPerPixelY; }
+    // Vertical scale: Pixels pixels to every Twips twips (1 to 15 at 96
+    // DPI). Kept as the pair, so that whole multiples of Twips convert to
+    // whole multiples of Pixels exactly.
+    void SetVerticalScale(double pixels, double twips);
+    void SetTwipsPerPixelY(double twipsPerPixel) { SetVerticalScale(1, twipsPerPixel); }
+    double TwipsPerPixelY() const { return m_ScaleTwips / m_ScalePixels; }
     // A vertical length in twips as pixels, not rounded.
-    double ScaleTwipsToPixelsY(double twips) const { return twips / m_TwipsPerPixelY; }
+    double ScaleTwipsToPixelsY(double twips) const { return twips * m_ScalePixels / m_ScaleTwips; }
 
     void SetBackColor(std::uint32_t color) { m_BackColor = color & 0xFFFFFF; }
     std::uint32_t BackColor() const { return m_BackColor; }
@@ -89,7 +92,8 @@ private:
 
     int m_Width = 0;
     int m_Height = 0;
-    double m_TwipsPerPixelY = 15.0;
+    double m_ScalePixels = 1.0;
+    double m_ScaleTwips = 15.0;
     std::vector<std::uint32_t> m_Pixels;
     std::uint32_t m_BackColor = 0;
     std::uint32_t m_PenColor = 0;

@@ -16,7 +16,7 @@ public:
     TimelineReference(RasterSurface& surface, const cTimingData& timing, const cPerfIDData& table,
                       double start, double end, double width)
         : m_S(surface), m_D(timing), m_T(table), m_Start(start), m_End(end), m_Width(width),
-          m_Axis(start, width, surface.Width()), m_Rows(surface.ScaleTwipsToPixelsY(1)) {}
+          m_Axis(start, width, surface.Width()), m_Rows(TimelineRows::Of(surface)) {}
 
     void DrawPerfIDs() {
         if (!(m_Width > 0)) return;

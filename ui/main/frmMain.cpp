@@ -75,7 +75,8 @@ frmMain::frmMain(Desktop& desktop, cPerfIDData& PerfIDData, cTimingData& TimingD
       m_PerfIDData(PerfIDData),
       m_TimingData(TimingData),
       m_Notes(Notes),
-      m_Scale(Scale) {
+      m_Scale(Scale),
+      m_Pitch(Scale.TwipsPerPixel(), devicePixelRatioF()) {
     InitResources();
     setWindowTitle("Quevra - Untitled");
     CreateControls();
