@@ -7,6 +7,7 @@
 #include "model/cViewPort.h"
 #include "platform/RasterSurface.h"
 
+#include <algorithm>
 #include <vector>
 
 // The timeline drawn state by state, following the trace's chains one link at
@@ -96,7 +97,7 @@ public:
     void DrawMarker(double time, std::uint32_t color) {
         if (!(m_Start <= time && time <= m_End)) return;
         m_S.SetPen(color, RasterSurface::PenMode::Xor, RasterSurface::PenStyle::Dotted);
-        const int x = m_Axis.PixelX(time);
+        const int x = std::min(m_Axis.PixelX(time), m_S.Width() - 1);
         m_S.MoveTo(x, 0);
         m_S.LineTo(x, m_S.Height());
     }

@@ -163,6 +163,7 @@ TEST(TimelineRenderer, TraceLevelsAndSegments) {
     EXPECT_EQ(f.Surface.Pixel(500, 44), Black);
 
     f.View.Move(0, 1000);
+    f.View.Marker2.SetTime(-1);  // out of view: x 999 is the traces' own
     f.View.Draw();
     // Two rising edges: from high at x 100 down to low at x 300, then up.
     EXPECT_EQ(f.Surface.Pixel(100, 26), p1);
@@ -179,6 +180,7 @@ TEST(TimelineRenderer, StatesBeforeTheViewGiveAFlatLine) {
     f.MakeTable(2);
     f.Load({{f.Entry(0), 0}, {f.Entry(1), 10}, {f.Exit(1), 20}, {0x7777, 1000}});
     f.View.Move(500, 1000);
+    f.View.Marker2.SetTime(-1);  // out of view: x 999 is the traces' own
     f.View.Draw();
     for (int x : {0, 500, 999}) {
         EXPECT_EQ(f.Surface.Pixel(x, 2), 0x000140u) << x;   // P0 after its entry: high
@@ -197,7 +199,7 @@ TEST(TimelineRenderer, HiddenPerfIDsLoseTheirRowAndName) {
     EXPECT_EQ(f.Labels.Captions[2], "");
     EXPECT_EQ(f.Labels.Captions[63], "");
     EXPECT_EQ(f.Surface.Pixel(500, 44), 0x000340u);  // P2 in row 1, low after its exit
-    for (int x = 1; x < 1000; ++x) EXPECT_EQ(f.Surface.Pixel(x, 68), Black);
+    for (int x = 1; x < 999; ++x) EXPECT_EQ(f.Surface.Pixel(x, 68), Black);  // x 0 and 999: markers
 }
 
 TEST(TimelineRenderer, ExecutionThreadColours) {
@@ -218,6 +220,7 @@ TEST(TimelineRenderer, ExecutionThreadColours) {
     EXPECT_EQ(f.Surface.Pixel(900, 60), white);   // after the last state: white
 
     f.View.Move(900, 1000);  // every thread state before the view: one yellow line
+    f.View.Marker2.SetTime(-1);
     f.View.Draw();
     for (int x : {0, 500, 999}) EXPECT_EQ(f.Surface.Pixel(x, 60), 0x00FFFFu) << x;
 
@@ -225,7 +228,7 @@ TEST(TimelineRenderer, ExecutionThreadColours) {
     none.MakeTable(1, false);
     none.Load({{none.Entry(0), 0}, {none.Exit(0), 100}});
     none.View.EnableDrawExecThread(true);
-    for (int x = 1; x < 1000; ++x) ASSERT_EQ(none.Surface.Pixel(x, 12), Black);
+    for (int x = 1; x < 999; ++x) ASSERT_EQ(none.Surface.Pixel(x, 12), Black);
 }
 
 TEST(TimelineRenderer, MarkersAtTheViewEdgesAreDrawn) {
@@ -238,13 +241,20 @@ TEST(TimelineRenderer, MarkersAtTheViewEdgesAreDrawn) {
         int x;
         bool drawn;
     };
-    const Case cases[] = {{100, 0, true}, {900, 1000, true}, {99.9, 0, false}, {500, 500, true}};
+    // The view's end maps to x = 1000, just right of the surface: drawn in
+    // the last column.
+    const Case cases[] = {{100, 0, true},     {900, 999, true},  {899.9995, 999, true},
+                          {99.9, 0, false},   {900.1, 999, false}, {500, 500, true}};
     for (const Case& c : cases) {
         f.View.Marker1.SetTime(c.time);
         f.View.Draw();
-        const int x = std::min(c.x, 999);
-        EXPECT_EQ(f.Surface.Pixel(x, 100) == 0x0000FF, c.drawn && c.x < 1000) << c.time;
+        EXPECT_EQ(f.Surface.Pixel(c.x, 100) == 0x0000FF, c.drawn) << c.time;
     }
+    // Drawn twice at the view's end, the marker erases itself.
+    f.View.Marker1.SetTime(900);
+    f.View.Draw();
+    f.View.Marker1.Draw();
+    EXPECT_EQ(f.Surface.Pixel(999, 100), Black);
     // A marker moved in from outside the view is drawn once.
     f.View.Marker1.SetTime(50);
     f.View.Draw();

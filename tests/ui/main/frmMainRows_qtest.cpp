@@ -69,6 +69,8 @@ private slots:
     void CtrlClickTakesTheRowOfTheLabel();
     void PageDownScrollsWholeLabels_data() { Scales(); }
     void PageDownScrollsWholeLabels();
+    void MarkerAtTheTracesEndIsDrawn_data() { Scales(); }
+    void MarkerAtTheTracesEndIsDrawn();
     void DrawnInTheScreensOwnPixels();
 
 private:
@@ -167,6 +169,22 @@ void frmMainRowsTest::PageDownScrollsWholeLabels() {
     for (int i = 0; i <= pages; ++i) QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageUp);
     QCOMPARE(rows->value(), 0);
     QCOMPARE(m_Window->RowLabel(0)->mapTo(area, QPoint(0, 0)).y(), 0);
+}
+
+// Marker 2 at the trace's end, the view's right edge, is drawn in the
+// surface's last column.
+void frmMainRowsTest::MarkerAtTheTracesEndIsDrawn() {
+    QFETCH(double, TwipsPerPixel);
+    Start(TwipsPerPixel);
+    QCOMPARE(View().Marker2.Time(), View().EndTime());
+    const RasterSurface& surface = m_Window->Surface();
+    // The traces run flat through the last two columns: where they differ,
+    // marker 2's dots are.
+    const int last = surface.Width() - 1;
+    for (int y = 0; y < surface.Height(); ++y) {
+        const std::uint32_t marker = y % 2 == 0 ? 0xFF0000 : 0;
+        QVERIFY2((surface.Pixel(last, y) ^ surface.Pixel(last - 1, y)) == marker, qPrintable(QString::number(y)));
+    }
 }
 
 // The surface and the ruler have a pixel for every pixel of the screen, and
