@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,8 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <utility>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -63,16 +62,16 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 
 // Reads a whole file; a missing file is no failure and leaves *exists false.
 bool ReadAll(const std::filesystem::path& path, std::string& bytes, bool& exists, std::string* error) {
-    std::error_code ec;
-    exists = std::filesystem::exists(path, ec);
+    RegularFile file(path);
+    exists = !file.Missing();
     if (!exists) return true;
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
-    const std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
+    const std::uint64_t size = file.Size();
+    const std::unique_ptr<std::FILE, Closer> f(file.TakeStream());
     bool ok = f != nullptr;
-    struct stat st {};
-    if (ok && ::fstat(::fileno(f.get()), &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    if (ok && size > 0) bytes.reserve(static_cast<std::size_t>(size));
     char buffer[1 << 16];
     while (ok) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
@@ -82,7 +81,7 @@ bool ReadAll(const std::filesystem::path& path, std::string& bytes, bool& exists
             break;
         }
     }
-    if (!ok && error) *error = std::strerror(errno);
+    if (!ok && error) *error = f ? std::strerror(errno) : file.Reason();
     return ok;
 }
 
