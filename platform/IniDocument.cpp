@@ -41,6 +41,16 @@ bool SameName(std::string_view a, std::string_view b) {
            });
 }
 
+// FNV-1a of the folded name: names that match hash alike.
+std::uint64_t NameHash(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : name) {
+        hash ^= Fold(static_cast<unsigned char>(c));
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
 // A name or value as it goes into the file: Windows-1252, on one line.
 std::string ToFile(std::string_view utf8) {
     std::string raw = Cp1252::FromUtf8(utf8);
@@ -110,6 +120,7 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
         const std::size_t start = name.empty() ? eq : static_cast<std::size_t>(name.data() - line.data());
         lines->push_back(Line{std::string(line), start, start + name.size(), eq});
     }
+    doc.IndexSections();
     return doc;
 }
 
@@ -148,10 +159,42 @@ std::string IniDocument::FileBytes() const {
     return out;
 }
 
+void IniDocument::IndexSections() {
+    std::size_t size = 8;
+    while (2 * size < 3 * m_Sections.size()) size *= 2;
+    m_Index.assign(size, IndexSlot{});
+    for (std::size_t position = 0; position < m_Sections.size(); ++position) Index(position);
+}
+
+void IniDocument::Index(std::size_t position) {
+    const std::uint64_t hash = NameHash(m_Sections[position].Name);
+    IndexSlot& slot = m_Index[FindSlot(m_Sections[position].Name, hash)];
+    if (slot.Position != 0) return;  // the first section of that name stays
+    slot.Position = static_cast<std::uint32_t>(position + 1);
+    slot.Hash = static_cast<std::uint32_t>(hash);
+}
+
+void IniDocument::IndexLastSection() {
+    if (2 * m_Index.size() < 3 * m_Sections.size())
+        IndexSections();
+    else
+        Index(m_Sections.size() - 1);
+}
+
+std::size_t IniDocument::FindSlot(std::string_view rawName, std::uint64_t hash) const {
+    const std::size_t mask = m_Index.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const IndexSlot& slot = m_Index[at];
+        if (slot.Position == 0) return at;
+        if (slot.Hash == static_cast<std::uint32_t>(hash) && SameName(m_Sections[slot.Position - 1].Name, rawName))
+            return at;
+    }
+}
+
 const IniDocument::Section* IniDocument::FindSection(std::string_view rawName) const {
-    for (const Section& section : m_Sections)
-        if (SameName(section.Name, rawName)) return &section;
-    return nullptr;
+    if (m_Index.empty()) return nullptr;
+    const std::uint32_t position = m_Index[FindSlot(rawName, NameHash(rawName))].Position;
+    return position == 0 ? nullptr : &m_Sections[position - 1];
 }
 
 IniDocument::Section* IniDocument::FindSection(std::string_view rawName) {
@@ -189,6 +232,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     Section* s = FindSection(rawSection);
     if (!s) {
         m_Sections.push_back(Section{"[" + rawSection + "]", rawSection, {}});
+        IndexLastSection();
         s = &m_Sections.back();
     }
     if (Line* line = FindKey(*s, rawKey)) {
@@ -233,5 +277,6 @@ bool IniDocument::DeleteSection(std::string_view section) {
     const Section* s = FindSection(NameToFile(section));
     if (!s) return false;
     m_Sections.erase(m_Sections.begin() + (s - m_Sections.data()));
+    IndexSections();  // positions moved, and a later section of the name may now be the first
     return true;
 }
