@@ -70,6 +70,19 @@ std::optional<std::string_view> SectionName(std::string_view line) {
     return Trim(s.substr(1, close - 1));
 }
 
+// Calls f with every line of the bytes, without its line end (LF or CR LF).
+template <typename F>
+void ForEachLine(std::string_view bytes, F f) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        std::size_t end = bytes.find('\n', pos);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        f(line);
+    }
+}
+
 // Reads a whole file; a missing file is no failure and leaves *exists false.
 bool ReadAll(const std::filesystem::path& path, std::string& bytes, bool& exists, std::string* error) {
     RegularFile file(path);
@@ -99,27 +112,26 @@ bool ReadAll(const std::filesystem::path& path, std::string& bytes, bool& exists
 
 IniDocument IniDocument::Parse(std::string_view bytes) {
     IniDocument doc;
+    std::size_t sections = 0;
+    ForEachLine(bytes, [&](std::string_view line) { sections += SectionName(line).has_value(); });
+    doc.m_Sections.reserve(sections);  // a file of many sections takes no more than they need
     std::vector<Line>* lines = &doc.m_Preamble;
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        std::size_t end = bytes.find('\n', pos);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    ForEachLine(bytes, [&](std::string_view line) {
         if (const auto name = SectionName(line)) {
-            doc.m_Sections.push_back(Section{std::string(line), std::string(*name), {}});
+            const auto start = static_cast<std::size_t>(name->data() - line.data());
+            doc.m_Sections.push_back(Section{std::string(line), start, name->size(), {}});
             lines = &doc.m_Sections.back().Lines;
-            continue;
+            return;
         }
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos || doc.m_Sections.empty()) {
             AppendFree(*lines, line);
-            continue;
+            return;
         }
         const std::string_view name = Trim(line.substr(0, eq));
         const std::size_t start = name.empty() ? eq : static_cast<std::size_t>(name.data() - line.data());
         lines->push_back(Line{std::string(line), start, start + name.size(), eq});
-    }
+    });
     doc.IndexSections();
     return doc;
 }
@@ -167,8 +179,8 @@ void IniDocument::IndexSections() {
 }
 
 void IniDocument::Index(std::size_t position) {
-    const std::uint64_t hash = NameHash(m_Sections[position].Name);
-    IndexSlot& slot = m_Index[FindSlot(m_Sections[position].Name, hash)];
+    const std::uint64_t hash = NameHash(m_Sections[position].Name());
+    IndexSlot& slot = m_Index[FindSlot(m_Sections[position].Name(), hash)];
     if (slot.Position != 0) return;  // the first section of that name stays
     slot.Position = static_cast<std::uint32_t>(position + 1);
     slot.Hash = static_cast<std::uint32_t>(hash);
@@ -186,7 +198,7 @@ std::size_t IniDocument::FindSlot(std::string_view rawName, std::uint64_t hash) 
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const IndexSlot& slot = m_Index[at];
         if (slot.Position == 0) return at;
-        if (slot.Hash == static_cast<std::uint32_t>(hash) && SameName(m_Sections[slot.Position - 1].Name, rawName))
+        if (slot.Hash == static_cast<std::uint32_t>(hash) && SameName(m_Sections[slot.Position - 1].Name(), rawName))
             return at;
     }
 }
@@ -231,7 +243,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     const std::string rawValue = ToFile(value);
     Section* s = FindSection(rawSection);
     if (!s) {
-        m_Sections.push_back(Section{"[" + rawSection + "]", rawSection, {}});
+        m_Sections.push_back(Section{"[" + rawSection + "]", 1, rawSection.size(), {}});
         IndexLastSection();
         s = &m_Sections.back();
     }
@@ -252,7 +264,7 @@ bool IniDocument::HasSection(std::string_view section) const {
 std::vector<std::string> IniDocument::SectionNames() const {
     std::vector<std::string> names;
     names.reserve(m_Sections.size());
-    for (const Section& section : m_Sections) names.push_back(Cp1252::ToUtf8(section.Name));
+    for (const Section& section : m_Sections) names.push_back(Cp1252::ToUtf8(section.Name()));
     return names;
 }
 

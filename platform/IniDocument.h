@@ -62,9 +62,11 @@ private:
         }
     };
     struct Section {
-        std::string Header;  // the raw bracket line
-        std::string Name;    // raw bytes, trimmed
+        std::string Header;     // the raw bracket line
+        std::size_t NameStart;  // where in it the name is: raw bytes, trimmed
+        std::size_t NameSize;
         std::vector<Line> Lines;
+        std::string_view Name() const { return std::string_view(Header).substr(NameStart, NameSize); }
     };
 
     const Section* FindSection(std::string_view rawName) const;
