@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <system_error>
 
 #include <fcntl.h>
@@ -12,11 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path FolderOf(const fs::path& Path) {
-    fs::path folder = Path.parent_path();
-    return folder.empty() ? fs::path(".") : folder;
-}
 
 // Whether the file may be written by this user.
 bool MayWrite(const fs::path& Path, mode_t Mode, std::string& Reason) {
@@ -40,31 +36,56 @@ bool SaveTarget::MayFollow(uid_t LinkOwner, uid_t FolderOwner, mode_t FolderMode
 
 bool SaveTarget::Resolve(const fs::path& Path, SaveTarget& Target, std::string& Reason) {
     constexpr int MaxLinks = 40;  // as the system follows them
-    fs::path path = Path;
-    for (int links = 0;; ++links) {
+    std::error_code ec;
+    const fs::path whole = fs::absolute(Path, ec);
+    if (ec) {
+        Reason = ec.message();
+        return false;
+    }
+    // Walked part by part, as the system does, so that a link on the way to
+    // the folder is judged like the last one.
+    std::deque<fs::path> rest(whole.begin(), whole.end());
+    fs::path path;  // what is walked so far, links followed
+    for (int links = 0; !rest.empty();) {
+        const fs::path part = rest.front();
+        rest.pop_front();
+        if (part.empty() || part == ".") continue;
+        if (part == part.root_path() || part == "..") {
+            path = part == ".." ? path.parent_path() : part;
+            continue;
+        }
         struct stat link {};
-        if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
-        if (links == MaxLinks) {
+        const fs::path next = path / part;
+        const bool found = ::lstat(next.c_str(), &link) == 0;
+        if (!found || !S_ISLNK(link.st_mode)) {
+            path = next;
+            // Past what is no folder, the system tells why the save cannot go there.
+            if (!found || !S_ISDIR(link.st_mode))
+                for (; !rest.empty(); rest.pop_front()) path /= rest.front();
+            continue;
+        }
+        if (++links > MaxLinks) {
             Reason = std::strerror(ELOOP);
             return false;
         }
         struct stat folder {};
-        if (::stat(FolderOf(path).c_str(), &folder) == 0 &&
-            !MayFollow(link.st_uid, folder.st_uid, folder.st_mode, ::geteuid())) {
+        if (::stat(path.c_str(), &folder) == 0 && !MayFollow(link.st_uid, folder.st_uid, folder.st_mode, ::geteuid())) {
             Reason = std::strerror(EACCES);
             return false;
         }
-        std::error_code ec;
-        const fs::path next = fs::read_symlink(path, ec);
-        if (ec) break;
-        path = next.is_absolute() ? next : path.parent_path() / next;
+        const fs::path to = fs::read_symlink(next, ec);
+        if (ec) {
+            path = next;
+            continue;
+        }
+        rest.insert(rest.begin(), to.begin(), to.end());
     }
 
     Target = SaveTarget{};
-    Target.Folder = FolderOf(path);
+    Target.Folder = path.parent_path();
     Target.Name = path.filename().string();
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return true;
+    if (::stat(path.c_str(), &st) != 0) return true;  // the save says why, if it cannot make it
     Target.Exists = true;
     Target.Mode = st.st_mode & 07777;
     Target.Owner = st.st_uid;

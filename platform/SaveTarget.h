@@ -9,16 +9,17 @@
 // The file a save really writes: symbolic links followed to the file they
 // name (which need not exist yet), with what the save has to keep of it.
 struct SaveTarget {
-    std::filesystem::path Folder;  // "." for a bare name
+    std::filesystem::path Folder;  // absolute, its links followed
     std::string Name;              // the last component, in Folder
     bool Exists = false;
     mode_t Mode = 0;  // permission bits, when it exists
     uid_t Owner = 0;
     gid_t Group = 0;
 
-    // Follows the links of Path and checks that a save may replace what they
-    // lead to. False, with the reason in the system's words, for
-    // - a chain of links too long to be anything but a loop;
+    // Follows the links of Path, those on the way to its folder too, and
+    // checks that a save may replace what they lead to. False, with the
+    // reason in the system's words, for
+    // - more links than the system follows in one path: a loop;
     // - a link the system would not follow in a shared folder (MayFollow);
     // - an existing file that is not a regular file;
     // - an existing file that the user may not write. A file that nobody may

@@ -148,8 +148,14 @@ TEST_P(AtomicFileTest, WritesThroughSymbolicLinksToTheirFile) {
         EXPECT_EQ(fs::read_symlink(link), points) << c.Link;
         EXPECT_EQ(ReadAll(m_Dir / c.File), std::string("through ") + c.Link) << c.Link;
     }
+    // A link on the way to the folder, and ".." after it, as the system takes them.
+    fs::create_symlink("../real", m_Dir / "links/folder");
+    ASSERT_TRUE(Save(m_Dir / "links/folder/c.zvr", "c"));
+    ASSERT_TRUE(Save(m_Dir / "links/folder/../real/d.zvr", "d"));
+    EXPECT_EQ(ReadAll(m_Dir / "real/c.zvr"), "c");
+    EXPECT_EQ(ReadAll(m_Dir / "real/d.zvr"), "d");
     EXPECT_EQ(Names(), (std::vector<std::string>{"links", "real"}));
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_Dir / "real"), fs::directory_iterator()), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_Dir / "real"), fs::directory_iterator()), 5);
 }
 
 TEST_P(AtomicFileTest, RefusesALoopOfLinks) {
@@ -243,6 +249,12 @@ TEST_P(AtomicFileTest, RefusesALinkPlantedByAnotherUserInASharedFolder) {
     EXPECT_EQ(f.Reason(), std::strerror(EACCES));
     EXPECT_EQ(ReadAll(mine), "mine");
     EXPECT_TRUE(fs::is_symlink(link));
+    // Nor is a planted link to a folder followed on the way.
+    const fs::path folder = shared / "folder";
+    fs::create_symlink(m_Dir, folder);
+    ASSERT_EQ(::lchown(folder.c_str(), 4242, 4242), 0);
+    EXPECT_FALSE(Save(folder / "mine.zvr", "redirected"));
+    EXPECT_EQ(ReadAll(mine), "mine");
 
     // The same link is followed in the link owner's folder, or in one that is not sticky.
     ASSERT_EQ(::chown(shared.c_str(), 4242, 4242), 0);
