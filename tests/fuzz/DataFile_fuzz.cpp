@@ -99,7 +99,7 @@ std::string TraceText(const cTimingData& trace, int Digits) {
     std::string text = std::to_string(trace.NumberOfStates());
     char time[64];
     for (std::int32_t i = 0; i < trace.NumberOfStates(); ++i) {
-        std::snprintf(time, sizeof time, "%.*g", Digits, trace.Time(i));
+        std::snprintf(time, sizeof time, "%.*g", Digits, trace.Time(i) + 0.0);  // -0 and 0 are one time
         text += "\n" + std::to_string(trace.data(i)) + " " + time;
     }
     return text;
