@@ -27,6 +27,57 @@ bool MayWrite(const fs::path& Path, mode_t Mode, std::string& Reason) {
     return true;
 }
 
+// Path as the system walks it, part by part and every link followed, so
+// that a link on the way to the folder is judged like the last one. Past
+// the first part that is missing or no folder the rest is kept as it is: the
+// save then fails with the system's reason.
+bool FollowLinks(const fs::path& Path, fs::path& Followed, std::string& Reason) {
+    constexpr int MaxLinks = 40;  // as the system follows them
+    std::error_code ec;
+    const fs::path whole = fs::absolute(Path, ec);
+    if (ec) {
+        Reason = ec.message();
+        return false;
+    }
+    std::deque<fs::path> rest(whole.begin(), whole.end());
+    Followed.clear();
+    for (int links = 0; !rest.empty();) {
+        const fs::path part = rest.front();
+        rest.pop_front();
+        if (part.empty() || part == ".") continue;
+        if (part == part.root_path() || part == "..") {
+            Followed = part == ".." ? Followed.parent_path() : part;
+            continue;
+        }
+        const fs::path next = Followed / part;
+        struct stat link {};
+        const bool found = ::lstat(next.c_str(), &link) == 0;
+        if (!found || !S_ISLNK(link.st_mode)) {
+            Followed = next;
+            if (!found || !S_ISDIR(link.st_mode))
+                for (; !rest.empty(); rest.pop_front()) Followed /= rest.front();
+            continue;
+        }
+        if (++links > MaxLinks) {
+            Reason = std::strerror(ELOOP);
+            return false;
+        }
+        struct stat folder {};
+        if (::stat(Followed.c_str(), &folder) == 0 &&
+            !SaveTarget::MayFollow(link.st_uid, folder.st_uid, folder.st_mode, ::geteuid())) {
+            Reason = std::strerror(EACCES);
+            return false;
+        }
+        const fs::path to = fs::read_symlink(next, ec);
+        if (ec) {
+            Followed = next;
+            continue;
+        }
+        rest.insert(rest.begin(), to.begin(), to.end());
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SaveTarget::MayFollow(uid_t LinkOwner, uid_t FolderOwner, mode_t FolderMode, uid_t User) {
@@ -35,52 +86,8 @@ bool SaveTarget::MayFollow(uid_t LinkOwner, uid_t FolderOwner, mode_t FolderMode
 }
 
 bool SaveTarget::Resolve(const fs::path& Path, SaveTarget& Target, std::string& Reason) {
-    constexpr int MaxLinks = 40;  // as the system follows them
-    std::error_code ec;
-    const fs::path whole = fs::absolute(Path, ec);
-    if (ec) {
-        Reason = ec.message();
-        return false;
-    }
-    // Walked part by part, as the system does, so that a link on the way to
-    // the folder is judged like the last one.
-    std::deque<fs::path> rest(whole.begin(), whole.end());
-    fs::path path;  // what is walked so far, links followed
-    for (int links = 0; !rest.empty();) {
-        const fs::path part = rest.front();
-        rest.pop_front();
-        if (part.empty() || part == ".") continue;
-        if (part == part.root_path() || part == "..") {
-            path = part == ".." ? path.parent_path() : part;
-            continue;
-        }
-        struct stat link {};
-        const fs::path next = path / part;
-        const bool found = ::lstat(next.c_str(), &link) == 0;
-        if (!found || !S_ISLNK(link.st_mode)) {
-            path = next;
-            // Past what is no folder, the system tells why the save cannot go there.
-            if (!found || !S_ISDIR(link.st_mode))
-                for (; !rest.empty(); rest.pop_front()) path /= rest.front();
-            continue;
-        }
-        if (++links > MaxLinks) {
-            Reason = std::strerror(ELOOP);
-            return false;
-        }
-        struct stat folder {};
-        if (::stat(path.c_str(), &folder) == 0 && !MayFollow(link.st_uid, folder.st_uid, folder.st_mode, ::geteuid())) {
-            Reason = std::strerror(EACCES);
-            return false;
-        }
-        const fs::path to = fs::read_symlink(next, ec);
-        if (ec) {
-            path = next;
-            continue;
-        }
-        rest.insert(rest.begin(), to.begin(), to.end());
-    }
-
+    fs::path path;
+    if (!FollowLinks(Path, path, Reason)) return false;
     Target = SaveTarget{};
     Target.Folder = path.parent_path();
     Target.Name = path.filename().string();
