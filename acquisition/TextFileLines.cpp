@@ -2,12 +2,11 @@
 
 #include "acquisition/TextLines.h"
 #include "model/Errors.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -19,20 +18,16 @@ TextFileLines::TextFileLines() = default;
 TextFileLines::~TextFileLines() = default;
 
 bool TextFileLines::Open(const std::string& Filename, std::string& Description) {
-    m_File.reset(std::fopen(Filename.c_str(), "rb"));
-    struct stat info {};
-    if (!m_File || ::fstat(::fileno(m_File.get()), &info) != 0) {
-        Description = std::strerror(errno);
-        return false;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        Description = std::strerror(EISDIR);
+    RegularFile file(Filename);
+    const std::uint64_t size = file.Size();
+    m_File.reset(file.TakeStream());
+    if (!m_File) {
+        Description = file.Reason();
         return false;
     }
 
     // First pass: which separators occur. It ends at the first CR LF, which
     // settles the question (in most listings within the first line).
-    const auto size = static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
     m_Buffer.resize(static_cast<std::size_t>(std::clamp<std::uint64_t>(size + 1, 4096, BlockSize)));
     bool crlf = false, lf = false;
     char last = 0;

@@ -80,7 +80,7 @@ namespace {
 double CountLinesOnce(const fs::path& file, std::size_t& lines) {
     const auto start = std::chrono::steady_clock::now();
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("the benchmark listing cannot be read");
+    if (fd < 0) throw std::runtime_error("the benchmark file cannot be read: " + file.string());
     static std::vector<char> buffer(1 << 20);
     lines = 0;
     for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) {
@@ -97,14 +97,15 @@ double CountLinesOnce(const fs::path& file, std::size_t& lines) {
 
 }  // namespace
 
-double Floor() {
-    const fs::path& file = Listing();
+double ReadFloor(const fs::path& file) {
     double best = std::numeric_limits<double>::infinity();
     std::size_t lines = 0;
     for (int pass = 0; pass < 3; ++pass) best = std::min(best, CountLinesOnce(file, lines));
     benchmark::DoNotOptimize(lines);
     return best;
 }
+
+double Floor() { return ReadFloor(Listing()); }
 
 FloorReport::~FloorReport() {
     if (m_Count == 0) return;

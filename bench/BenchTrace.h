@@ -34,8 +34,10 @@ void FillTable(cPerfIDData& table);
 const std::filesystem::path& Listing();
 const std::filesystem::path& BinaryLog();
 
-// Seconds to read the listing and count its lines with memchr, the best of
-// three passes over the cached file.
+// Seconds to read a file and count its lines with memchr, the best of three
+// passes over the cached file.
+double ReadFloor(const std::filesystem::path& file);
+// ReadFloor of the listing.
 double Floor();
 
 // Times the work of each iteration and reports it against the floor, which it
@@ -44,7 +46,9 @@ double Floor();
 //   for (auto _ : state) { untimed set-up; report.Time([&] { work; }); }
 class FloorReport {
 public:
-    explicit FloorReport(benchmark::State& state) : m_State(state), m_Floor(Floor()) {}
+    explicit FloorReport(benchmark::State& state) : FloorReport(state, Floor()) {}
+    // Against a floor of other work, in seconds.
+    FloorReport(benchmark::State& state, double floor) : m_State(state), m_Floor(floor) {}
     ~FloorReport();
     FloorReport(const FloorReport&) = delete;
     FloorReport& operator=(const FloorReport&) = delete;

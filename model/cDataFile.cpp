@@ -12,6 +12,7 @@
 #include "platform/Desktop.h"
 #include "platform/IniDocument.h"
 #include "platform/LargeArray.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,14 +20,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <limits>
 #include <new>
 #include <span>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -38,29 +36,17 @@ class FileBytes {
 public:
     // A missing file is a failure unless missingIsEmpty.
     bool Read(const std::string& path, std::string& reason, bool missingIsEmpty = false) {
-        std::error_code ec;
-        const auto status = std::filesystem::status(path, ec);
-        if (!std::filesystem::exists(status)) {
-            if (missingIsEmpty) return true;
-            reason = std::strerror(ENOENT);
-            return false;
+        RegularFile file(path);
+        if (!file.IsOpen()) {
+            reason = file.Reason();
+            return missingIsEmpty && file.Missing();
         }
-        if (std::filesystem::is_directory(status)) {
-            reason = std::strerror(EISDIR);
-            return false;
-        }
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            reason = std::strerror(errno);
-            return false;
-        }
-        struct stat st {};
-        m_Bytes.resize(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+        m_Bytes.resize(static_cast<std::size_t>(file.Size()));
         std::size_t got = 0;
         bool ok = true;
         for (;;) {
             if (got == m_Bytes.size()) m_Bytes.resize(got + (1 << 16));  // more than the size said
-            const ssize_t n = ::read(fd, m_Bytes.data() + got, m_Bytes.size() - got);
+            const ssize_t n = ::read(file.Fd(), m_Bytes.data() + got, m_Bytes.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 ok = n == 0;
@@ -70,7 +56,6 @@ public:
         }
         if (!ok) reason = std::strerror(errno);
         m_Bytes.resize(got);
-        ::close(fd);
         return ok;
     }
 

@@ -20,6 +20,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -87,6 +91,7 @@ private slots:
     void PrintFailuresAreErrors();
     void SavesAReadableBmpThatReplacesTheOldFile();
     void FailedBmpSaveKeepsTheOldFile();
+    void BmpSaveRefusesWhatItMayNotReplace();
     void PicturesGoOnTheClipboard();
 };
 
@@ -263,6 +268,35 @@ void cScreenCaptureTest::FailedBmpSaveKeepsTheOldFile() {
 
     QVERIFY_THROWS_EXCEPTION(PictureError, SavePictureAsBMP(QImage(), folder.filePath("b.bmp").toStdString()));
     QVERIFY(!QFile::exists(folder.filePath("b.bmp")));
+}
+
+void cScreenCaptureTest::BmpSaveRefusesWhatItMayNotReplace() {
+    QTemporaryDir folder;
+    const std::string readOnly = folder.filePath("read-only.bmp").toStdString();
+    WriteFile(QString::fromStdString(readOnly), "old picture");
+    QCOMPARE(::chmod(readOnly.c_str(), 0444), 0);
+    const std::string fifo = folder.filePath("fifo.bmp").toStdString();
+    QCOMPARE(::mkfifo(fifo.c_str(), 0666), 0);
+    for (const auto& [file, reason] : {std::pair{readOnly, std::string("Permission denied")},
+                                       std::pair{fifo, std::string("Not a regular file")}}) {
+        struct stat before {};
+        QCOMPARE(::stat(file.c_str(), &before), 0);
+        try {
+            SavePictureAsBMP(Picture(4, 4, Red), file);
+            QFAIL("the picture was saved");
+        } catch (const PictureError& error) {
+            const std::string message = error.what();
+            QVERIFY2(message.starts_with("Error Saving File " + file + ", ") && message.ends_with(": " + reason),
+                     message.c_str());
+        }
+        struct stat after {};
+        QCOMPARE(::stat(file.c_str(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+    }
+    QCOMPARE(ReadFile(folder.filePath("read-only.bmp")), std::string("old picture"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"fifo.bmp", "read-only.bmp"}));
 }
 
 void cScreenCaptureTest::PicturesGoOnTheClipboard() {
