@@ -5,6 +5,7 @@
 #include "platform/Desktop.h"
 #include "ui/main/MainMenu.h"
 #include "ui/main/MainToolbar.h"
+#include "ui/main/MenuKeyboard.h"
 #include "ui/main/RasterWidget.h"
 #include "ui/main/RulerWidget.h"
 #include "ui/main/StatusTabs.h"
@@ -42,6 +43,7 @@ void Place(QWidget* widget, int left, int top, int width, int height) {
 void frmMain::CreateControls() {
     setWindowIcon(QIcon(":/app.png"));
     BuildMainMenu(menuBar(), this);
+    EnableMenuKeyboard(this);
 
     m_Client = new QWidget(this);
     m_Client->setObjectName("frmMainClient");
