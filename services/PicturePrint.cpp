@@ -6,9 +6,22 @@
 
 #include <QImage>
 #include <QPrinter>
+#include <QString>
+
+namespace {
+
+// The file that the last confirmed print dialog of the run chose to print
+// into; empty when it chose a printer. The next print dialog offers it.
+QString& LastOutputFile() {
+    static QString file;
+    return file;
+}
+
+}  // namespace
 
 bool PrintPictureCommand(Desktop& desktop, const std::function<QImage()>& TakePicture) {
     QPrinter printer(QPrinter::HighResolution);
+    if (!LastOutputFile().isEmpty()) printer.setOutputFileName(LastOutputFile());
     PrintDlgArgs print;
     print.PrintRange = 0;
     print.DisablePageNumbers = true;
@@ -25,6 +38,7 @@ bool PrintPictureCommand(Desktop& desktop, const std::function<QImage()>& TakePi
     print.Printer = &printer;
     print.flags = 0;
     if (!cCommonDialog().VBPrintDlg(print)) return false;
+    LastOutputFile() = printer.outputFileName();
 
     desktop.DoEvents();
     const QImage picture = TakePicture();

@@ -48,6 +48,7 @@ frmCPUUtilization::frmCPUUtilization(Desktop& desktop, cTimingData& TimingData, 
     CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
     PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
     OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
+    ListWindowLayout::KeepButtonsShown(this, m_Scale, 4);
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
     connect(PlotButton, &QPushButton::clicked, this,

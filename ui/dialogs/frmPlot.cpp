@@ -39,6 +39,7 @@ frmPlot::frmPlot(Desktop& desktop, TwipScale Scale)
     PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
     CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
     OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
+    ListWindowLayout::KeepButtonsShown(this, m_Scale, 3);
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
     connect(ecGraph1, &PlotChart::PositionEvent, this,

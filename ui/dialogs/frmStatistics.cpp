@@ -26,6 +26,11 @@ constexpr int ClientWidthTwips = 12015;
 constexpr int ClientHeightTwips = 9135;
 constexpr int Combo1WidthTwips = 2295;
 constexpr int Combo2WidthTwips = 2055;
+constexpr int Combo1LeftTwips = 120;
+constexpr int Combo2LeftTwips = 2520;
+constexpr int ComboTopFromBottomTwips = 465;
+constexpr int PlotButtonLeftTwips = 4680;
+constexpr int ButtonTopFromBottomTwips = 495;
 
 // The four cells of one calculation: minimum, maximum, average and standard
 // deviation, or "-" each when no pair lasted any time.
@@ -60,6 +65,8 @@ frmStatistics::frmStatistics(Desktop& desktop, cTimingData& TimingData, frmPlot&
     CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
     PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
     OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
+    // Right of the selectors and Plot.
+    ListWindowLayout::KeepButtonsShown(this, m_Scale, 3, PlotButtonLeftTwips + WindowButtonWidthTwips);
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
     auto guarded = [this](void (frmStatistics::*handler)()) {
@@ -184,8 +191,7 @@ void frmStatistics::Layout() {
     if (isMinimized()) return;
     ListWindowLayout::Place(this, m_Scale, ListView1, {OKButton, CopyButton, PrintButton});
     const int h = height();
-    const int top = h - m_Scale.Px(495);
-    Combo1->move(m_Scale.Px(120), h - m_Scale.Px(465));
-    Combo2->move(m_Scale.Px(2520), h - m_Scale.Px(465));
-    PlotButton->move(m_Scale.Px(4680), top);
+    Combo1->move(m_Scale.Px(Combo1LeftTwips), h - m_Scale.Px(ComboTopFromBottomTwips));
+    Combo2->move(m_Scale.Px(Combo2LeftTwips), h - m_Scale.Px(ComboTopFromBottomTwips));
+    PlotButton->move(m_Scale.Px(PlotButtonLeftTwips), h - m_Scale.Px(ButtonTopFromBottomTwips));
 }

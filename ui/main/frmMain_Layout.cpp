@@ -3,8 +3,10 @@
 
 #include "model/Module1.h"
 #include "platform/Desktop.h"
+#include "platform/qt/ScreenFit.h"
 #include "ui/main/MainMenu.h"
 #include "ui/main/MainToolbar.h"
+#include "ui/main/MenuKeyboard.h"
 #include "ui/main/RasterWidget.h"
 #include "ui/main/RulerWidget.h"
 #include "ui/main/StatusTabs.h"
@@ -42,6 +44,7 @@ void Place(QWidget* widget, int left, int top, int width, int height) {
 void frmMain::CreateControls() {
     setWindowIcon(QIcon(":/app.png"));
     BuildMainMenu(menuBar(), this);
+    EnableMenuKeyboard(this);
 
     m_Client = new QWidget(this);
     m_Client->setObjectName("frmMainClient");
@@ -62,8 +65,11 @@ void frmMain::CreateControls() {
     SSTab1->setObjectName("SSTab1");
     SSTab1->setMinimumHeight(m_Scale.Px(StatusBandTwips));
     SSTab1->setFixedHeight(m_Scale.Px(StatusBandTwips));
-    const int statusWidth = BuildStatusTabs(SSTab1, m_Scale) + 2 * bands->contentsMargins().left() +
+    // The status fields fit the widest window the screen holds.
+    const int statusFrame = 2 * bands->contentsMargins().left() +
                             2 * SSTab1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int statusWidth =
+        BuildStatusTabs(SSTab1, m_Scale, ScreenFit::LargestSize(this).width() - statusFrame) + statusFrame;
     bands->addWidget(SSTab1);
 
     Ruler = new RulerWidget(m_Scale, m_Client);
@@ -117,7 +123,7 @@ void frmMain::CreateControls() {
     const int clientWidth =
         std::max({m_Scale.Px(InitialClientWidthTwips),
                   m_Scale.Px(NameWidthTwips) + m_Scale.Px(ScrollBarTwips) + RulerLabels * label, statusWidth});
-    resize(clientWidth, m_Scale.Px(InitialClientHeightTwips) + menuBar()->sizeHint().height());
+    ScreenFit::Resize(this, QSize(clientWidth, m_Scale.Px(InitialClientHeightTwips) + menuBar()->sizeHint().height()));
 }
 
 // Start-up steps 1 to 6: the name column, the trace surface, the containers

@@ -189,6 +189,29 @@ private slots:
         QVERIFY(m_Desktop.Boxes.empty());
     }
 
+    void PrintDialogOffersTheFileOfTheLastPrint() {
+        QTemporaryDir folder;
+        const QString first = folder.filePath("first.pdf");
+        const QString second = folder.filePath("second.pdf");
+        ScriptedDialogHost dialogs;
+        dialogs.ConfirmPrint(PrintToPdf(first));
+        QString offered;
+        dialogs.ConfirmPrint([&](QPrinter& printer) {
+            offered = printer.outputFileName();
+            PrintToPdf(second)(printer);
+        });
+        frmPlot plot(m_Desktop);
+        plot.NewPlot("t");
+        WhileModal(plot, [&] {
+            Click(plot, "PrintButton");
+            Click(plot, "PrintButton");
+        });
+        plot.ShowPlot(TenRows(), 10, 1, 1);
+        QCOMPARE(offered, first);
+        QVERIFY(IsPdf(first));
+        QVERIFY(IsPdf(second));
+    }
+
     void CancelledPrintPrintsNothing() {
         QTemporaryDir folder;
         ScriptedDialogHost dialogs;
