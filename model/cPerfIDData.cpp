@@ -194,7 +194,7 @@ void cPerfIDData::Delete(std::int32_t Index) {
 
 void cPerfIDData::MoveUp(std::int32_t Index) {
     m_IsDirty = true;
-    if (Index <= 0 || Index > MaxPerfIDs) return;
+    if (Index <= 0 || Index >= m_NumberOfPerfIDs) return;
     std::swap(m_Records[Index - 1], m_Records[Index]);
 }
 

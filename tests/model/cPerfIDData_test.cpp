@@ -107,6 +107,14 @@ TEST_F(PerfIDDataTest, EditingOutOfRangeIndexesIsIgnored) {
     EXPECT_EQ(table.Name(0), "A");
     EXPECT_EQ(table.Name(1), "B");
     EXPECT_TRUE(table.IsDirty());
+
+    // The slot after the last in use still holds a deleted record.
+    Make(3);
+    table.Delete(2);
+    table.MoveUp(2);
+    ASSERT_EQ(table.NumberOfPerfIDs(), 2);
+    EXPECT_EQ(table.Name(0), "A");
+    EXPECT_EQ(table.Name(1), "B");
 }
 
 TEST_F(PerfIDDataTest, IndexedMembersCheckTheSubscript) {
