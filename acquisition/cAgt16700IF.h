@@ -96,8 +96,8 @@ public:
     // Writes the settings as the whole file (section "Agt16700") through a
     // temporary file. On success the file becomes SetupFilename and the
     // settings are clean; on failure the old file, SetupFilename and IsDirty
-    // stay, and *error tells why.
-    bool SaveSetup(const std::string& Filename, std::string* error = nullptr);
+    // stay, and *Failure holds the text of the "Open File" box that says so.
+    bool SaveSetup(const std::string& Filename, std::string* Failure = nullptr);
     // Reads the settings from an existing file, which becomes SetupFilename;
     // false, and nothing changed, when there is no such file.
     bool LoadSetup(const std::string& Filename);

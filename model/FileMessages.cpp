@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Desktop.h"
+#include "platform/IniDocument.h"
 
 namespace FileMessages {
 
@@ -25,6 +26,14 @@ std::string WriteError(const std::string& Filename, const std::string& Reason) {
 
 std::string SaveError(const std::string& Filename, const AtomicFile& File) {
     return File.IsOpen() ? WriteError(Filename, File.Reason()) : OpenError(Filename, File.Reason());
+}
+
+bool SaveIni(const IniDocument& Ini, const std::string& Filename, std::string& Failure) {
+    AtomicFile file(Filename);
+    file.Write(Ini.FileBytes());
+    if (file.Commit()) return true;
+    Failure = SaveError(Filename, file);
+    return false;
 }
 
 std::string SetupWarning(const std::string& Filename, const std::string& Problems) {

@@ -115,9 +115,9 @@ bool cPerfIDData::SaveSetup(const std::string& Filename, bool MakeDefaultSetup) 
     // A whole new file: nothing of an old file of that name stays.
     IniDocument ini;
     WriteSections(*this, ini);
-    std::string error;
-    if (!ini.WriteFile(Filename, &error)) {
-        FileMessages::Show(*m_Desktop, FileMessages::OpenError(Filename, error));
+    std::string failure;
+    if (!FileMessages::SaveIni(ini, Filename, failure)) {
+        FileMessages::Show(*m_Desktop, failure);
         return false;
     }
     if (MakeDefaultSetup) m_SetupFilename = Filename;
