@@ -228,15 +228,26 @@ TEST_F(SetupFileTest, OlderLayoutDerivesTheExitBit) {
     }
 }
 
+// Beside the current table, a section named exactly "Task Table" makes the
+// file the older layout (one task); any other name leaves it current.
 TEST_F(SetupFileTest, OlderLayoutIsKnownByItsWholeSectionName) {
-    // Both tables: the older one counts.
-    ASSERT_TRUE(table.LoadSetup(WriteFile("both", std::string(kTwoPerfIDs) + "[Task Table]\r\nNumber Of Tasks=1\r\n"),
-                                false));
-    EXPECT_EQ(table.NumberOfPerfIDs(), 1);
-    // A section that only contains the words is no older layout.
-    ASSERT_TRUE(table.LoadSetup(WriteFile("name", std::string(kTwoPerfIDs) + "[My Task Table 2]\r\nx=1\r\n"), false));
-    EXPECT_EQ(table.NumberOfPerfIDs(), 2);
-    EXPECT_EQ(table.BitToSetForExit(), 30);
+    const struct {
+        const char* Section;
+        bool Older;
+    } cases[] = {
+        {"Task Table", true},
+        {"My Task Table 2", false},  // only contains the words
+        {"task table", false},       // compared as written
+        {"TASK TABLE", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Section);
+        const std::string path =
+            WriteFile("both", std::string(kTwoPerfIDs) + "[" + c.Section + "]\r\nNumber Of Tasks=1\r\n");
+        ASSERT_TRUE(table.LoadSetup(path, false));
+        EXPECT_EQ(table.NumberOfPerfIDs(), c.Older ? 1 : 2);
+        EXPECT_EQ(table.BitToSetForExit(), c.Older ? 7 : 30);  // a task without an exit ID: 8-bit IDs
+    }
 }
 
 TEST_F(SetupFileTest, ValuesThatDoNotFitTakeDefaultsWithOneWarning) {
