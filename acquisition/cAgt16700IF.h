@@ -83,7 +83,9 @@ public:
     void LoadConfiguration(Desktop& desktop);
     // The active analyzer module or the label of the module's last
     // acquisition that the user picks; the empty text when cancelled, when
-    // there is nothing to pick or on failure.
+    // there is nothing to pick or on failure. A failed connection shows its
+    // box; a module list that fails shows none, a label list that fails
+    // says that labels need acquisition data.
     std::string SelectModule(Desktop& desktop, AnalyzerWindows& windows);
     std::string SelectLabel(Desktop& desktop, AnalyzerWindows& windows);
     // Asks a running collection to stop ("Stop" of the status window).
