@@ -142,7 +142,7 @@ private:
     // 8 is 0, at its time from the first row's. No import log.
     void DownloadAddressData(cTimingData& TimingData, cNotes& Notes, Desktop& desktop,
                              AnalyzerWindows& windows);
-    // Writes "output.txt" in the program folder: for each sample of the
+    // Writes "output.txt" in the current folder: for each sample of the
     // labels "ADDR[0-23]", "DATA[0-31]" and "R/W" its number within its chunk
     // in 8 digits, the address and the data in 8 hexadecimal digits and the
     // read/write value, two blanks apart. The trace is not touched.
