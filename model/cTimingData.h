@@ -29,9 +29,12 @@ struct EdgeType {
 // entries and exits is followed; findings go to ErrorLog and one summary box.
 //
 // "None" is NumberOfStates for every link, first or last index and search.
-// State indexes must be 0 to NumberOfStates - 1 and PerfID indexes 0 to 64;
-// anything else throws SubscriptError. The validation fields reflect the last
-// Refresh; states added after it read as not valid until the next Refresh.
+// State indexes must be 0 to NumberOfStates - 1 and the PerfID indexes of the
+// per-PerfID members 0 to 64; anything else throws SubscriptError. FindState
+// only compares its PerfID with the states' and finds nothing for one
+// outside 0 to 64, as for a start outside the trace. The validation fields
+// reflect the last Refresh; states added after it read as not valid until
+// the next Refresh.
 //
 // Bound to its PerfID table and desktop by reference; copies and moves keep
 // the binding.
