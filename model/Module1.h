@@ -55,6 +55,9 @@ std::int32_t RoundUp(double Value);
 
 // a when a < b, else b.
 double MinDouble(double A, double B);
+// The start value of a running minimum: the largest double written with 15
+// significant digits, so that any value replaces it.
+inline constexpr double NoMinimum = 1.79769313486231E+308;
 // a when a > b, else b.
 double MaxDouble(double A, double B);
 

@@ -9,10 +9,6 @@
 
 namespace {
 
-// The largest double written with 15 significant digits: the start value of
-// the minimum, so that any duration replaces it.
-constexpr double NoMinimum = 1.79769313486231E+308;
-
 // The PerfID slots of the trace store; an end PerfID outside them has no states.
 constexpr std::int32_t PerfIDSlots = 65;
 
