@@ -23,7 +23,7 @@ const char* const TooManyIntervals =
 
 // Working values of one calculation.
 struct cCPUUtilization::Tally {
-    std::array<double, 65> BusyByPerfID{};
+    std::array<double, cPerfIDData::PerfIDSlots> BusyByPerfID{};
     double Busy = 0;      // over the whole trace
     double Current = 0;   // busy time of the current interval
     double Carried = 0;   // busy time past the boundary, for the intervals after it

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/cErrorLog.h"
+#include "model/cPerfIDData.h"
 #include "platform/LargeArray.h"
 
 #include <array>
@@ -11,7 +12,6 @@
 
 class Desktop;
 class ParallelChunks;
-class cPerfIDData;
 class cStack;
 
 // The edge kinds of a state; AnyEdge only as a search argument.
@@ -179,7 +179,7 @@ private:
         std::int32_t LastState = 0;
         std::int32_t StateCount = 0;
     };
-    static constexpr std::int32_t PerfIDSlots = 65;
+    static constexpr std::int32_t PerfIDSlots = cPerfIDData::PerfIDSlots;
 
     void CheckState(std::int32_t Index) const;
     static void CheckPerfID(std::int32_t PerfID);
@@ -189,7 +189,7 @@ private:
     void Link(std::int32_t From, std::int32_t To, Chain chain);
     std::int32_t SearchStart(double Time) const;
     std::int32_t FirstInGroupFrom(std::int32_t PerfID, std::int32_t From) const;
-    using PerfIDSet = std::array<bool, 65>;
+    using PerfIDSet = std::array<bool, PerfIDSlots>;
     std::int32_t FirstValidFrom(std::int32_t Start, const PerfIDSet& Accept) const;
     void Validate(cStack& stack);
     void ShowSummary();
