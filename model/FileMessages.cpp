@@ -1,16 +1,11 @@
 #include "model/FileMessages.h"
 
+#include "model/MessageBlanks.h"
 #include "platform/AtomicFile.h"
 #include "platform/Desktop.h"
 #include "platform/IniDocument.h"
 
 namespace FileMessages {
-
-namespace {
-
-const std::string FiveBlanks = "     ";
-
-}  // namespace
 
 std::string OpenError(const std::string& Filename, const std::string& Reason) {
     return "Error Opening File " + Filename + ", " + Reason + FiveBlanks;
