@@ -86,7 +86,8 @@ public:
 
     // Lowest index whose exit or entry ID equals data.
     std::int32_t FindPerfID(std::int32_t data) const;
-    // Lowest index whose name equals Name regardless of case.
+    // Lowest index whose name equals Name regardless of case, as names in
+    // setup files compare (Cp1252::EqualNoCaseUtf8).
     std::int32_t Name2PerfID(const std::string& Name) const;
 
     // The table as a setup file (INI), in cPerfIDData_Setup.cpp. SaveSetup

@@ -342,11 +342,13 @@ TEST_F(PerfIDDataTest, FindPerfIDLowestIndexWins) {
 }
 
 TEST_F(PerfIDDataTest, Name2PerfIDIgnoresCase) {
-    Make(3);
+    Make(4);
     table.SetName(2, "Idle Task");
+    table.SetName(3, "\xC3\x89t\xC3\xA9");  // Été
     EXPECT_EQ(table.Name2PerfID("IDLE task"), 2);
     EXPECT_EQ(table.Name2PerfID("b"), 1);
-    EXPECT_EQ(table.Name2PerfID("Idle"), 3);
+    EXPECT_EQ(table.Name2PerfID("Idle"), 4);
+    EXPECT_EQ(table.Name2PerfID("\xC3\xA9T\xC3\x89"), 3) << "as the setup file's names fold";
 }
 
 struct ValidationCase {
