@@ -1,6 +1,7 @@
 #include "model/NumberFormat.h"
 
 #include "model/DecimalDigits.h"
+#include "platform/Blanks.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,12 +12,7 @@ namespace {
 
 char g_DecimalSeparator = '.';
 
-std::string_view Trim(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
+using Blanks::Trim;
 
 void UseSeparator(std::string& text) {
     for (char& c : text)

@@ -8,6 +8,7 @@
 #include "model/cTimingData.h"
 #include "platform/AtomicFile.h"
 #include "platform/BackgroundWriter.h"
+#include "platform/Blanks.h"
 #include "platform/Cp1252.h"
 #include "platform/Desktop.h"
 #include "platform/IniDocument.h"
@@ -80,15 +81,9 @@ private:
     LargeArray<char> m_Bytes;
 };
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 // A number field holding a signed 32-bit value.
 bool ParseValue(std::string_view text, std::int32_t& value) {
-    text = TrimBlanks(text);
+    text = Blanks::Trim(text);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
@@ -96,7 +91,7 @@ bool ParseValue(std::string_view text, std::int32_t& value) {
 
 // A number field holding a finite double, with "." or "," as the separator.
 bool ParseTime(std::string_view text, double& value) {
-    text = TrimBlanks(text);
+    text = Blanks::Trim(text);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
     if (text.empty() || text.size() > 64) return false;
     // Nearly every time of a saved trace: a few digits read in one pass.

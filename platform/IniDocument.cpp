@@ -1,6 +1,7 @@
 #include "platform/IniDocument.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Blanks.h"
 #include "platform/Cp1252.h"
 
 #include <algorithm>
@@ -14,13 +15,7 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
+using Blanks::Trim;
 
 bool SameName(std::string_view a, std::string_view b) { return Cp1252::EqualNoCase(a, b); }
 
