@@ -11,11 +11,6 @@ namespace {
 
 char g_DecimalSeparator = '.';
 
-void UseSeparator(std::string& text) {
-    for (char& c : text)
-        if (c == '.') c = g_DecimalSeparator;
-}
-
 }  // namespace
 
 namespace NumberFormat {
