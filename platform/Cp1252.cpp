@@ -114,8 +114,6 @@ std::string Cp1252::ToUtf8(std::string_view cp1252) {
     return out;
 }
 
-char32_t Cp1252::FoldCase(char32_t CodePoint) { return Fold(CodePoint); }
-
 bool Cp1252::EqualNoCase(std::string_view cp1252A, std::string_view cp1252B) {
     if (cp1252A.size() != cp1252B.size()) return false;
     for (std::size_t i = 0; i < cp1252A.size(); ++i)

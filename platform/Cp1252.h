@@ -15,7 +15,6 @@ std::string ToUtf8(std::string_view cp1252);
 // A grave to Thorn but for the multiplication sign, S caron, OE, Z caron
 // and Y diaeresis) fold to lower case; nothing else changes. EqualNoCase
 // compares Windows-1252 bytes, EqualNoCaseUtf8 UTF-8 texts.
-char32_t FoldCase(char32_t CodePoint);
 bool EqualNoCase(std::string_view cp1252A, std::string_view cp1252B);
 bool EqualNoCaseUtf8(std::string_view utf8A, std::string_view utf8B);
 
