@@ -110,13 +110,6 @@ void ListingReader::Read(TextFileLines& Lines) {
     }
 }
 
-void ListingReader::Read(std::string_view Text) {
-    TextLines lines(Text);
-    std::string_view line;
-    while (lines.Next(line))
-        if (!line.empty()) ReadLine(line, lines.LineNumber());
-}
-
 std::int32_t ListingReader::CheckedLineNumber(std::int64_t Number) {
     if (Number > INT32_MAX) throw OverflowError("Overflow: more than 2147483647 lines");
     return static_cast<std::int32_t>(Number);

@@ -34,11 +34,12 @@ public:
 
     ListingReader(Layout layout, std::string_view Delimiter, cTimingData& TimingData, cErrorLog& ImportLog);
 
-    // Reads every line of a file, or of a whole text in memory.
+    // Reads every line of a file.
     void Read(TextFileLines& Lines);
-    void Read(std::string_view Text);
 
 private:
+    friend class ListingReaderLineByLine;  // tests: a text read line by line through ReadLine
+
     struct Columns {
         std::string_view LineCount;
         std::string_view Value;  // PerformanceID or DataBits

@@ -81,9 +81,12 @@ cTextIF::RingReader cTextIF::FileRing(std::ifstream& File, std::uint64_t Offset,
     };
 }
 
+void cTextIF::CheckDataCount(std::int64_t Count) {
+    if (Count < 0) throw ImportFailure("Data Count Is Negative");
+}
+
 void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingReader& Read,
                        const RingTiming& Timing, cErrorLog& ImportLog) {
-    if (Count < 0) throw ImportFailure("Data Count Is Negative");
     // A start below 0 lies outside any ring; an empty ring from 0 is an empty trace.
     if (DataStart < 0 || (Count > 0 && DataStart >= Count))
         throw ImportFailure("Data Start Index Is Outside The Ring");

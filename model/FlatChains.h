@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FlatChain.h"
+#include "model/cPerfIDData.h"
 #include "platform/LargeArray.h"
 
 #include <array>
@@ -47,7 +48,7 @@ public:
     const std::bitset<128>& ExecRows() const { return m_ExecRows; }
 
 private:
-    static constexpr std::size_t Slots = 65;  // PerfID indexes 0 to 64
+    static constexpr std::size_t Slots = cPerfIDData::PerfIDSlots;
     static constexpr std::size_t Thread = Slots;  // the execution thread's chain
     static constexpr std::size_t Chains = Slots + 1;
 

@@ -42,9 +42,12 @@ std::string Hex8(std::int32_t Value);
 // ConversionError for a non-digit or a value wider than 32 bits.
 std::int32_t HexToLong(std::string_view Text);
 
-// Binary digits, most significant first; empties Text. Throws ConversionError
-// for an empty text or a character other than 0 and 1, OverflowError when
-// the value needs 32 digits with the top one set.
+// Binary digits, most significant first; uses Text up (after a failure it
+// holds the digits from the failing one on). Each digit adds its value times
+// the power of two of its place, so 2 to 9 count too ("12" is 4). Throws
+// ConversionError for an empty text or a character that is not a decimal
+// digit, OverflowError for a value above 2^31 - 1 (such as 32 digits with a
+// 1 first).
 std::int32_t BinToLong(std::string& Text);
 
 // The ceiling as a 32-bit value; OverflowError outside that range.
@@ -52,6 +55,9 @@ std::int32_t RoundUp(double Value);
 
 // a when a < b, else b.
 double MinDouble(double A, double B);
+// The start value of a running minimum: the largest double written with 15
+// significant digits, so that any value replaces it.
+inline constexpr double NoMinimum = 1.79769313486231E+308;
 // a when a > b, else b.
 double MaxDouble(double A, double B);
 

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -64,42 +63,6 @@ public:
 private:
     LargeArray<char> m_Bytes;
 };
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-// A number field holding a signed 32-bit value.
-bool ParseValue(std::string_view text, std::int32_t& value) {
-    text = TrimBlanks(text);
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
-}
-
-// A number field holding a finite double, with "." or "," as the separator.
-bool ParseTime(std::string_view text, double& value) {
-    text = TrimBlanks(text);
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-    if (text.empty() || text.size() > 64) return false;
-    // Nearly every time of a saved trace: a few digits read in one pass.
-    const bool negative = text.front() == '-';
-    if (const auto plain = NumberFormat::ParseShortDecimal(negative ? text.substr(1) : text)) {
-        value = negative ? -*plain : *plain;
-        return true;
-    }
-    char buffer[64];
-    if (text.find(',') != std::string_view::npos) {
-        std::replace_copy(text.begin(), text.end(), buffer, ',', '.');
-        text = std::string_view(buffer, text.size());
-    }
-    const char first = text.front() == '-' && text.size() > 1 ? text[1] : text.front();
-    if (!(first >= '0' && first <= '9') && first != '.') return false;  // no "inf", "nan"
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
-}
 
 // Walks the lines of a text (CR LF or LF alone), counting them.
 class LineReader {
@@ -239,22 +202,22 @@ bool ReadStates(const Blocks& blocks, cTimingData& trace, std::string& reason) {
     // Every state takes at least four bytes: do not trust an absurd count.
     trace.Reserve(static_cast<std::int32_t>(std::min<std::size_t>(n, blocks.Data.size() / 4)));
     for (std::int32_t i = 0; i < n; ++i) {
-        std::int32_t value = 0;
-        double time = 0;
         std::string_view timeLine;
         if (!lines.Next(line) || !lines.Next(timeLine)) {
             reason = "the file ends after " + std::to_string(i) + " of " + std::to_string(n) + " states";
             return false;
         }
-        if (!ParseValue(line, value)) {
+        const auto value = NumberFormat::ParseInt32(line);
+        if (!value) {
             reason = LineText(lines.Line() - 1) + " is no 32-bit value";
             return false;
         }
-        if (!ParseTime(timeLine, time)) {
+        const auto time = NumberFormat::ParseDouble(timeLine);
+        if (!time) {
             reason = LineText(lines.Line()) + " is no time";
             return false;
         }
-        trace.Add(value, time, 0);
+        trace.Add(*value, *time, 0);
     }
     return true;
 }

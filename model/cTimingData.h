@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/cErrorLog.h"
+#include "model/cPerfIDData.h"
 #include "platform/LargeArray.h"
 
 #include <array>
@@ -11,7 +12,6 @@
 
 class Desktop;
 class ParallelChunks;
-class cPerfIDData;
 class cStack;
 
 // The edge kinds of a state; AnyEdge only as a search argument.
@@ -29,9 +29,12 @@ struct EdgeType {
 // entries and exits is followed; findings go to ErrorLog and one summary box.
 //
 // "None" is NumberOfStates for every link, first or last index and search.
-// State indexes must be 0 to NumberOfStates - 1 and PerfID indexes 0 to 64;
-// anything else throws SubscriptError. The validation fields reflect the last
-// Refresh; states added after it read as not valid until the next Refresh.
+// State indexes must be 0 to NumberOfStates - 1 and the PerfID indexes of the
+// per-PerfID members 0 to 64; anything else throws SubscriptError. FindState
+// only compares its PerfID with the states' and finds nothing for one
+// outside 0 to 64, as for a start outside the trace. The validation fields
+// reflect the last Refresh; states added after it read as not valid until
+// the next Refresh.
 //
 // Bound to its PerfID table and desktop by reference; copies and moves keep
 // the binding.
@@ -176,7 +179,7 @@ private:
         std::int32_t LastState = 0;
         std::int32_t StateCount = 0;
     };
-    static constexpr std::int32_t PerfIDSlots = 65;
+    static constexpr std::int32_t PerfIDSlots = cPerfIDData::PerfIDSlots;
 
     void CheckState(std::int32_t Index) const;
     static void CheckPerfID(std::int32_t PerfID);
@@ -186,7 +189,7 @@ private:
     void Link(std::int32_t From, std::int32_t To, Chain chain);
     std::int32_t SearchStart(double Time) const;
     std::int32_t FirstInGroupFrom(std::int32_t PerfID, std::int32_t From) const;
-    using PerfIDSet = std::array<bool, 65>;
+    using PerfIDSet = std::array<bool, PerfIDSlots>;
     std::int32_t FirstValidFrom(std::int32_t Start, const PerfIDSet& Accept) const;
     void Validate(cStack& stack);
     void ShowSummary();

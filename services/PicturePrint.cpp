@@ -1,6 +1,7 @@
 #include "services/PicturePrint.h"
 
 #include "platform/Desktop.h"
+#include "services/PrinterDocument.h"
 #include "services/cCommonDialog.h"
 #include "services/cScreenCapture.h"
 
@@ -42,6 +43,8 @@ bool PrintPictureCommand(Desktop& desktop, const std::function<QImage()>& TakePi
 
     desktop.DoEvents();
     const QImage picture = TakePicture();
-    cScreenCapture().PrintPictureToFitPage(printer, picture);
+    PrinterDocument document(printer);
+    cScreenCapture().PrintPictureToFitPage(document, picture);
+    document.EndDoc();  // sends the page to the printer
     return true;
 }

@@ -24,8 +24,9 @@ void ExpectCopyOf(const cTimingData& t, const FlatChains& chains, const std::str
     const auto expectIndex = [&](const FlatChain& chain, const std::string& name) {
         std::vector<std::int32_t> runEnds;
         for (std::int32_t k = 0; k < chain.Size(); ++k) {
-            if (k % FlatChain::SampleStep == 0)
+            if (k % FlatChain::SampleStep == 0) {
                 ASSERT_EQ(chain.Samples[static_cast<std::size_t>(k / FlatChain::SampleStep)], chain.Time(k)) << name;
+            }
             if (k > 0 && !(chain.Time(k) >= chain.Time(k - 1))) runEnds.push_back(k - 1);
         }
         if (chain.Size() > 0) runEnds.push_back(chain.Size() - 1);

@@ -126,8 +126,13 @@ TEST(NumberFormatParse, AcceptsBothSeparatorsAndBlanksAround) {
     EXPECT_EQ(NumberFormat::ParseDouble(".5"), 0.5);
     EXPECT_EQ(NumberFormat::ParseDouble("5."), 5);
     EXPECT_EQ(NumberFormat::ParseDouble("\t7\t"), 7);
-    for (const char* bad : {"", " ", "abc", "1.2.3", "1,2.3", "1e", "1e+", "--1", "+-1", "0x10",
-                            "inf", "nan", "1 2", "1e999", "."})
+    EXPECT_EQ(NumberFormat::ParseDouble(",5"), 0.5);
+    EXPECT_EQ(NumberFormat::ParseDouble("-12345678901234567"), -12345678901234567.0);
+    // Texts longer than any number the program writes read as well.
+    EXPECT_EQ(NumberFormat::ParseDouble("0," + std::string(80, '0') + "1E+82"), 10);
+    EXPECT_EQ(NumberFormat::ParseDouble(std::string(80, '0') + "2.5"), 2.5);
+    for (const char* bad : {"", " ", "+", "-", "abc", "1.2.3", "1,2.3", "1e", "1e+", "--1", "+-1", "-+1", "++1",
+                            "0x10", "inf", "-inf", "nan", "1 2", "1e999", ".", ",", "- 1"})
         EXPECT_FALSE(NumberFormat::ParseDouble(bad).has_value()) << bad;
 }
 
@@ -139,6 +144,8 @@ TEST(NumberFormatParse, Integers) {
     EXPECT_FALSE(NumberFormat::ParseInt32("1.5").has_value());
     EXPECT_FALSE(NumberFormat::ParseInt32("").has_value());
     EXPECT_FALSE(NumberFormat::ParseInt32("++5").has_value());
+    EXPECT_FALSE(NumberFormat::ParseInt32("+-5").has_value());
+    EXPECT_FALSE(NumberFormat::ParseInt32("+").has_value());
     EXPECT_EQ(NumberFormat::ParseInt64("4294967296"), 4294967296LL);
 }
 

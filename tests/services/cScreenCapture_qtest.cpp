@@ -2,6 +2,7 @@
 
 #include "services/PictureError.h"
 #include "services/PictureProcedures.h"
+#include "services/PrinterDocument.h"
 #include "support/FileSizeLimit.h"
 #include "support/RecordingDesktop.h"
 
@@ -171,9 +172,9 @@ void cScreenCaptureTest::DrawsThePictureFittedAtTheTopLeft() {
     };
     for (const Case& c : cases) {
         QImage page = Picture(200, 300, Qt::white);
-        QPainter painter(&page);
-        const QRectF taken = cScreenCapture().DrawPictureToFitPage(painter, Picture(c.Picture.width(), c.Picture.height(), Red));
-        painter.end();
+        PrinterDocument document(page);
+        const QRectF taken = cScreenCapture().PrintPictureToFitPage(document, Picture(c.Picture.width(), c.Picture.height(), Red));
+        document.EndDoc();
         QCOMPARE(taken, c.Expected);
         QCOMPARE(page.pixelColor(1, 1), Red);
         QCOMPARE(page.pixelColor(int(c.Expected.width()) - 2, int(c.Expected.height()) - 2), Red);
@@ -196,8 +197,13 @@ void cScreenCaptureTest::PrintsFittedOnAPdfPrinter() {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
         printer.setPageOrientation(QPageLayout::Portrait);
+        PrinterDocument document(printer);
         const QRectF taken = cScreenCapture().PrintPictureToFitPage(
-            printer, Picture(c.Picture.width(), c.Picture.height(), Red));
+            document, Picture(c.Picture.width(), c.Picture.height(), Red));
+        // The document stays open until the caller ends it.
+        QCOMPARE(printer.printerState(), QPrinter::Active);
+        document.EndDoc();
+        QCOMPARE(printer.printerState(), QPrinter::Idle);
         QCOMPARE(taken.topLeft(), QPointF(0, 0));
         const double ratio = double(c.Picture.width()) / c.Picture.height();
         if (c.FillsWidth) {
@@ -218,13 +224,16 @@ void cScreenCaptureTest::PrintFailuresAreErrors() {
     QPrinter unwritable(QPrinter::HighResolution);
     unwritable.setOutputFormat(QPrinter::PdfFormat);
     unwritable.setOutputFileName(folder.filePath("missing/page.pdf"));
+    PrinterDocument unwritableDocument(unwritable);
     QVERIFY_THROWS_EXCEPTION(PictureError,
-                             cScreenCapture().PrintPictureToFitPage(unwritable, Picture(10, 10, Red)));
+                             cScreenCapture().PrintPictureToFitPage(unwritableDocument, Picture(10, 10, Red)));
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.filePath("empty.pdf"));
-    QVERIFY_THROWS_EXCEPTION(PictureError, cScreenCapture().PrintPictureToFitPage(printer, QImage()));
+    PrinterDocument document(printer);
+    QVERIFY_THROWS_EXCEPTION(PictureError, cScreenCapture().PrintPictureToFitPage(document, QImage()));
+    document.EndDoc();
     QVERIFY(!QFile::exists(folder.filePath("empty.pdf")));  // no document was started
 }
 

@@ -126,7 +126,7 @@ void PlotChart::ChartDraw() {
 }
 
 void PlotChart::ApplyRange(QValueAxis* Target, const Axis& Settings, double DataMin, double DataMax) {
-    if (Settings.Mode == Fixed && std::isfinite(Settings.Min) && std::isfinite(Settings.Max) &&
+    if (Settings.Mode == PlotAxis::Fixed && std::isfinite(Settings.Min) && std::isfinite(Settings.Max) &&
         Settings.Min < Settings.Max) {
         Target->setRange(Settings.Min, Settings.Max);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/dialogs/AxisScaleMode.h"
+
 #include <QChartView>
 #include <QImage>
 #include <QList>
@@ -21,7 +23,6 @@ class PlotChart : public QChartView {
 
 public:
     enum DisplaySetting { Title, Axes, Grid, Legend, PointMarkers, Animation, Shadow, DisplaySettings };
-    enum ScaleMode { Automatic = 0, Fixed = 1 };
 
     explicit PlotChart(QWidget* parent = nullptr);
 
@@ -34,8 +35,7 @@ public:
     void ChartSelectYAxis();
     void ChartSetAxisTitle(const QString& Text);
     void ChartSetAxisVisible(bool On);
-    // Automatic (0) lets the chart choose the range from the points, Fixed (1)
-    // uses the limits set; any other value counts as Automatic.
+    // A PlotAxis::AxisScaleMode.
     void ChartSetAxisScaleMode(std::int32_t Mode);
     void ChartSetAxisMin(double Value);
     void ChartSetAxisMax(double Value);
@@ -62,7 +62,7 @@ protected:
 
 private:
     struct Axis {
-        std::int32_t Mode = Automatic;
+        std::int32_t Mode = PlotAxis::Automatic;
         double Min = 0;
         double Max = 1;
     };

@@ -2,6 +2,7 @@
 
 #include "model/PointTable.h"
 #include "platform/qt/TwipScale.h"
+#include "ui/dialogs/AxisScaleMode.h"
 
 #include <QDialog>
 
@@ -19,7 +20,8 @@ class frmPlot : public QDialog {
     Q_OBJECT
 
 public:
-    enum AxisScaleMode : std::int32_t { Automatic = 0, Fixed = 1 };
+    using AxisScaleMode = PlotAxis::AxisScaleMode;
+    using enum PlotAxis::AxisScaleMode;
 
     explicit frmPlot(Desktop& desktop, TwipScale Scale = TwipScale::ForApplicationFont());
     ~frmPlot() override;

@@ -233,6 +233,12 @@ void frmMainTest::SettingsFileIsWrittenWholeOrReported() {
 
     QVERIFY(window.SaveSetup(settings));
     QCOMPARE(ReadFile(settings), "[Quevra]\r\nPerfID Setup=" + setup + "\r\nAgt16700 Setup=\r\n");
+
+    // A file that cannot even be created says so as every writer does.
+    const std::string nowhere = s.Path("missing/ZVR.ini").string();
+    QVERIFY(!window.SaveSetup(nowhere));
+    QCOMPARE(int(s.Desktop.Boxes.size()), 2);
+    QCOMPARE(s.Desktop.Boxes[1].Text, "Error Opening File " + nowhere + ", No such file or directory     ");
 }
 
 void frmMainTest::StartsAtOnceWhenTheSettingsNameAFifo() {
