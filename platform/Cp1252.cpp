@@ -114,6 +114,8 @@ std::string Cp1252::ToUtf8(std::string_view cp1252) {
     return out;
 }
 
+unsigned char Cp1252::FoldByte(unsigned char cp1252) { return kFoldedByte[cp1252]; }
+
 bool Cp1252::EqualNoCase(std::string_view cp1252A, std::string_view cp1252B) {
     if (cp1252A.size() != cp1252B.size()) return false;
     for (std::size_t i = 0; i < cp1252A.size(); ++i)

@@ -16,6 +16,8 @@ std::string ToUtf8(std::string_view cp1252);
 // and Y diaeresis) fold to lower case; nothing else changes. EqualNoCase
 // compares Windows-1252 bytes, EqualNoCaseUtf8 UTF-8 texts.
 bool EqualNoCase(std::string_view cp1252A, std::string_view cp1252B);
+// One Windows-1252 byte folded by that rule.
+unsigned char FoldByte(unsigned char cp1252);
 bool EqualNoCaseUtf8(std::string_view utf8A, std::string_view utf8B);
 
 }  // namespace Cp1252

@@ -22,7 +22,7 @@ bool SameName(std::string_view a, std::string_view b) { return Cp1252::EqualNoCa
 std::uint64_t NameHash(std::string_view name) {
     std::uint64_t hash = 14695981039346656037ull;
     for (const char c : name) {
-        hash ^= Fold(static_cast<unsigned char>(c));
+        hash ^= Cp1252::FoldByte(static_cast<unsigned char>(c));
         hash *= 1099511628211ull;
     }
     return hash;

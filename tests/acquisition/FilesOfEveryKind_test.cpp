@@ -172,7 +172,13 @@ TEST_F(FilesOfEveryKind, WritersRefuseWhatTheyMayNotReplaceAndLeaveIt) {
     const Writer writers[] = {
         {"listing export", [](Work& w, const std::string& f, std::string&) { return w.Importer.Export(f, ","); }},
         {"PerfID setup", [](Work& w, const std::string& f, std::string&) { return w.Table.SaveSetup(f, true); }},
-        {"analyzer setup", [](Work& w, const std::string& f, std::string& r) { return w.Analyzer.SaveSetup(f, &r); }},
+        {"analyzer setup",  // its caller shows the box it describes
+         [](Work& w, const std::string& f, std::string&) {
+             std::string box;
+             const bool saved = w.Analyzer.SaveSetup(f, &box);
+             if (!saved) FileMessages::Show(w.Desktop, box);
+             return saved;
+         }},
         {"data file",
          [](Work& w, const std::string& f, std::string&) { return cDataFile::Save(f, w.Notes, w.Table, w.Trace); }},
         {"notes block", [](Work& w, const std::string& f, std::string&) { return w.Notes.SaveData(f); }},
