@@ -53,7 +53,10 @@ public:
     void Time(Work&& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    // A time the caller measured itself: work that ends inside an event loop.
+    void Add(double seconds) {
         m_State.SetIterationTime(seconds);
         m_Seconds += seconds;
         ++m_Count;
