@@ -148,6 +148,9 @@ void frmStatistics::ShowModal() {
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips,
                                        ListReport::WidthForAllColumns(*ListView1) + m_Scale.Px(240));
     exec();
+    // Held on, the copy would outlive the trace it was made of: a later
+    // import or Open would keep it besides the new trace's.
+    if (m_Statistics) m_Statistics->ReleaseChains();
 }
 
 void frmStatistics::PlotButton_Click() {

@@ -3,6 +3,7 @@
 #include "ModalScript.h"
 #include "PdfFile.h"
 #include "model/AnalysisTrace.h"
+#include "model/FlatChains.h"
 #include "services/ScriptedDialogHost.h"
 #include "services/cCustomClipboard.h"
 #include "ui/dialogs/PlotChart.h"
@@ -227,6 +228,17 @@ private slots:
         QCOMPARE(points, 0);
         QCOMPARE(xTitle, QStringLiteral("Time in Microseconds"));
         QCOMPARE(yTitle, QStringLiteral("Time in Microseconds"));
+    }
+
+    // Closed, the window keeps no copy of the trace's chains: after an import
+    // or an Open it would stay beside the new trace's.
+    void KeepsNoCopyOfTheTraceOnceClosed() {
+        Session session;
+        session.Show([&] {
+            WhileModal(session.Plot, [] {});
+            session.Click("PlotButton");
+        });
+        QCOMPARE(FlatChains::Of(session.Fixture.Trace).use_count(), 1L);
     }
 
     void PrintPrintsTheListOnThePrinterChosen() {
