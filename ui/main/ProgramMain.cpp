@@ -1,6 +1,7 @@
 #include "ui/main/ProgramMain.h"
 
 #include "model/NumberFormat.h"
+#include "platform/MemoryPolicy.h"
 #include "ui/main/Globals.h"
 #include "ui/main/frmMain.h"
 
@@ -8,6 +9,7 @@
 #include <QLocale>
 
 int ProgramMain(int argc, char* argv[], const std::function<void(frmMain&)>& Started) {
+    MemoryPolicy::ReturnLargeBlocks();
     QApplication app(argc, argv);
     // Numbers shown and written use the user's decimal separator.
     const QString separator = QLocale().decimalPoint();
