@@ -6,6 +6,7 @@
 #include "model/cStatistics.h"
 #include "model/cTimingData.h"
 #include "platform/Desktop.h"
+#include "platform/ParallelChunks.h"
 #include "ui/dialogs/ListReport.h"
 #include "ui/dialogs/ListWindowLayout.h"
 #include "ui/dialogs/PlotTimeUnit.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -121,21 +123,32 @@ void frmStatistics::Fill(const Calculation& Calculate) {
     Combo1->clear();
     Combo2->clear();
     const cPerfIDData& perfIDs = m_TimingData.PerfIDData();
-    cStatistics& statistics = Statistics();
-    QList<QTreeWidgetItem*> rows;
-    for (std::int32_t i = 0; i < perfIDs.NumberOfPerfIDs(); ++i) {
-        if (perfIDs.IsHidden(i)) continue;
-        const QString name = QString::fromStdString(perfIDs.Name(i));
-        QStringList cells{name};
-        Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Falling);
-        cells << CellsOf(statistics);
-        Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Rising);
-        cells << CellsOf(statistics) << Count(statistics.RisingEdgeCount())
-              << Count(statistics.FallingEdgeCount());
-        rows.append(new QTreeWidgetItem(cells));
-        Combo1->addItem(name, i);
+    std::vector<std::int32_t> shown;
+    for (std::int32_t i = 0; i < perfIDs.NumberOfPerfIDs(); ++i)
+        if (!perfIDs.IsHidden(i)) shown.push_back(i);
+    // The rows do not depend on each other: they are calculated side by side,
+    // each part of them with a statistics object of its own.
+    std::vector<QStringList> rows(shown.size());
+    ParallelChunks workers;
+    workers.ForEach(shown.size(), 1, [&](std::size_t, std::size_t Begin, std::size_t End) {
+        cStatistics statistics(m_TimingData);
+        for (std::size_t k = Begin; k < End; ++k) {
+            const std::int32_t i = shown[k];
+            QStringList& cells = rows[k];
+            cells << QString::fromStdString(perfIDs.Name(i));
+            Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Falling);
+            cells << CellsOf(statistics);
+            Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Rising);
+            cells << CellsOf(statistics) << Count(statistics.RisingEdgeCount())
+                  << Count(statistics.FallingEdgeCount());
+        }
+    });
+    QList<QTreeWidgetItem*> items;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        items.append(new QTreeWidgetItem(rows[k]));
+        Combo1->addItem(rows[k].front(), shown[k]);
     }
-    ListView1->addTopLevelItems(rows);
+    ListView1->addTopLevelItems(items);
     Combo1->setCurrentIndex(Combo1->count() > 0 ? 0 : -1);
     Combo2->addItem(QStringLiteral("Interval"));
     Combo2->addItem(QStringLiteral("Width"));
