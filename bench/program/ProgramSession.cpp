@@ -6,6 +6,7 @@
 #include "platform/ProgramFolder.h"
 #include "services/ScriptedDialogHost.h"
 #include "support/RecordingDesktop.h"
+#include "support/TraceGenerator.h"
 #include "ui/main/ProgramMain.h"
 #include "ui/main/frmMain.h"
 
@@ -39,8 +40,8 @@ namespace fs = std::filesystem;
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-// The program folder of the sessions: a PerfID setup of the trace's 64
-// PerfIDs that "ZVR.ini" names as the default setup.
+// The program folder of the sessions: a PerfID setup of the trace's PerfIDs
+// that "ZVR.ini" names as the default setup.
 fs::path ProgramFolderPath() { return BenchTrace::Folder() / "program"; }
 
 void PrepareProgramFolder() {
@@ -49,7 +50,7 @@ void PrepareProgramFolder() {
     const fs::path setup = folder / "setup.pid";
     RecordingDesktop desktop;
     cPerfIDData table(desktop);
-    BenchTrace::FillTable(table);
+    TraceGenerator::FillTable(table, BenchTrace::BusyPerfIDCount);
     table.SaveSetup(setup.string(), true);
     std::ofstream(folder / "ZVR.ini", std::ios::binary)
         << "[Quevra]\r\nPerfID Setup=" << setup.string() << "\r\nAgt16700 Setup=\r\n";
@@ -142,7 +143,7 @@ void AnswerMessageBoxes(QObject* parent) {
 
 Result Run(const Steps& steps) {
     Result result;
-    const std::string log = BenchTrace::BinaryLog().string();
+    const std::string log = BenchTrace::BusyBinaryLog().string();
     PrepareProgramFolder();
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     std::vector<std::string> args{self, ChildFlag, steps.Statistics ? "1" : "0", steps.Files ? "1" : "0", log};

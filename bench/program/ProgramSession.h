@@ -12,10 +12,10 @@ namespace ProgramSession {
 // The first argument that makes this program a child session.
 constexpr const char* ChildFlag = "--program-session";
 
-// Steps of a session, run in this order after the import of the shared
-// benchmark trace's binary log, before Exit.
+// Steps of a session, run in this order after the import of the busy
+// benchmark trace's binary log (BenchTrace::BusyBinaryLog), before Exit.
 struct Steps {
-    bool Statistics = false;  // Statistics..., then Plot of the first PerfID's intervals
+    bool Statistics = false;  // Statistics..., then Plot of the first PerfID's intervals (about 555,000 points)
     bool Files = false;       // export, save and open of a data file
 };
 

@@ -53,8 +53,8 @@ Model& ListModel() {
     return *model;
 }
 
-// 10,000,000 states over 9 PerfIDs: the busiest kind of pair of a PerfID has
-// about 555,000 pairs to plot.
+// The busy benchmark trace: the busiest kind of pair of a PerfID has about
+// 555,000 pairs to plot.
 struct PlotModel : Model {
     std::int32_t PerfID = 0;
     bool Interval = true;
@@ -64,12 +64,9 @@ struct PlotModel : Model {
 PlotModel& BusyModel() {
     static const auto model = [] {
         auto m = std::make_unique<PlotModel>();
-        constexpr std::int32_t PerfIDs = 9;
+        constexpr std::int32_t PerfIDs = BenchTrace::BusyPerfIDCount;
         TraceGenerator::FillTable(m->Table, PerfIDs);
-        TraceSpec spec;
-        spec.States = BenchTrace::StateCount;
-        spec.PerfIDs = PerfIDs;
-        TraceGenerator::AddTo(m->Trace, TraceGenerator::Generate(spec));
+        TraceGenerator::AddTo(m->Trace, BenchTrace::BusyStates());
         m->Trace.Refresh();
         m->Chains = FlatChains::Of(m->Trace);
         cStatistics statistics(m->Trace);
