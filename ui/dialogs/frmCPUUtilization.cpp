@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -103,7 +104,7 @@ void frmCPUUtilization::PlotButton_Click() {
         data = m_CPUUtilization->IntervalData();
         count = m_CPUUtilization->IntervalCount();
     }
-    m_Plot.ShowPlot(data, count, x.Scale, 1);
+    m_Plot.ShowPlot(std::move(data), count, x.Scale, 1);
 }
 
 void frmCPUUtilization::OKButton_Click() {

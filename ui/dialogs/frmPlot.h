@@ -29,8 +29,9 @@ public:
     void FormatXAxis(const std::string& Title, std::int32_t ScaleMode, double Min, double Max);
     void FormatYAxis(const std::string& Title, std::int32_t ScaleMode, double Min, double Max);
     // Plots rows 0 to Count - 1 (at most the table's rows), each x divided by
-    // XScale and each y by YScale, and shows the window modally.
-    void ShowPlot(const PointTable& PlotData, double Count, std::int32_t XScale, std::int32_t YScale);
+    // XScale and each y by YScale, and shows the window modally. The window
+    // keeps the table (a caller done with its own hands it over).
+    void ShowPlot(PointTable PlotData, double Count, std::int32_t XScale, std::int32_t YScale);
 
     // The text Copy puts on the clipboard: "x,y" CR LF per plotted row, the
     // table's values in the general number form.

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -188,7 +189,7 @@ void frmStatistics::PlotButton_Click() {
         data = statistics.StatData();
         count = statistics.TotalCount();
     }
-    m_Plot.ShowPlot(data, count, x.Scale, y.Scale);
+    m_Plot.ShowPlot(std::move(data), count, x.Scale, y.Scale);
 }
 
 void frmStatistics::resizeEvent(QResizeEvent* event) {
