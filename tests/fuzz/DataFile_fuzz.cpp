@@ -83,7 +83,8 @@ struct Snapshot {
 };
 
 // The work as text: the notes, the table with its flags, the states with
-// their times to Digits significant digits.
+// their times to Digits significant digits (a time of -0 as 0: the file
+// writes both as "0").
 std::string TableText(const cPerfIDData& table) {
     std::string text = std::to_string(table.NumberOfPerfIDs()) + (table.AutoHide() ? " hide" : "") +
                        (table.AutoSetBitForExit() ? " bit " : " ") + std::to_string(table.BitToSetForExit());
@@ -98,7 +99,7 @@ std::string TraceText(const cTimingData& trace, int Digits) {
     std::string text = std::to_string(trace.NumberOfStates());
     char time[64];
     for (std::int32_t i = 0; i < trace.NumberOfStates(); ++i) {
-        std::snprintf(time, sizeof time, "%.*g", Digits, trace.Time(i));
+        std::snprintf(time, sizeof time, "%.*g", Digits, trace.Time(i) + 0.0);
         text += "\n" + std::to_string(trace.data(i)) + " " + time;
     }
     return text;
