@@ -32,7 +32,9 @@ void BM_ProgramResidentMemory(benchmark::State& state) {
 BENCHMARK(BM_ProgramResidentMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 // From the window closing after File > Exit to the end of the process, the
-// trace imported and a plot of its statistics made.
+// busy trace imported and a plot of its statistics made; beside it the time
+// from Exit to the window closed, and the statistics window and its plot
+// from command to shown.
 void BM_ProgramEndAfterExit(benchmark::State& state) {
     FloorReport report(state);
     for (auto _ : state) {
@@ -42,6 +44,7 @@ void BM_ProgramEndAfterExit(benchmark::State& state) {
             break;
         }
         report.Add(session.EndSeconds);
+        state.counters["close_ms"] = 1e3 * session.CloseSeconds;
         state.counters["statistics_ms"] = 1e3 * session.StatisticsSeconds;
         state.counters["plot_ms"] = 1e3 * session.PlotSeconds;
     }

@@ -96,6 +96,7 @@ public:
             m_Dialogs.ChooseFile((data / "saved.zvr").string());
             Command("mnuFileOpen", "open");
         }
+        Say("exit", Now());
         m_Window.MenuItem("mnuFileExit")->trigger();
         Say("closed", Now());
     }
@@ -176,15 +177,17 @@ Result Run(const Steps& steps) {
     std::istringstream lines(text);
     std::string key;
     double value = 0;
-    double closed = 0;
+    double closed = 0, exit = 0;
     while (lines >> key >> value) {
         if (key == "closed") closed = value;
+        else if (key == "exit") exit = value;
         else if (key == "statistics_seconds") result.StatisticsSeconds = value;
         else if (key == "plot_seconds") result.PlotSeconds = value;
         else if (key.rfind("resident_", 0) == 0) result.Resident[key.substr(9)] = value;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || closed == 0)
         return result.Error = "the session did not end normally", result;
+    result.CloseSeconds = closed - exit;
     result.EndSeconds = ended - closed;
     result.Ok = true;
     return result;

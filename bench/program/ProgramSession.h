@@ -29,7 +29,9 @@ struct Result {
     // and its Plot.
     double StatisticsSeconds = 0;
     double PlotSeconds = 0;
-    // From the window closing after File > Exit to the end of the process.
+    // From File > Exit to the window closed (the settings file written), and
+    // from then to the end of the process.
+    double CloseSeconds = 0;
     double EndSeconds = 0;
 };
 
