@@ -34,6 +34,7 @@ public:
         double XOffset = 0;
         double YScale = 1;
         double YOffset = 0;
+        bool operator==(const Mapping&) const = default;
     };
     // In device coordinates.
     struct Box {
@@ -41,6 +42,7 @@ public:
         double Top = 0;
         double Right = 0;
         double Bottom = 0;
+        bool operator==(const Box&) const = default;
     };
 
     PlotLine() = default;

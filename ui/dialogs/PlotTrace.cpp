@@ -17,13 +17,6 @@ constexpr double ClipMargin = 2;
 
 }  // namespace
 
-bool PlotTrace::Key::operator==(const Key& other) const {
-    return Map.XScale == other.Map.XScale && Map.XOffset == other.Map.XOffset &&
-           Map.YScale == other.Map.YScale && Map.YOffset == other.Map.YOffset &&
-           Clip.Left == other.Clip.Left && Clip.Top == other.Clip.Top && Clip.Right == other.Clip.Right &&
-           Clip.Bottom == other.Clip.Bottom && Points == other.Points;
-}
-
 PlotTrace::PlotTrace(QChart* Chart, QValueAxis* XAxis, QValueAxis* YAxis)
     : QGraphicsItem(Chart), m_Chart(Chart), m_XAxis(XAxis), m_YAxis(YAxis) {
     setAcceptedMouseButtons(Qt::NoButton);
@@ -56,10 +49,9 @@ void PlotTrace::paint(QPainter* Painter, const QStyleOptionGraphicsItem*, QWidge
     if (m_Count < 2 || area.isEmpty() || !(xMax > xMin) || !(yMax > yMin)) return;
     const DeviceFrame frame = FrameOf(*Painter, area, xMin, xMax, yMin, yMax);
     const Key key{frame.Map, frame.Clip, m_PointsVersion};
-    if (!m_HaveLine || !(key == m_LineKey)) {
+    if (m_LineKey != key) {
         m_Line = PlotLine({m_Points->data(), m_Count}, frame.Map, frame.Clip, true);
         m_LineKey = key;
-        m_HaveLine = true;
     }
     Draw(*Painter, m_Pen, frame, m_Line);
 }

@@ -6,6 +6,7 @@
 #include <QPen>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QChart;
@@ -48,7 +49,7 @@ private:
         PlotLine::Mapping Map;
         PlotLine::Box Clip;
         std::uint64_t Points = 0;
-        bool operator==(const Key& other) const;
+        bool operator==(const Key&) const = default;
     };
 
     QChart* m_Chart;
@@ -61,6 +62,5 @@ private:
     std::uint64_t m_PointsVersion = 0;
     // The line as last drawn, and what it was made for.
     PlotLine m_Line;
-    Key m_LineKey;
-    bool m_HaveLine = false;
+    std::optional<Key> m_LineKey;
 };
