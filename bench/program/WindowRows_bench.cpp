@@ -85,14 +85,20 @@ PlotModel& BusyModel() {
 
 QWidget* ListOf(frmStatistics& window) { return window.findChild<QTreeWidget*>("ListView1")->viewport(); }
 
-// Statistics... with 64 PerfIDs: the window made, its list filled and shown.
+// Statistics... with 64 PerfIDs: the window made, its list filled and shown,
+// as on its first use in the program.
 void BM_WindowStatisticsList(benchmark::State& state) {
     Model& model = ListModel();
-    frmPlot plot(model.Desktop);
     FloorReport report(state);
     for (auto _ : state) {
+        // As in the program, the plot window is made when Plot is clicked.
+        std::unique_ptr<frmPlot> plot;
+        const auto plotWindow = [&]() -> frmPlot& {
+            if (!plot) plot = std::make_unique<frmPlot>(model.Desktop);
+            return *plot;
+        };
         const auto start = Clock::now();
-        frmStatistics window(model.Desktop, model.Trace, plot, nullptr);
+        frmStatistics window(model.Desktop, model.Trace, plotWindow, nullptr);
         PaintWait painted(ListOf(window));
         QTimer::singleShot(0, &window, [&] {
             if (!painted.Wait()) state.SkipWithError("the list was not painted");
@@ -109,7 +115,7 @@ BENCHMARK(BM_WindowStatisticsList)->Iterations(5)->UseManualTime()->Unit(benchma
 template <class Act>
 void WithStatistics(frmPlot& plot, Act act) {
     PlotModel& model = BusyModel();
-    frmStatistics window(model.Desktop, model.Trace, plot, nullptr);
+    frmStatistics window(model.Desktop, model.Trace, [&plot]() -> frmPlot& { return plot; }, nullptr);
     QTimer::singleShot(0, &window, [&] {
         window.findChild<QComboBox*>("Combo1")->setCurrentIndex(model.PerfID);
         window.findChild<QComboBox*>("Combo2")->setCurrentIndex(model.Interval ? 0 : 1);

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class Desktop;
@@ -59,3 +60,6 @@ private:
     PointTable m_PlotData;
     std::int32_t m_PlotCount = 0;
 };
+
+// The plot window as the analysis windows reach it: made when first needed.
+using PlotWindowSource = std::function<frmPlot&()>;

@@ -44,9 +44,9 @@ QString Count(double Value) { return QString::fromStdString(NumberFormat::Genera
 
 }  // namespace
 
-frmStatistics::frmStatistics(Desktop& desktop, cTimingData& TimingData, frmPlot& Plot, QWidget* Owner,
+frmStatistics::frmStatistics(Desktop& desktop, cTimingData& TimingData, PlotWindowSource Plot, QWidget* Owner,
                              TwipScale Scale)
-    : QDialog(Owner), m_Desktop(desktop), m_TimingData(TimingData), m_Plot(Plot), m_Scale(Scale) {
+    : QDialog(Owner), m_Desktop(desktop), m_TimingData(TimingData), m_Plot(std::move(Plot)), m_Scale(Scale) {
     setObjectName(QStringLiteral("frmStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
     setSizeGripEnabled(true);
@@ -171,6 +171,7 @@ void frmStatistics::PlotButton_Click() {
     if (Combo1->currentIndex() < 0) return;  // no PerfID to plot
     const std::int32_t index = Combo1->currentData().toInt();
     const std::string name = Combo1->currentText().toStdString();
+    frmPlot& plot = m_Plot();
     PointTable data;
     std::int32_t count = 0;
     PlotTimeUnit x{1, {}};
@@ -181,15 +182,15 @@ void frmStatistics::PlotButton_Click() {
         const bool interval = Combo2->currentIndex() == 0;
         statistics.CalculateStatistics(index, EdgeType::Rising, index,
                                        interval ? EdgeType::Rising : EdgeType::Falling);
-        m_Plot.NewPlot(name + (interval ? " Interval" : " Width"));
+        plot.NewPlot(name + (interval ? " Interval" : " Width"));
         y = PlotTimeUnit::For(statistics.MaxTime());
-        m_Plot.FormatYAxis(y.Title, frmPlot::Automatic, 0, 0);
+        plot.FormatYAxis(y.Title, frmPlot::Automatic, 0, 0);
         x = PlotTimeUnit::For(statistics.TotalTime());
-        m_Plot.FormatXAxis(x.Title, frmPlot::Automatic, 0, 0);
+        plot.FormatXAxis(x.Title, frmPlot::Automatic, 0, 0);
         data = statistics.StatData();
         count = statistics.TotalCount();
     }
-    m_Plot.ShowPlot(std::move(data), count, x.Scale, y.Scale);
+    plot.ShowPlot(std::move(data), count, x.Scale, y.Scale);
 }
 
 void frmStatistics::resizeEvent(QResizeEvent* event) {

@@ -34,7 +34,8 @@ const QStringList Titles{"Performance ID", "Min Width", "Max Width", "Ave Width"
 struct Session {
     AnalysisTrace Fixture;
     frmPlot Plot{Fixture.Desktop, TwipScale(15)};
-    frmStatistics Window{Fixture.Desktop, Fixture.Trace, Plot, nullptr, TwipScale(15)};
+    frmStatistics Window{Fixture.Desktop, Fixture.Trace, [this]() -> frmPlot& { return Plot; }, nullptr,
+                         TwipScale(15)};
 
     Session() {
         Fixture.Table.SetName(B, "B, main");
