@@ -231,6 +231,25 @@ private slots:
         QCOMPARE(yTitle, QStringLiteral("Time in Microseconds"));
     }
 
+    // The list needs no plot window: it is asked for when Plot is clicked.
+    void PlotWindowIsAskedForOnPlot() {
+        Session session;
+        int asked = 0;
+        frmStatistics window(session.Fixture.Desktop, session.Fixture.Trace, [&]() -> frmPlot& {
+            ++asked;
+            return session.Plot;
+        }, nullptr, TwipScale(15));
+        int askedWhileListed = -1;
+        WhileModal(window, [&] {
+            askedWhileListed = asked;
+            WhileModal(session.Plot, [] {});
+            window.findChild<QPushButton*>("PlotButton")->click();
+        });
+        window.ShowStatistics();
+        QCOMPARE(askedWhileListed, 0);
+        QCOMPARE(asked, 1);
+    }
+
     // Closed, the window keeps no copy of the trace's chains: after an import
     // or an Open it would stay beside the new trace's.
     void KeepsNoCopyOfTheTraceOnceClosed() {
