@@ -28,13 +28,40 @@ fs::path Folder() {
     return folder;
 }
 
+namespace {
+
+std::vector<TraceState> Generate(std::int32_t PerfIDs) {
+    TraceSpec spec;
+    spec.States = StateCount;
+    spec.PerfIDs = PerfIDs;
+    return TraceGenerator::Generate(spec);
+}
+
+// The states as a ZUL 4.2.1 log with a timer of 4 MHz.
+fs::path WriteBinaryLog(const std::vector<TraceState>& States, const std::string& Name) {
+    constexpr std::uint32_t TicksPerSecond = 4'000'000;  // quarter microseconds
+    std::vector<PerfLogWriter::Sample> samples;
+    samples.reserve(States.size());
+    for (const TraceState& state : States)
+        samples.push_back({static_cast<std::uint32_t>(state.data),
+                           static_cast<std::uint64_t>(std::llround(state.Time * 4))});
+    PerfLogWriter log(PerfLogWriter::Kind::Zul);
+    log.Meta.TimerTicksPerSecond = TicksPerSecond;
+    log.Trace(samples);
+    const fs::path file = Folder() / Name;
+    log.Save(file);
+    return file;
+}
+
+}  // namespace
+
 const std::vector<TraceState>& States() {
-    static const std::vector<TraceState> states = [] {
-        TraceSpec spec;
-        spec.States = StateCount;
-        spec.PerfIDs = PerfIDCount;
-        return TraceGenerator::Generate(spec);
-    }();
+    static const std::vector<TraceState> states = Generate(PerfIDCount);
+    return states;
+}
+
+const std::vector<TraceState>& BusyStates() {
+    static const std::vector<TraceState> states = Generate(BusyPerfIDCount);
     return states;
 }
 
@@ -57,20 +84,12 @@ const fs::path& Listing() {
 }
 
 const fs::path& BinaryLog() {
-    static const fs::path path = [] {
-        constexpr std::uint32_t TicksPerSecond = 4'000'000;  // quarter microseconds
-        std::vector<PerfLogWriter::Sample> samples;
-        samples.reserve(States().size());
-        for (const TraceState& state : States())
-            samples.push_back({static_cast<std::uint32_t>(state.data),
-                               static_cast<std::uint64_t>(std::llround(state.Time * 4))});
-        PerfLogWriter log(PerfLogWriter::Kind::Zul);
-        log.Meta.TimerTicksPerSecond = TicksPerSecond;
-        log.Trace(samples);
-        const fs::path file = Folder() / "trace_10M.dat";
-        log.Save(file);
-        return file;
-    }();
+    static const fs::path path = WriteBinaryLog(States(), "trace_10M.dat");
+    return path;
+}
+
+const fs::path& BusyBinaryLog() {
+    static const fs::path path = WriteBinaryLog(BusyStates(), "trace_10M_busy.dat");
     return path;
 }
 

@@ -34,6 +34,13 @@ void FillTable(cPerfIDData& table);
 const std::filesystem::path& Listing();
 const std::filesystem::path& BinaryLog();
 
+// A trace of as many states over 9 PerfIDs, whose widths and intervals have
+// about 555,000 pairs each: the series that the plot's benchmarks draw. Its
+// table, and the trace as a ZUL 4.2.1 log like BinaryLog, written once per run.
+constexpr std::int32_t BusyPerfIDCount = 9;
+const std::vector<TraceState>& BusyStates();
+const std::filesystem::path& BusyBinaryLog();
+
 // Seconds to read a file and count its lines with memchr, the best of three
 // passes over the cached file.
 double ReadFloor(const std::filesystem::path& file);
@@ -57,7 +64,10 @@ public:
     void Time(Work&& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    // A time the caller measured itself: work that ends inside an event loop.
+    void Add(double seconds) {
         m_State.SetIterationTime(seconds);
         m_Seconds += seconds;
         ++m_Count;

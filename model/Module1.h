@@ -53,13 +53,13 @@ std::int32_t BinToLong(std::string& Text);
 // The ceiling as a 32-bit value; OverflowError outside that range.
 std::int32_t RoundUp(double Value);
 
-// a when a < b, else b.
-double MinDouble(double A, double B);
+// a when a < b, else b. Inline: the statistics call them once per pair.
+inline double MinDouble(double A, double B) { return A < B ? A : B; }
 // The start value of a running minimum: the largest double written with 15
 // significant digits, so that any value replaces it.
 inline constexpr double NoMinimum = 1.79769313486231E+308;
 // a when a > b, else b.
-double MaxDouble(double A, double B);
+inline double MaxDouble(double A, double B) { return A > B ? A : B; }
 
 // Logical 32-bit shifts: a count below 1 returns the value, above 31 gives 0.
 std::int32_t ShiftLeft(std::int32_t Value, std::int32_t Count);

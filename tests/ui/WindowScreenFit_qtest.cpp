@@ -30,8 +30,9 @@ struct ButtonWindows {
     TimelineFixture Timeline;
     cNotes Notes{Fixture.Desktop};
     frmPlot Plot{Fixture.Desktop, Scale};
-    frmStatistics Statistics{Fixture.Desktop, Fixture.Trace, Plot, nullptr, Scale};
-    frmCPUUtilization CPUUtilization{Fixture.Desktop, Fixture.Trace, Plot, nullptr, Scale};
+    frmStatistics Statistics{Fixture.Desktop, Fixture.Trace, [this]() -> frmPlot& { return Plot; }, nullptr, Scale};
+    frmCPUUtilization CPUUtilization{Fixture.Desktop, Fixture.Trace, [this]() -> frmPlot& { return Plot; }, nullptr,
+                                     Scale};
     frmErrorLog ErrorLog{Fixture.Trace, Scale};
     frmNotes NotesWindow{Notes, Scale};
 

@@ -264,9 +264,9 @@ void WindowTextFitTest::StatisticsAndCPUUtilization() {
     const TwipScale Scale = TwipScale::ForApplicationFont();
     NamedTrace trace;
     frmPlot plot(trace.Desktop, Scale);
-    frmStatistics statistics(trace.Desktop, trace.Trace, plot, nullptr, Scale);
+    frmStatistics statistics(trace.Desktop, trace.Trace, [&plot]() -> frmPlot& { return plot; }, nullptr, Scale);
     QVERIFY(RunModal(statistics, [&] { statistics.ShowStatistics(); }, [&] { VERIFY_FITS(&statistics); }));
-    frmCPUUtilization cpu(trace.Desktop, trace.Trace, plot, nullptr, Scale);
+    frmCPUUtilization cpu(trace.Desktop, trace.Trace, [&plot]() -> frmPlot& { return plot; }, nullptr, Scale);
     QVERIFY(RunModal(cpu, [&] { cpu.ShowCPUUtilization(); }, [&] { VERIFY_FITS(&cpu); }));
 }
 

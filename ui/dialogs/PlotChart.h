@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/PlotLine.h"
 #include "ui/dialogs/AxisScaleMode.h"
 
 #include <QChartView>
@@ -10,14 +11,17 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class QGraphicsSimpleTextItem;
+class PlotTrace;
 class QLineSeries;
 class QValueAxis;
 
-// The X-Y chart of the plot window: one line series on two value axes, a
-// title and a readout, driven by the operations the window uses. Points
-// collect with ChartAddPoint and show with ChartDraw.
+// The X-Y chart of the plot window: one trace on two value axes, a title and
+// a readout, driven by the operations the window uses. Points collect with
+// ChartAddPoint and show with ChartDraw. The line is drawn by PlotTrace; the
+// chart's own line series shows a single point and point markers.
 class PlotChart : public QChartView {
     Q_OBJECT
 
@@ -48,7 +52,7 @@ public:
     // What the chart shows.
     QString TitleText() const;
     QString Readout() const;
-    const QList<QPointF>& DrawnPoints() const { return m_Drawn; }
+    QList<QPointF> DrawnPoints() const;
     QValueAxis* XAxis() const { return m_XAxis; }
     QValueAxis* YAxis() const { return m_YAxis; }
     QLineSeries* Series() const { return m_Series; }
@@ -79,6 +83,8 @@ private:
     bool m_SelectedX = true;
     bool m_PointMarkers = false;
     QPen m_TracePen;
-    QList<QPointF> m_Pending;
-    QList<QPointF> m_Drawn;
+    PlotTrace* m_Trace;
+    // Every point added; the first m_DrawnCount of them were drawn.
+    std::vector<PlotLine::Point> m_Points;
+    std::size_t m_DrawnCount = 0;
 };

@@ -6,6 +6,7 @@
 #include "model/cStatistics.h"
 #include "model/cTimingData.h"
 #include "platform/Desktop.h"
+#include "platform/ParallelChunks.h"
 #include "ui/dialogs/ListReport.h"
 #include "ui/dialogs/ListWindowLayout.h"
 #include "ui/dialogs/PlotTimeUnit.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,9 +49,9 @@ QString Count(double Value) { return QString::fromStdString(NumberFormat::Genera
 
 }  // namespace
 
-frmStatistics::frmStatistics(Desktop& desktop, cTimingData& TimingData, frmPlot& Plot, QWidget* Owner,
+frmStatistics::frmStatistics(Desktop& desktop, cTimingData& TimingData, PlotWindowSource Plot, QWidget* Owner,
                              TwipScale Scale)
-    : QDialog(Owner), m_Desktop(desktop), m_TimingData(TimingData), m_Plot(Plot), m_Scale(Scale) {
+    : QDialog(Owner), m_Desktop(desktop), m_TimingData(TimingData), m_Plot(std::move(Plot)), m_Scale(Scale) {
     setObjectName(QStringLiteral("frmStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
     setSizeGripEnabled(true);
@@ -128,21 +131,32 @@ void frmStatistics::Fill(const Calculation& Calculate) {
     Combo1->clear();
     Combo2->clear();
     const cPerfIDData& perfIDs = m_TimingData.PerfIDData();
-    cStatistics& statistics = Statistics();
-    QList<QTreeWidgetItem*> rows;
-    for (std::int32_t i = 0; i < perfIDs.NumberOfPerfIDs(); ++i) {
-        if (perfIDs.IsHidden(i)) continue;
-        const QString name = QString::fromStdString(perfIDs.Name(i));
-        QStringList cells{name};
-        Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Falling);
-        cells << CellsOf(statistics);
-        Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Rising);
-        cells << CellsOf(statistics) << Count(statistics.RisingEdgeCount())
-              << Count(statistics.FallingEdgeCount());
-        rows.append(new QTreeWidgetItem(cells));
-        Combo1->addItem(name, i);
+    std::vector<std::int32_t> shown;
+    for (std::int32_t i = 0; i < perfIDs.NumberOfPerfIDs(); ++i)
+        if (!perfIDs.IsHidden(i)) shown.push_back(i);
+    // The rows do not depend on each other: they are calculated side by side,
+    // each part of them with a statistics object of its own.
+    std::vector<QStringList> rows(shown.size());
+    ParallelChunks workers;
+    workers.ForEach(shown.size(), 1, [&](std::size_t, std::size_t Begin, std::size_t End) {
+        cStatistics statistics(m_TimingData);
+        for (std::size_t k = Begin; k < End; ++k) {
+            const std::int32_t i = shown[k];
+            QStringList& cells = rows[k];
+            cells << QString::fromStdString(perfIDs.Name(i));
+            Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Falling);
+            cells << CellsOf(statistics);
+            Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Rising);
+            cells << CellsOf(statistics) << Count(statistics.RisingEdgeCount())
+                  << Count(statistics.FallingEdgeCount());
+        }
+    });
+    QList<QTreeWidgetItem*> items;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        items.append(new QTreeWidgetItem(rows[k]));
+        Combo1->addItem(rows[k].front(), shown[k]);
     }
-    ListView1->addTopLevelItems(rows);
+    ListView1->addTopLevelItems(items);
     Combo1->setCurrentIndex(Combo1->count() > 0 ? 0 : -1);
     Combo2->addItem(QStringLiteral("Interval"));
     Combo2->addItem(QStringLiteral("Width"));
@@ -155,12 +169,16 @@ void frmStatistics::ShowModal() {
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips,
                                        ListReport::WidthForAllColumns(*ListView1) + m_Scale.Px(240));
     exec();
+    // Held on, the copy would outlive the trace it was made of: a later
+    // import or Open would keep it besides the new trace's.
+    if (m_Statistics) m_Statistics->ReleaseChains();
 }
 
 void frmStatistics::PlotButton_Click() {
     if (Combo1->currentIndex() < 0) return;  // no PerfID to plot
     const std::int32_t index = Combo1->currentData().toInt();
     const std::string name = Combo1->currentText().toStdString();
+    frmPlot& plot = m_Plot();
     PointTable data;
     std::int32_t count = 0;
     PlotTimeUnit x{1, {}};
@@ -171,15 +189,15 @@ void frmStatistics::PlotButton_Click() {
         const bool interval = Combo2->currentIndex() == 0;
         statistics.CalculateStatistics(index, EdgeType::Rising, index,
                                        interval ? EdgeType::Rising : EdgeType::Falling);
-        m_Plot.NewPlot(name + (interval ? " Interval" : " Width"));
+        plot.NewPlot(name + (interval ? " Interval" : " Width"));
         y = PlotTimeUnit::For(statistics.MaxTime());
-        m_Plot.FormatYAxis(y.Title, frmPlot::Automatic, 0, 0);
+        plot.FormatYAxis(y.Title, frmPlot::Automatic, 0, 0);
         x = PlotTimeUnit::For(statistics.TotalTime());
-        m_Plot.FormatXAxis(x.Title, frmPlot::Automatic, 0, 0);
+        plot.FormatXAxis(x.Title, frmPlot::Automatic, 0, 0);
         data = statistics.StatData();
         count = statistics.TotalCount();
     }
-    m_Plot.ShowPlot(data, count, x.Scale, y.Scale);
+    plot.ShowPlot(std::move(data), count, x.Scale, y.Scale);
 }
 
 void frmStatistics::resizeEvent(QResizeEvent* event) {

@@ -55,7 +55,16 @@ private slots:
         plot.FormatYAxis("Percent", frmPlot::Fixed, 0, 100);
         plot.FormatXAxis("Time in Milliseconds", frmPlot::Automatic, 5, 6);
         bool shown = false;
-        WhileModal(plot, [&] { shown = plot.isVisible(); });
+        QList<QColor> atPoints;  // the picture's pixel where each point lies
+        WhileModal(plot, [&] {
+            shown = plot.isVisible();
+            PlotChart* chart = plot.Chart();
+            const QImage picture = chart->ChartPicture();
+            for (const QPointF& point : chart->DrawnPoints()) {
+                const QPointF scene = chart->chart()->mapToScene(chart->chart()->mapToPosition(point));
+                atPoints << picture.pixelColor(chart->viewport()->mapTo(chart, chart->mapFromScene(scene)));
+            }
+        });
         plot.ShowPlot(TenRows(), 3, 1000, 2);
 
         QVERIFY(shown);
@@ -63,7 +72,9 @@ private slots:
         PlotChart* chart = plot.Chart();
         QCOMPARE(chart->TitleText(), QStringLiteral("A Width"));
         QCOMPARE(chart->DrawnPoints(), (QList<QPointF>{{0, 0}, {1, 5}, {2, 10}}));
-        QCOMPARE(chart->Series()->points(), chart->DrawnPoints());
+        // The line runs through the point inside the plot area (the others lie
+        // on its edges).
+        QCOMPARE(atPoints.value(1), QColor(0, 0, 255));
         QCOMPARE(chart->Series()->pen().color(), QColor(0, 0, 255));
         QCOMPARE(chart->XAxis()->titleText(), QStringLiteral("Time in Milliseconds"));
         QCOMPARE(chart->YAxis()->titleText(), QStringLiteral("Percent"));
