@@ -53,7 +53,10 @@ public:
     void Time(Work&& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        Record(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    // An iteration's time measured elsewhere (in another process).
+    void Record(double seconds) {
         m_State.SetIterationTime(seconds);
         m_Seconds += seconds;
         ++m_Count;

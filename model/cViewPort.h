@@ -7,6 +7,7 @@
 
 class Desktop;
 class FlatChains;
+class ParallelChunks;
 class RasterSurface;
 class TimelineLabels;
 class TimelineRuler;
@@ -126,8 +127,6 @@ private:
     int SurfaceWidth() const;
     void DrawRubberBand();
     void DrawPerfIDNames();
-    void DrawPerfIDs();
-    void DrawExecThread();
 
     cTimingData& m_TimingData;
     cPerfIDData& m_PerfIDData;
@@ -136,6 +135,7 @@ private:
     TimelineLabels* m_Labels = nullptr;
     TimelineRuler* m_Ruler = nullptr;
     std::shared_ptr<const FlatChains> m_Chains;  // what Draw reads of the trace
+    std::unique_ptr<ParallelChunks> m_Workers;    // the threads Draw paints on
 
     double m_StartTime = 0;
     double m_EndTime = 0;
