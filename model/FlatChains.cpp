@@ -69,10 +69,37 @@ FlatChain FlatChains::PerfID(std::int32_t PerfID) const {
     FlatChain chain;
     chain.States = states;
     chain.Codes = {c.Edges.data() + m_Start[p], states.size()};
-    chain.Times = {c.Times.data() + m_Start[p], states.size()};
+    chain.TraceTimes = m_Trace.AllTimes();
     chain.Samples = {c.Samples.data() + m_SampleStart[p], SamplesOf(states.size())};
     chain.RunEnds = m_RunEnds[p];
     return chain;
+}
+
+FlatChain FlatChains::PerfIDWithTimes(std::int32_t PerfID) const {
+    FlatChain chain = this->PerfID(PerfID);
+    // Every copy is made non-const (Follow); the times are filled once.
+    std::call_once(m_TimesCopied, [this] { const_cast<FlatChains&>(*this).CopyTimes(); });
+    chain.Times = {m_Columns.Times.data() + m_Start[static_cast<std::size_t>(PerfID)], chain.States.size()};
+    return chain;
+}
+
+// The times of every PerfID's states in chain order, in parts on the cores.
+void FlatChains::CopyTimes() {
+    LargeArray<double>& times = m_Columns.Times;
+    times.ResizeForOverwrite(m_Start.back());
+    const std::span<const double> traceTimes = m_Trace.AllTimes();
+    ParallelChunks workers;
+    workers.ForEachItem((times.size() + PartStates - 1) / PartStates, [&](std::size_t part) {
+        const std::size_t end = std::min(times.size(), (part + 1) * PartStates);
+        std::size_t p = 0;
+        for (std::size_t j = part * PartStates; j < end;) {
+            while (j >= m_Start[p + 1]) ++p;
+            const std::int32_t* const states = m_Trace.StatesOfPerfID(static_cast<std::int32_t>(p)).data();
+            const std::size_t start = m_Start[p];
+            for (const std::size_t stop = std::min(end, m_Start[p + 1]); j < stop; ++j)
+                times[j] = traceTimes[static_cast<std::size_t>(states[j - start])];
+        }
+    });
 }
 
 FlatChain FlatChains::ExecThread() const {
@@ -100,7 +127,6 @@ FlatChains::FlatChains(const cTimingData& TimingData, Columns Recycled)
         if (onThread[p]) threadStates += m_Start[p + 1] - m_Start[p];
     // Copy writes every element.
     Columns& c = m_Columns;
-    c.Times.ResizeForOverwrite(m_Start.back());
     c.Edges.ResizeForOverwrite(m_Start.back());
     c.Samples.ResizeForOverwrite(m_SampleStart.back());
     c.ExecStates.ResizeForOverwrite(threadStates);
@@ -176,12 +202,10 @@ void FlatChains::Copy(const std::bitset<Slots>& OnThread) {
     const auto n = static_cast<std::size_t>(trace.NumberOfStates());
     std::vector<PartResult> parts(std::max<std::size_t>(1, (n + PartStates - 1) / PartStates));
     ParallelChunks workers;
-    workers.ForEach(parts.size(), 1, [&](std::size_t, std::size_t first, std::size_t end) {
-        for (std::size_t part = first; part < end; ++part) {
-            const auto from = static_cast<std::int32_t>(part * PartStates);
-            const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
-            CopyPart(source, from, to, parts[part]);
-        }
+    workers.ForEachItem(parts.size(), [&](std::size_t part) {
+        const auto from = static_cast<std::int32_t>(part * PartStates);
+        const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
+        CopyPart(source, from, to, parts[part]);
     });
 
     for (const PartResult& part : parts) {
@@ -225,18 +249,17 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
             threadPos += pos;
             if (pos > 0) threadBefore = std::max(threadBefore, first[-1]);
         }
-        double* const time = m_Columns.Times.data() + m_Start[p];
         std::uint8_t* const edge = m_Columns.Edges.data() + m_Start[p];
         const std::int32_t value = In.FirstValue[p];
         const std::uint8_t same = In.FirstEdge[p];
         for (std::size_t k = pos; k < end; ++k) {
             const std::int32_t i = begin[k];
-            time[k] = times[i];
             edge[k] = data[i] == value ? same : 1 - same;
             onThread[i] = thread;
         }
-        // The time before the share is read from the trace: another part copies it.
-        Summarize(pos, end, pos > 0 ? times[first[-1]] : 0, [time](std::size_t k) { return time[k]; },
+        // The part's times are in the cache by now; the time before the
+        // share belongs to another part.
+        Summarize(pos, end, pos > 0 ? times[first[-1]] : 0, [times, begin](std::size_t k) { return times[begin[k]]; },
                   m_Columns.Samples.data() + m_SampleStart[p], Out.RunEnds[p]);
     }
 

@@ -109,17 +109,17 @@ void TimelineRenderer::DrawPerfIDs() {
     std::vector<std::int32_t> visible;
     for (std::int32_t i = 0; i < m_PerfIDData.NumberOfPerfIDs(); ++i)
         if (!m_PerfIDData.IsHidden(i)) visible.push_back(i);
-    const auto draw = [&](std::size_t, std::size_t first, std::size_t end) {
+    const auto draw = [&](std::size_t row) {
         RasterPenState state;
         RasterPen pen(m_Surface, state);
         std::vector<int> denseColumns;
-        for (std::size_t row = first; row < end; ++row)
-            DrawPerfID(visible[row], static_cast<int>(row), pen, denseColumns);
+        DrawPerfID(visible[row], static_cast<int>(row), pen, denseColumns);
     };
-    if (RowsApart(static_cast<int>(visible.size())))
-        m_Workers.ForEach(visible.size(), 1, draw);
-    else
-        draw(0, 0, visible.size());
+    if (RowsApart(static_cast<int>(visible.size()))) {
+        m_Workers.ForEachItem(visible.size(), draw);
+    } else {
+        for (std::size_t row = 0; row < visible.size(); ++row) draw(row);
+    }
 }
 
 // A trace stays between its row's high and low levels: true when no two of

@@ -36,7 +36,7 @@ class cViewPortEvents;
 // view draw by themselves. Call Reset after the trace was replaced (import,
 // data file, analyzer download).
 //
-// Draw reads flat copies of the trace's chains (FlatChains, about 15 bytes
+// Draw reads flat copies of the trace's chains (FlatChains, about 8 bytes
 // per state, shared with the analyses) so that its cost follows the pixels,
 // not the states; the first Draw after the trace was cleared or validated
 // makes them anew.

@@ -19,22 +19,20 @@ void RasterStrokes::PaintOn(RasterSurface& Surface, ParallelChunks& Workers) con
     std::uint32_t* const pixels = Surface.m_Pixels.data();
     const auto pitch = static_cast<std::size_t>(width);
     const auto bands = static_cast<std::size_t>((height + BandRows - 1) / BandRows);
-    Workers.ForEach(bands, 1, [&](std::size_t, std::size_t first, std::size_t end) {
-        for (std::size_t band = first; band < end; ++band) {
-            const int top = static_cast<int>(band) * BandRows;
-            const int bottom = std::min(top + BandRows, height) - 1;
-            for (const Stroke& s : m_Strokes) {
-                const int y1 = std::max(s.Y1, top);
-                const int y2 = std::min(s.Y2, bottom);
-                const int x1 = std::max(s.X1, 0);
-                const int x2 = std::min(s.X2, width - 1);
-                if (y1 > y2 || x1 > x2) continue;
-                std::uint32_t* row = pixels + static_cast<std::size_t>(y1) * pitch;
-                if (x1 == x2) {
-                    for (int y = y1; y <= y2; ++y, row += pitch) row[x1] = s.Color;
-                } else {
-                    for (int y = y1; y <= y2; ++y, row += pitch) std::fill(row + x1, row + x2 + 1, s.Color);
-                }
+    Workers.ForEachItem(bands, [&](std::size_t band) {
+        const int top = static_cast<int>(band) * BandRows;
+        const int bottom = std::min(top + BandRows, height) - 1;
+        for (const Stroke& s : m_Strokes) {
+            const int y1 = std::max(s.Y1, top);
+            const int y2 = std::min(s.Y2, bottom);
+            const int x1 = std::max(s.X1, 0);
+            const int x2 = std::min(s.X2, width - 1);
+            if (y1 > y2 || x1 > x2) continue;
+            std::uint32_t* row = pixels + static_cast<std::size_t>(y1) * pitch;
+            if (x1 == x2) {
+                for (int y = y1; y <= y2; ++y, row += pitch) row[x1] = s.Color;
+            } else {
+                for (int y = y1; y <= y2; ++y, row += pitch) std::fill(row + x1, row + x2 + 1, s.Color);
             }
         }
     });

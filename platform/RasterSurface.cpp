@@ -8,8 +8,8 @@
 
 namespace {
 
-// Fewer rows are cleared on one thread.
-constexpr std::size_t ClearRowsPerChunk = 128;
+// Rows cleared at a time on one thread.
+constexpr std::size_t ClearRows = 64;
 
 }  // namespace
 
@@ -34,7 +34,8 @@ void RasterSurface::Clear() { std::fill(m_Pixels.begin(), m_Pixels.end(), m_Back
 void RasterSurface::Clear(ParallelChunks& Workers) {
     const auto rows = static_cast<std::size_t>(m_Height);
     const auto pitch = static_cast<std::size_t>(m_Width);
-    Workers.ForEach(rows, ClearRowsPerChunk, [&](std::size_t, std::size_t first, std::size_t end) {
+    Workers.ForEachItem((rows + ClearRows - 1) / ClearRows, [&](std::size_t part) {
+        const std::size_t first = part * ClearRows, end = std::min(rows, first + ClearRows);
         std::fill(m_Pixels.begin() + static_cast<std::ptrdiff_t>(first * pitch),
                   m_Pixels.begin() + static_cast<std::ptrdiff_t>(end * pitch), m_BackColor);
     });
