@@ -36,8 +36,12 @@ TimelineRenderer::TimelineRenderer(RasterSurface& Surface, ParallelChunks& Worke
       m_Rows(Surface.ScaleTwipsToPixelsY(1)),
       m_ColumnLimits(static_cast<std::size_t>(std::clamp(m_Axis.RightEnd() + 1, 0, Surface.Width() + 1))) {
     if (!(m_Width > 0)) return;
-    for (std::size_t column = 0; column < m_ColumnLimits.size(); ++column)
-        m_ColumnLimits[column] = m_Axis.ColumnLimit(static_cast<int>(column));
+    constexpr std::size_t Columns = 256;  // found at a time on one thread
+    m_Workers.ForEachItem((m_ColumnLimits.size() + Columns - 1) / Columns, [&](std::size_t part) {
+        const std::size_t end = std::min(m_ColumnLimits.size(), (part + 1) * Columns);
+        for (std::size_t column = part * Columns; column < end; ++column)
+            m_ColumnLimits[column] = m_Axis.ColumnLimit(static_cast<int>(column));
+    });
 }
 
 double TimelineRenderer::ColumnLimit(int Column) const {
@@ -104,7 +108,7 @@ std::int32_t TimelineRenderer::SkipDenseColumns(const FlatChain& Chain, std::int
     return last;
 }
 
-void TimelineRenderer::DrawPerfIDs() {
+void TimelineRenderer::Draw(bool ExecThread) {
     if (!(m_Width > 0)) return;
     std::vector<std::int32_t> visible;
     for (std::int32_t i = 0; i < m_PerfIDData.NumberOfPerfIDs(); ++i)
@@ -115,11 +119,21 @@ void TimelineRenderer::DrawPerfIDs() {
         std::vector<int> denseColumns;
         DrawPerfID(visible[row], static_cast<int>(row), pen, denseColumns);
     };
+    // The thread's path touches no pixel: it is found while the traces are
+    // drawn, first, as it takes longest.
+    const std::size_t first = ExecThread ? 1 : 0;
     if (RowsApart(static_cast<int>(visible.size()))) {
-        m_Workers.ForEachItem(visible.size(), draw);
+        m_Workers.ForEachItem(first + visible.size(), [&](std::size_t item) {
+            if (item < first)
+                TraceExecThread();
+            else
+                draw(item - first);
+        });
     } else {
+        if (ExecThread) TraceExecThread();
         for (std::size_t row = 0; row < visible.size(); ++row) draw(row);
     }
+    if (ExecThread) m_Strokes.PaintOn(m_Surface, m_Workers);
 }
 
 // A trace stays between its row's high and low levels: true when no two of
@@ -199,8 +213,8 @@ int TimelineRenderer::ExecRow(std::int32_t PerfID) const {
     return m_ExecRows[static_cast<std::size_t>(PerfID)];
 }
 
-void TimelineRenderer::DrawExecThread() {
-    if (!(m_Width > 0)) return;
+// The strokes of the execution-thread line, left in m_Strokes.
+void TimelineRenderer::TraceExecThread() {
     const std::int32_t perfIDs = m_PerfIDData.NumberOfPerfIDs();
     m_ExecRows.assign(static_cast<std::size_t>(perfIDs) + 1, 0);
     int row = 0;
@@ -229,7 +243,6 @@ void TimelineRenderer::DrawExecThread() {
             m_ExecY = ExecRow(m_TimingData.CurrRunningPerfID(m_TimingData.LastStateByExecThread()));
             ExecLineTo(right);
         }
-        m_Strokes.PaintOn(m_Surface, m_Workers);
         return;
     }
 
@@ -254,7 +267,6 @@ void TimelineRenderer::DrawExecThread() {
     }
     m_ExecColor = pos < chain.Size() ? color(pos) : Rgb(cViewPort::ExecThreadBusyColor);
     ExecLineTo(right);
-    m_Strokes.PaintOn(m_Surface, m_Workers);
 }
 
 // A line to (x, m_ExecY) from the current point on the same row, leaving

@@ -28,18 +28,18 @@ class cTimingData;
 // of its states.
 //
 // The traces of rows that share no pixel row are drawn at the same time on
-// Workers, and the execution-thread line is painted in bands of rows on
-// them once its path is known.
+// Workers while the path of the execution-thread line is found; the line is
+// then painted over them in bands of rows.
 class TimelineRenderer {
 public:
     TimelineRenderer(RasterSurface& Surface, ParallelChunks& Workers, const cTimingData& TimingData,
                      const cPerfIDData& PerfIDData, const FlatChains& Chains, double StartTime,
                      double EndTime, double Width);
 
-    // One two-level trace per visible PerfID, in the PerfID's colour.
-    void DrawPerfIDs();
-    // The line along the rows of the PerfIDs that hold the processor.
-    void DrawExecThread();
+    // One two-level trace per visible PerfID, in the PerfID's colour; then,
+    // when ExecThread, the line along the rows of the PerfIDs that hold the
+    // processor.
+    void Draw(bool ExecThread);
 
 private:
     double ColumnLimit(int Column) const;
@@ -49,6 +49,7 @@ private:
     bool RowsApart(int Rows) const;
     void DrawPerfID(std::int32_t PerfID, int Row, RasterPen& Pen, std::vector<int>& DenseColumns) const;
     int ExecRow(std::int32_t PerfID) const;
+    void TraceExecThread();
     void ExecLineTo(int x);
     void DrawExecColumn(const FlatChain& Chain, std::int32_t From, std::int32_t To, int Column,
                         int EntryY);

@@ -209,8 +209,7 @@ void cViewPort::Draw() {
         FlatChains::Follow(m_Chains, m_TimingData);
         TimelineRenderer renderer(*m_Picture, *m_Workers, m_TimingData, m_PerfIDData, *m_Chains, m_StartTime,
                                   m_EndTime, m_Width);
-        renderer.DrawPerfIDs();
-        if (m_DrawExecThread) renderer.DrawExecThread();
+        renderer.Draw(m_DrawExecThread);
     }
     Marker1.Draw();
     Marker2.Draw();
