@@ -52,10 +52,11 @@ struct Program {
         cTextIF(Trace, Notes, Answers).ImportZUL(BenchTrace::BinaryLog().string());
         Window->ViewPort().Reset();
         Window->ViewPort().EnableDrawExecThread(true);
-        if (std::getenv("FOCUS_SURFACE")) Window->TraceSurface()->setFocus();
         if (!QTest::qWaitForWindowExposed(Window.get())) throw std::runtime_error("the window was not shown");
+        // Active, the window gives its first control the focus, as the
+        // program's does; where the platform cannot, keys go to the window.
         Window->activateWindow();
-        if (!QTest::qWaitForWindowActive(Window.get())) std::fprintf(stderr, "not active\n");
+        (void)QTest::qWaitForWindowActive(Window.get(), 1000);
         QApplication::processEvents();
     }
     ~Program() { Window->SetSetupSavers(nullptr, nullptr); }

@@ -9,8 +9,6 @@
 #include "platform/RasterSurface.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 

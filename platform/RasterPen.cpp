@@ -137,7 +137,7 @@ void RasterPen::VerticalRun(int x, int y1, int y2) {
     const int to = std::min(std::max(y1, y2), m_Surface.Height() - 1);
     if (from > to) return;
     const std::size_t pitch = static_cast<std::size_t>(m_Surface.Width());
-    std::uint32_t* p = m_Surface.m_Pixels.data() + static_cast<std::size_t>(from) * pitch + static_cast<std::size_t>(x);
+    std::uint32_t* p = Row(from) + x;
     const std::uint32_t* const end = p + static_cast<std::size_t>(to - from + 1) * pitch;
     if (m_State.PenMode == RasterPenState::Mode::Xor) {
         for (; p != end; p += pitch) *p ^= m_State.Color;
@@ -156,7 +156,7 @@ void RasterPen::VerticalRuns(const std::vector<int>& Columns, int y1, int y2) {
     const std::uint32_t color = m_State.Color;
     if (m_State.PenMode == RasterPenState::Mode::Xor) {
         for (int y = from; y <= to; ++y) {
-            std::uint32_t* row = m_Surface.m_Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Surface.Width());
+            std::uint32_t* const row = Row(y);
             for (const int x : columns) row[x] ^= color;
         }
         return;
@@ -173,14 +173,17 @@ void RasterPen::VerticalRuns(const std::vector<int>& Columns, int y1, int y2) {
             stretches.push_back({x, x + 1});
     }
     for (int y = from; y <= to; ++y) {
-        std::uint32_t* row = m_Surface.m_Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Surface.Width());
+        std::uint32_t* const row = Row(y);
         for (const auto& [first, end] : stretches) std::fill(row + first, row + end, color);
     }
 }
 
 void RasterPen::Plot(int x, int y) {
     if (x < 0 || y < 0 || x >= m_Surface.Width() || y >= m_Surface.Height()) return;
-    std::uint32_t& p = m_Surface.m_Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Surface.Width()) +
-                                static_cast<std::size_t>(x)];
+    std::uint32_t& p = Row(y)[x];
     p = m_State.PenMode == RasterPenState::Mode::Xor ? (p ^ m_State.Color) : m_State.Color;
+}
+
+std::uint32_t* RasterPen::Row(int y) const {
+    return m_Surface.m_Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Surface.Width());
 }

@@ -36,6 +36,8 @@ public:
 private:
     void Plot(int x, int y);
     void DrawLine(int x0, int y0, int x1, int y1);
+    // The first pixel of row y (on the surface).
+    std::uint32_t* Row(int y) const;
 
     RasterSurface& m_Surface;
     RasterPenState& m_State;
