@@ -83,21 +83,24 @@ FlatChain FlatChains::PerfIDWithTimes(std::int32_t PerfID) const {
     return chain;
 }
 
-// The times of every PerfID's states in chain order, in parts on the cores.
+// The times of every PerfID's states in chain order. Like the rest of the
+// copy, in parts of the trace's state indexes on the cores: each part's
+// times are read once, while its share of every chain is written.
 void FlatChains::CopyTimes() {
     LargeArray<double>& times = m_Columns.Times;
     times.ResizeForOverwrite(m_Start.back());
-    const std::span<const double> traceTimes = m_Trace.AllTimes();
+    const double* const traceTimes = m_Trace.AllTimes().data();
+    const auto n = static_cast<std::size_t>(m_Trace.NumberOfStates());
     ParallelChunks workers;
-    workers.ForEachItem((times.size() + PartStates - 1) / PartStates, [&](std::size_t part) {
-        const std::size_t end = std::min(times.size(), (part + 1) * PartStates);
-        std::size_t p = 0;
-        for (std::size_t j = part * PartStates; j < end;) {
-            while (j >= m_Start[p + 1]) ++p;
-            const std::int32_t* const states = m_Trace.StatesOfPerfID(static_cast<std::int32_t>(p)).data();
-            const std::size_t start = m_Start[p];
-            for (const std::size_t stop = std::min(end, m_Start[p + 1]); j < stop; ++j)
-                times[j] = traceTimes[static_cast<std::size_t>(states[j - start])];
+    workers.ForEachItem((n + PartStates - 1) / PartStates, [&](std::size_t part) {
+        const auto from = static_cast<std::int32_t>(part * PartStates);
+        const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
+        for (std::size_t p = 0; p < Slots; ++p) {
+            const std::span<const std::int32_t> group = m_Trace.StatesOfPerfID(static_cast<std::int32_t>(p));
+            const auto first = std::lower_bound(group.begin(), group.end(), from);
+            const auto last = std::lower_bound(first, group.end(), to);
+            double* out = times.data() + m_Start[p] + static_cast<std::size_t>(first - group.begin());
+            for (auto state = first; state != last; ++state) *out++ = traceTimes[static_cast<std::size_t>(*state)];
         }
     });
 }
