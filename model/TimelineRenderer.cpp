@@ -34,12 +34,8 @@ TimelineRenderer::TimelineRenderer(RasterSurface& Surface, ParallelChunks& Worke
       m_Rows(Surface.ScaleTwipsToPixelsY(1)),
       m_ColumnLimits(static_cast<std::size_t>(std::clamp(m_Axis.RightEnd() + 1, 0, Surface.Width() + 1))) {
     if (!(m_Width > 0)) return;
-    constexpr std::size_t Columns = 256;  // found at a time on one thread
-    m_Workers.ForEachItem((m_ColumnLimits.size() + Columns - 1) / Columns, [&](std::size_t part) {
-        const std::size_t end = std::min(m_ColumnLimits.size(), (part + 1) * Columns);
-        for (std::size_t column = part * Columns; column < end; ++column)
-            m_ColumnLimits[column] = m_Axis.ColumnLimit(static_cast<int>(column));
-    });
+    for (std::size_t column = 0; column < m_ColumnLimits.size(); ++column)
+        m_ColumnLimits[column] = m_Axis.ColumnLimit(static_cast<int>(column));
 }
 
 double TimelineRenderer::ColumnLimit(int Column) const {
@@ -107,29 +103,37 @@ std::int32_t TimelineRenderer::SkipDenseColumns(const FlatChain& Chain, std::int
 }
 
 void TimelineRenderer::Draw(bool ExecThread) {
-    if (!(m_Width > 0)) return;
     std::vector<std::int32_t> visible;
     for (std::int32_t i = 0; i < m_PerfIDData.NumberOfPerfIDs(); ++i)
         if (!m_PerfIDData.IsHidden(i)) visible.push_back(i);
-    const auto draw = [&](std::size_t row) {
+    const int rows = static_cast<int>(visible.size());
+    if (!(m_Width > 0) || rows == 0 || !RowsApart(rows)) {
+        m_Surface.Clear();
+        if (!(m_Width > 0)) return;
+        if (ExecThread) TraceExecThread();
         RasterPenState state;
         RasterPen pen(m_Surface, state);
         std::vector<int> denseColumns;
-        DrawPerfID(visible[row], static_cast<int>(row), pen, denseColumns);
-    };
-    // The thread's path touches no pixel: it is found while the traces are
-    // drawn, first, as it takes longest.
-    const std::size_t first = ExecThread ? 1 : 0;
-    if (RowsApart(static_cast<int>(visible.size()))) {
-        m_Workers.ForEachItem(first + visible.size(), [&](std::size_t item) {
-            if (item < first)
-                TraceExecThread();
-            else
-                draw(item - first);
-        });
+        for (int row = 0; row < rows; ++row) DrawPerfID(visible[static_cast<std::size_t>(row)], row, pen, denseColumns);
     } else {
-        if (ExecThread) TraceExecThread();
-        for (std::size_t row = 0; row < visible.size(); ++row) draw(row);
+        // Each row clears and draws its own part of the surface: below the
+        // row above's low level down to its own, the last one to the bottom.
+        // The thread's path touches no pixel and is found meanwhile, first,
+        // as it takes longest.
+        const std::size_t first = ExecThread ? 1 : 0;
+        m_Workers.ForEachItem(first + visible.size(), [&](std::size_t item) {
+            if (item < first) {
+                TraceExecThread();
+                return;
+            }
+            const int row = static_cast<int>(item - first);
+            m_Surface.ClearRows(row == 0 ? 0 : m_Rows.Low(row - 1) + 1,
+                                row == rows - 1 ? m_Surface.Height() : m_Rows.Low(row) + 1);
+            RasterPenState state;
+            RasterPen pen(m_Surface, state);
+            std::vector<int> denseColumns;
+            DrawPerfID(visible[static_cast<std::size_t>(row)], row, pen, denseColumns);
+        });
     }
     if (ExecThread) m_Strokes.PaintOn(m_Surface, m_Workers);
 }

@@ -28,17 +28,18 @@ class cTimingData;
 // of its states.
 //
 // The traces of rows that share no pixel row are drawn at the same time on
-// Workers while the path of the execution-thread line is found; the line is
-// then painted over them in bands of rows.
+// Workers, each row clearing its own part of the surface first, while the
+// path of the execution-thread line is found; the line is then painted over
+// them in bands of rows.
 class TimelineRenderer {
 public:
     TimelineRenderer(RasterSurface& Surface, ParallelChunks& Workers, const cTimingData& TimingData,
                      const cPerfIDData& PerfIDData, const FlatChains& Chains, double StartTime,
                      double EndTime, double Width);
 
-    // One two-level trace per visible PerfID, in the PerfID's colour; then,
-    // when ExecThread, the line along the rows of the PerfIDs that hold the
-    // processor.
+    // Clears the surface and draws one two-level trace per visible PerfID,
+    // in the PerfID's colour; then, when ExecThread, the line along the rows
+    // of the PerfIDs that hold the processor.
     void Draw(bool ExecThread);
 
 private:

@@ -202,7 +202,6 @@ void cViewPort::MarkerMoved(const cMarker& Marker) {
 
 void cViewPort::Draw() {
     BusyPointer busy(m_Desktop);
-    if (m_Picture) m_Picture->Clear(*m_Workers);
     DrawRuler();
     DrawPerfIDNames();
     if (m_Picture) {

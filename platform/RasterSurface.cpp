@@ -1,17 +1,8 @@
 #include "platform/RasterSurface.h"
 
-#include "platform/ParallelChunks.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-
-namespace {
-
-// Rows cleared at a time on one thread.
-constexpr std::size_t ClearRows = 64;
-
-}  // namespace
 
 RasterSurface::RasterSurface(int width, int height, double twipsPerPixelY) {
     SetTwipsPerPixelY(twipsPerPixelY);
@@ -31,14 +22,11 @@ void RasterSurface::SetTwipsPerPixelY(double twipsPerPixel) {
 
 void RasterSurface::Clear() { std::fill(m_Pixels.begin(), m_Pixels.end(), m_BackColor); }
 
-void RasterSurface::Clear(ParallelChunks& Workers) {
-    const auto rows = static_cast<std::size_t>(m_Height);
-    const auto pitch = static_cast<std::size_t>(m_Width);
-    Workers.ForEachItem((rows + ClearRows - 1) / ClearRows, [&](std::size_t part) {
-        const std::size_t first = part * ClearRows, end = std::min(rows, first + ClearRows);
-        std::fill(m_Pixels.begin() + static_cast<std::ptrdiff_t>(first * pitch),
-                  m_Pixels.begin() + static_cast<std::ptrdiff_t>(end * pitch), m_BackColor);
-    });
+void RasterSurface::ClearRows(int First, int End) {
+    const auto pitch = static_cast<std::ptrdiff_t>(m_Width);
+    const int first = std::clamp(First, 0, m_Height);
+    const int end = std::clamp(End, first, m_Height);
+    std::fill(m_Pixels.begin() + first * pitch, m_Pixels.begin() + end * pitch, m_BackColor);
 }
 
 std::uint32_t RasterSurface::Pixel(int x, int y) const {

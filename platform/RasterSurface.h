@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-class ParallelChunks;
-
 // A retained drawing surface of 32-bit pixels, drawn with a current point.
 //
 // Colours are RGB values with red in the low byte (&HBBGGRR); pixels hold
@@ -53,10 +51,10 @@ public:
 
     void SetBackColor(std::uint32_t color) { m_BackColor = color & 0xFFFFFF; }
     std::uint32_t BackColor() const { return m_BackColor; }
-    // Fills the surface with the background colour; the second form cuts
-    // the rows of a large surface into parts that Workers fill at once.
+    // Fills the surface, or its rows First .. End - 1 (held to the
+    // surface), with the background colour.
     void Clear();
-    void Clear(ParallelChunks& Workers);
+    void ClearRows(int First, int End);
 
     void SetPen(std::uint32_t color, PenMode mode = PenMode::Copy, PenStyle style = PenStyle::Solid) {
         Pen().SetPen(color, mode, style);
