@@ -16,19 +16,20 @@ constexpr std::size_t Step = FlatChain::SampleStep;
 
 std::size_t SamplesOf(std::size_t size) { return (size + Step - 1) / Step; }
 
-// Adds the chain positions From to To - 1 (Time(k) their times) to the
-// samples, and the position before each time that runs backwards to RunEnds
-// (Previous: the time before From).
-template <class TimeOf>
-void Summarize(std::size_t From, std::size_t To, double Previous, TimeOf Time, double* Samples,
-               std::vector<std::int32_t>& RunEnds) {
-    for (std::size_t k = (From + Step - 1) / Step * Step; k < To; k += Step) Samples[k / Step] = Time(k);
-    for (std::size_t k = From; k < To; ++k) {
-        const double time = Time(k);
-        if (!(time >= Previous) && k > 0) RunEnds.push_back(static_cast<std::int32_t>(k - 1));
-        Previous = time;
+// Takes a chain's times position by position: every SampleStep-th into
+// Samples, and the position before each time that runs backwards into
+// RunEnds. Previous is the time before the first position taken.
+struct Summary {
+    double* Samples;
+    std::vector<std::int32_t>& RunEnds;
+    double Previous;
+
+    void Take(std::size_t Pos, double Time) {
+        if (Pos % Step == 0) Samples[Pos / Step] = Time;
+        if (!(Time >= Previous) && Pos > 0) RunEnds.push_back(static_cast<std::int32_t>(Pos - 1));
+        Previous = Time;
     }
-}
+};
 
 }  // namespace
 
@@ -237,8 +238,7 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
     for (std::int32_t i = From; i < To; i += 8) __builtin_prefetch(times + i);
     for (std::int32_t i = From; i < To; i += 16) __builtin_prefetch(data + i);
 
-    std::vector<std::uint8_t> onThreadHere(static_cast<std::size_t>(To - From));
-    std::uint8_t* const onThread = onThreadHere.data() - From;  // by state index
+    std::vector<std::uint8_t> onThread(static_cast<std::size_t>(To - From));  // by state index - From
     std::size_t threadPos = 0;
     std::int32_t threadBefore = -1;  // the thread's last state before the part
     for (std::size_t p = 0; p < Slots; ++p) {
@@ -255,15 +255,14 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
         std::uint8_t* const edge = m_Columns.Edges.data() + m_Start[p];
         const std::int32_t value = In.FirstValue[p];
         const std::uint8_t same = In.FirstEdge[p];
+        // The time before the share belongs to another part.
+        Summary summary{m_Columns.Samples.data() + m_SampleStart[p], Out.RunEnds[p], pos > 0 ? times[first[-1]] : 0};
         for (std::size_t k = pos; k < end; ++k) {
             const std::int32_t i = begin[k];
             edge[k] = data[i] == value ? same : 1 - same;
-            onThread[i] = thread;
+            onThread[static_cast<std::size_t>(i - From)] = thread;
+            summary.Take(k, times[i]);
         }
-        // The part's times are in the cache by now; the time before the
-        // share belongs to another part.
-        Summarize(pos, end, pos > 0 ? times[first[-1]] : 0, [times, begin](std::size_t k) { return times[begin[k]]; },
-                  m_Columns.Samples.data() + m_SampleStart[p], Out.RunEnds[p]);
     }
 
     // The thread's states of the part, gathered without a branch per state.
@@ -271,7 +270,7 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
     std::size_t count = 0;
     for (std::int32_t i = From; i < To; ++i) {
         thread[count] = i;
-        count += onThread[i];
+        count += onThread[static_cast<std::size_t>(i - From)];
     }
     std::int32_t* const states = m_Columns.ExecStates.data() + threadPos;
     std::uint8_t* const codes = m_Columns.ExecCodes.data() + threadPos;
@@ -280,13 +279,12 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
     std::unique_ptr<bool[]> idle(new bool[count]);
     m_Trace.RunningOf({states, count}, runs.data(), idle.get());
     std::bitset<128> running;
+    Summary summary{m_Columns.ExecSamples.data(), Out.RunEnds[Thread], threadBefore >= 0 ? times[threadBefore] : 0};
     for (std::size_t k = 0; k < count; ++k) {
         const auto code = std::min(runs[k], RunningMask);
         running.set(code);
         codes[k] = code | (idle[k] ? IdleBit : 0);
+        summary.Take(threadPos + k, times[states[k]]);
     }
     Out.Running = running;
-    Summarize(threadPos, threadPos + count, threadBefore >= 0 ? times[threadBefore] : 0,
-              [times, &thread, threadPos](std::size_t k) { return times[thread[k - threadPos]]; },
-              m_Columns.ExecSamples.data(), Out.RunEnds[Thread]);
 }
