@@ -49,10 +49,10 @@ void cStatistics::Reset() {
 void cStatistics::Walk(std::int32_t FirstStart, std::int32_t Limit, std::int32_t PerfID1,
                        std::int32_t Edge1, std::int32_t PerfID2, std::int32_t Edge2) {
     FlatChains::Follow(m_Chains, m_TimingData);
-    const FlatChain starts = m_Chains->PerfID(PerfID1);
+    const FlatChain starts = m_Chains->PerfIDWithTimes(PerfID1);
     // An end PerfID outside the slots has no states.
     const FlatChain ends =
-        PerfID2 >= 0 && PerfID2 < cPerfIDData::PerfIDSlots ? m_Chains->PerfID(PerfID2) : FlatChain{};
+        PerfID2 >= 0 && PerfID2 < cPerfIDData::PerfIDSlots ? m_Chains->PerfIDWithTimes(PerfID2) : FlatChain{};
     const std::int32_t startsEnd = starts.FirstFrom(Limit);
     const std::int32_t endsEnd = ends.FirstFrom(Limit);
     std::int32_t end = 0;

@@ -8,6 +8,7 @@
 
 class Desktop;
 class FlatChains;
+class ParallelChunks;
 class RasterSurface;
 class TimelineLabels;
 class TimelineRuler;
@@ -36,7 +37,7 @@ class cViewPortEvents;
 // view draw by themselves. Call Reset after the trace was replaced (import,
 // data file, analyzer download).
 //
-// Draw reads flat copies of the trace's chains (FlatChains, about 15 bytes
+// Draw reads flat copies of the trace's chains (FlatChains, about 8 bytes
 // per state, shared with the analyses) so that its cost follows the pixels,
 // not the states; the first Draw after the trace was cleared or validated
 // makes them anew.
@@ -127,8 +128,6 @@ private:
     int SurfaceWidth() const;
     void DrawRubberBand();
     void DrawPerfIDNames();
-    void DrawPerfIDs();
-    void DrawExecThread();
 
     cTimingData& m_TimingData;
     cPerfIDData& m_PerfIDData;
@@ -137,6 +136,7 @@ private:
     TimelineLabels* m_Labels = nullptr;
     TimelineRuler* m_Ruler = nullptr;
     std::shared_ptr<const FlatChains> m_Chains;  // what Draw reads of the trace
+    std::unique_ptr<ParallelChunks> m_Workers;    // the threads Draw paints on
 
     double m_StartTime = 0;
     double m_EndTime = 0;

@@ -32,6 +32,12 @@ public:
 
     void ForEach(std::size_t Count, std::size_t MinChunk, const Work& work);
 
+    // Runs Work(Item) for every item of 0 .. Count - 1, handed out one at a
+    // time to whichever thread is free, so a thread held up by the machine
+    // delays the round by one item at most. Each item writes only its own
+    // output.
+    void ForEachItem(std::size_t Count, const std::function<void(std::size_t Item)>& Work);
+
 private:
     void Serve();
     // Runs chunks of the round until none is left; with the lock held.

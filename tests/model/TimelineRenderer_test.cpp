@@ -138,6 +138,34 @@ TEST(TimelineRenderer, FastDrawingEqualsStateByStateDrawingWhenTimesRunBackBefor
     }
 }
 
+// Rows far apart are drawn at once, rows that share pixel rows (a surface
+// of very few pixels per row) one after the other: both as state by state,
+// the thread line over them.
+TEST(TimelineRenderer, FastDrawingEqualsStateByStateDrawingAtEveryRowHeight) {
+    std::mt19937_64 random(4);
+    for (const double twipsPerPixel : {7.5, 15.0, 26.0, 90.0, 100.0, 400.0}) {
+        TimelineFixture f(300, 64 * 48);
+        f.Surface.SetTwipsPerPixelY(twipsPerPixel);
+        TraceSpec spec;
+        spec.States = 30000;
+        spec.PerfIDs = 40;
+        spec.Seed = random();
+        TraceGenerator::FillTable(f.Table, spec.PerfIDs);
+        TraceGenerator::AddTo(f.Timing, TraceGenerator::Generate(spec));
+        f.Timing.Refresh();
+        f.View.Reset();
+        f.View.EnableDrawExecThread(true);
+        const double total = f.Timing.TotalTime();
+        for (const double zoom : {1.0, 0.1, 0.003}) {
+            f.View.Move(total * 0.3, total * (0.3 + zoom));
+            f.View.Draw();
+            ASSERT_EQ(Differences(f.Surface, Reference(f),
+                                  std::to_string(twipsPerPixel) + " twips per pixel, zoom " + std::to_string(zoom)),
+                      0);
+        }
+    }
+}
+
 TEST(TimelineRenderer, TraceLevelsAndSegments) {
     TimelineFixture f;  // 1000 pixels for 0 .. 1000 us; row 0 high 2, low 20; row 1 high 26, low 44
     f.MakeTable(3);

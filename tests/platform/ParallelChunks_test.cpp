@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -44,6 +47,21 @@ TEST(ParallelChunks, RethrowsTheFirstChunksFailure) {
         EXPECT_STREQ(e.what(), "chunk 5");
     }
     EXPECT_EQ(done, (std::vector<int>{1, 1, 1, 1, 1, 0, 0, 0}));
+}
+
+// Items handed out one at a time: each runs once, whether there are fewer
+// items than threads or many more; a thread that is held up leaves the
+// other items to the rest.
+TEST(ParallelChunks, EachItemRunsOnce) {
+    ParallelChunks workers;
+    for (const std::size_t count : {0u, 1u, 3u, 64u, 1000u}) {
+        std::vector<std::atomic<int>> seen(count);
+        workers.ForEachItem(count, [&](std::size_t item) {
+            if (item == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ++seen[item];
+        });
+        for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(seen[i].load(), 1) << count << " items, item " << i;
+    }
 }
 
 }  // namespace
