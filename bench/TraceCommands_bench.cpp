@@ -134,19 +134,15 @@ void BM_CommandFirstDraw(benchmark::State& state) {
 BENCHMARK(BM_CommandFirstDraw)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first Draw after an import in a process of its own, whose memory is
-// all fresh, as when the program has just started. A run fails when another
-// benchmark program writes the shared log meanwhile: it is tried again.
+// all fresh, as when the program has just started.
 bool RunFirstDrawProgram(double& ImportMs, double& DrawMs) {
     const std::string command = std::string(ZVR_FIRST_DRAW_PROGRAM) + " " + BenchTrace::BinaryLog().string();
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        std::FILE* child = ::popen(command.c_str(), "r");
-        if (!child) return false;
-        int states = 0;
-        const bool read = std::fscanf(child, "%d %lf %lf", &states, &ImportMs, &DrawMs) == 3;
-        const int status = ::pclose(child);
-        if (read && status == 0 && states == BenchTrace::StateCount) return true;
-    }
-    return false;
+    std::FILE* child = ::popen(command.c_str(), "r");
+    if (!child) return false;
+    int states = 0;
+    const bool read = std::fscanf(child, "%d %lf %lf", &states, &ImportMs, &DrawMs) == 3;
+    const int status = ::pclose(child);
+    return read && status == 0 && states == BenchTrace::StateCount;
 }
 
 void BM_CommandFirstDrawFreshProcess(benchmark::State& state) {
