@@ -131,7 +131,8 @@ std::string_view IniDocument::Name(std::size_t position) const {
 template <class F>
 void IniDocument::ForEachKey(std::size_t position, F f) const {
     const std::string_view text(m_Text);
-    for (std::size_t pos = LineAt(Begin(position)).Next; pos < End(position);) {
+    const std::size_t end = End(position);
+    for (std::size_t pos = LineAt(Begin(position)).Next; pos < end;) {
         Line line = LineAt(pos);
         pos = line.Next;
         const std::string_view lineText = text.substr(line.Begin, line.TextEnd - line.Begin);
