@@ -1,6 +1,7 @@
-// Loading a hostile PerfID setup file: 1,000,000 or 5,000,000 sections of
+// Loading hostile PerfID setup files: 1,000,000 or 5,000,000 sections of
 // about the length of "PerfID n", none of which the table reads (21 bytes a
-// section: the larger file has about 105 MB). The
+// section: the larger file has about 105 MB); and the 64 PerfID sections the
+// table reads, each holding 130,000 keys it does not (about 100 MB). Each
 // figure comes with its ratio to the floor (reading the same file and
 // counting its lines) and with the load's peak memory as a multiple of the
 // file's size:
@@ -25,19 +26,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file of that many sections, written once per run.
-const fs::path& HostileSetup(int sections) {
-    static std::map<int, fs::path> files;
-    fs::path& file = files[sections];
+// A file written once per run under that name, with the table's section
+// and then what body(bytes) appends.
+template <class Body>
+const fs::path& HostileSetup(const std::string& name, Body body) {
+    static std::map<std::string, fs::path> files;
+    fs::path& file = files[name];
     if (file.empty()) {
-        file = BenchTrace::Folder() / ("hostile_" + std::to_string(sections) + ".PerfIDSetup");
+        file = BenchTrace::Folder() / (name + ".PerfIDSetup");
         std::string bytes = "[PerfID Table]\r\nNumber Of PerfIDs=64\r\n";
-        char line[32];
-        for (int i = 0; i < sections; ++i)
-            bytes.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "[PerfID No %07d]\r\n", i)));
+        body(bytes);
         std::ofstream(file, std::ios::binary) << bytes;
     }
     return file;
+}
+
+// That many sections none of which the table reads.
+const fs::path& ManySections(int sections) {
+    return HostileSetup("hostile_" + std::to_string(sections), [&](std::string& bytes) {
+        char line[32];
+        for (int i = 0; i < sections; ++i)
+            bytes.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "[PerfID No %07d]\r\n", i)));
+    });
+}
+
+// The 64 sections the table reads, each with that many keys it does not.
+const fs::path& ManyKeys(int keys) {
+    return HostileSetup("hostile_keys_" + std::to_string(keys), [&](std::string& bytes) {
+        std::string section;
+        char line[32];
+        for (int i = 0; i < keys; ++i)
+            section.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "K%07d=v\r\n", i)));
+        for (int i = 0; i < 64; ++i) bytes.append("[PerfID " + std::to_string(i) + "]\r\n").append(section);
+    });
 }
 
 // The peak resident memory that Work adds, run in a child process of its own.
@@ -64,8 +85,8 @@ double PeakBytes(Work work) {
     return added;
 }
 
-void BM_SetupFileHostileLoad(benchmark::State& state) {
-    const std::string file = HostileSetup(static_cast<int>(state.range(0))).string();
+void LoadHostile(benchmark::State& state, const fs::path& path) {
+    const std::string file = path.string();
     const auto load = [&] {
         RecordingDesktop desktop;
         cPerfIDData table(desktop);
@@ -79,11 +100,20 @@ void BM_SetupFileHostileLoad(benchmark::State& state) {
     state.counters["file_MB"] = bytes / 1e6;
     state.counters["peak_x_file"] = PeakBytes(load) / bytes;
 }
+
+void BM_SetupFileHostileLoad(benchmark::State& state) {
+    LoadHostile(state, ManySections(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_SetupFileHostileLoad)
     ->Arg(1'000'000)
     ->Arg(5'000'000)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+void BM_SetupFileHostileKeys(benchmark::State& state) {
+    LoadHostile(state, ManyKeys(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_SetupFileHostileKeys)->Arg(130'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -129,8 +129,7 @@ std::string cPerfIDData::LoadSetup(const IniDocument& Ini, bool MakeDefaultSetup
     SetupReader in(Ini);
     // The older layout is known by its table's name exactly as written,
     // though the sections are then read without regard to case.
-    const std::vector<std::string> sections = Ini.SectionNames();
-    const bool older = std::find(sections.begin(), sections.end(), kOldTable) != sections.end();
+    const bool older = Ini.HasSectionNamedExactly(kOldTable);
     const std::string table = older ? kOldTable : kTable;
     const std::string prefix = older ? kOldPerfID : kPerfID;
 

@@ -18,16 +18,6 @@ using Blanks::Trim;
 
 bool SameName(std::string_view a, std::string_view b) { return Cp1252::EqualNoCase(a, b); }
 
-// FNV-1a of the folded name: names that match hash alike.
-std::uint64_t NameHash(std::string_view name) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : name) {
-        hash ^= Cp1252::FoldByte(static_cast<unsigned char>(c));
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 // A name or value as it goes into the file: Windows-1252, on one line.
 std::string ToFile(std::string_view utf8) {
     std::string raw = Cp1252::FromUtf8(utf8);
@@ -38,26 +28,15 @@ std::string ToFile(std::string_view utf8) {
 
 std::string NameToFile(std::string_view utf8) { return std::string(Trim(ToFile(utf8))); }
 
-// "[name]" after optional blanks: the name, trimmed; nullopt for any other line.
+// "[name]" after optional blanks, up to the first "]": the name, trimmed;
+// nullopt for any other line.
 std::optional<std::string_view> SectionName(std::string_view line) {
-    const std::string_view s = Trim(line);
-    if (s.empty() || s.front() != '[') return std::nullopt;
-    const std::size_t close = s.find(']');
+    std::size_t open = 0;
+    while (open < line.size() && Blanks::IsBlank(line[open])) ++open;
+    if (open == line.size() || line[open] != '[') return std::nullopt;
+    const std::size_t close = line.find(']', open);
     if (close == std::string_view::npos) return std::nullopt;
-    return Trim(s.substr(1, close - 1));
-}
-
-// Calls f with every line of the bytes, without its line end (LF or CR LF).
-template <typename F>
-void ForEachLine(std::string_view bytes, F f) {
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        std::size_t end = bytes.find('\n', pos);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        f(line);
-    }
+    return Trim(line.substr(open + 1, close - open - 1));
 }
 
 // Reads a whole file; a missing file is no failure and leaves *exists false.
@@ -71,7 +50,7 @@ bool ReadAll(const std::filesystem::path& path, std::string& bytes, bool& exists
     const std::uint64_t size = file.Size();
     const std::unique_ptr<std::FILE, Closer> f(file.TakeStream());
     bool ok = f != nullptr;
-    if (ok && size > 0) bytes.reserve(static_cast<std::size_t>(size));
+    if (ok) bytes.reserve(static_cast<std::size_t>(size) + 1);  // and the LF that ParseOwned may add
     char buffer[1 << 16];
     while (ok) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
@@ -87,45 +66,31 @@ bool ReadAll(const std::filesystem::path& path, std::string& bytes, bool& exists
 
 }  // namespace
 
-IniDocument IniDocument::Parse(std::string_view bytes) {
-    IniDocument doc;
-    std::size_t sections = 0;
-    ForEachLine(bytes, [&](std::string_view line) { sections += SectionName(line).has_value(); });
-    doc.m_Sections.reserve(sections);  // a file of many sections takes no more than they need
-    std::vector<Line>* lines = &doc.m_Preamble;
-    ForEachLine(bytes, [&](std::string_view line) {
-        if (const auto name = SectionName(line)) {
-            const auto start = static_cast<std::size_t>(name->data() - line.data());
-            doc.m_Sections.push_back(Section{std::string(line), start, name->size(), {}});
-            lines = &doc.m_Sections.back().Lines;
-            return;
-        }
-        const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos || doc.m_Sections.empty()) {
-            AppendFree(*lines, line);
-            return;
-        }
-        const std::string_view name = Trim(line.substr(0, eq));
-        const std::size_t start = name.empty() ? eq : static_cast<std::size_t>(name.data() - line.data());
-        lines->push_back(Line{std::string(line), start, start + name.size(), eq});
-    });
-    doc.IndexSections();
-    return doc;
-}
+IniDocument IniDocument::Parse(std::string_view bytes) { return ParseOwned(std::string(bytes)); }
 
-void IniDocument::AppendFree(std::vector<Line>& lines, std::string_view text) {
-    if (!lines.empty() && !lines.back().IsKey()) {
-        lines.back().Text.append("\r\n").append(text);
-        return;
+IniDocument IniDocument::ParseOwned(std::string bytes) {
+    IniDocument doc;
+    doc.m_Text = std::move(bytes);
+    if (!doc.m_Text.empty() && doc.m_Text.back() != '\n') doc.m_Text.push_back('\n');
+    const std::string_view text = doc.m_Text;
+    std::deque<std::uint32_t> hashes;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t next = text.find('\n', pos) + 1;
+        if (const auto name = SectionName(text.substr(pos, next - 1 - pos))) {
+            doc.m_Sections.push_back(pos);
+            hashes.push_back(IniSectionIndex::Hash(*name));
+        }
+        pos = next;
     }
-    lines.push_back(Line{std::string(text), 0, 0, std::string::npos});
+    doc.IndexSections(hashes);
+    return doc;
 }
 
 bool IniDocument::ReadFile(const std::filesystem::path& path, std::string* error) {
     std::string bytes;
     bool exists = false;
     if (!ReadAll(path, bytes, exists, error)) return false;
-    *this = exists ? Parse(bytes) : IniDocument();
+    *this = ParseOwned(std::move(bytes));
     return true;
 }
 
@@ -139,76 +104,96 @@ bool IniDocument::WriteFile(const std::filesystem::path& path, std::string* erro
 
 std::string IniDocument::FileBytes() const {
     std::string out;
-    auto put = [&out](const std::string& text) { out.append(text).append("\r\n"); };
-    for (const Line& line : m_Preamble) put(line.Text);
-    for (const Section& section : m_Sections) {
-        put(section.Header);
-        for (const Line& line : section.Lines) put(line.Text);
+    out.reserve(m_Text.size());
+    for (std::size_t pos = 0; pos < m_Text.size();) {
+        const Line line = LineAt(pos);
+        out.append(m_Text, pos, line.TextEnd - pos).append("\r\n");
+        pos = line.Next;
     }
     return out;
 }
 
-void IniDocument::IndexSections() {
-    std::size_t size = 8;
-    while (2 * size < 3 * m_Sections.size()) size *= 2;
-    m_Index.assign(size, IndexSlot{});
-    for (std::size_t position = 0; position < m_Sections.size(); ++position) Index(position);
+IniDocument::Line IniDocument::LineAt(std::size_t pos) const {
+    const std::size_t lf = m_Text.find('\n', pos);  // every line has one
+    const std::size_t end = lf > pos && m_Text[lf - 1] == '\r' ? lf - 1 : lf;
+    return Line{pos, end, lf + 1};
 }
 
-void IniDocument::Index(std::size_t position) {
-    const std::uint64_t hash = NameHash(m_Sections[position].Name());
-    IndexSlot& slot = m_Index[FindSlot(m_Sections[position].Name(), hash)];
-    if (slot.Position != 0) return;  // the first section of that name stays
-    slot.Position = static_cast<std::uint32_t>(position + 1);
-    slot.Hash = static_cast<std::uint32_t>(hash);
+std::size_t IniDocument::End(std::size_t position) const {
+    return position + 1 < m_Sections.size() ? m_Sections[position + 1] : m_Text.size();
 }
 
-void IniDocument::IndexLastSection() {
-    if (2 * m_Index.size() < 3 * m_Sections.size())
-        IndexSections();
-    else
-        Index(m_Sections.size() - 1);
+std::string_view IniDocument::Name(std::size_t position) const {
+    const std::size_t begin = Begin(position);
+    return *SectionName(std::string_view(m_Text).substr(begin, LineAt(begin).TextEnd - begin));
 }
 
-std::size_t IniDocument::FindSlot(std::string_view rawName, std::uint64_t hash) const {
-    const std::size_t mask = m_Index.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const IndexSlot& slot = m_Index[at];
-        if (slot.Position == 0) return at;
-        if (slot.Hash == static_cast<std::uint32_t>(hash) && SameName(m_Sections[slot.Position - 1].Name(), rawName))
-            return at;
+template <class F>
+void IniDocument::ForEachKey(std::size_t position, F f) const {
+    const std::string_view text(m_Text);
+    const std::size_t end = End(position);
+    for (std::size_t pos = LineAt(Begin(position)).Next; pos < end;) {
+        Line line = LineAt(pos);
+        pos = line.Next;
+        const std::string_view lineText = text.substr(line.Begin, line.TextEnd - line.Begin);
+        const std::size_t eq = lineText.find('=');
+        if (eq == std::string_view::npos) continue;  // free text
+        line.Eq = line.Begin + eq;
+        if (f(line, Trim(lineText.substr(0, eq)))) return;
     }
 }
 
-const IniDocument::Section* IniDocument::FindSection(std::string_view rawName) const {
-    if (m_Index.empty()) return nullptr;
-    const std::uint32_t position = m_Index[FindSlot(rawName, NameHash(rawName))].Position;
-    return position == 0 ? nullptr : &m_Sections[position - 1];
+std::optional<IniDocument::Line> IniDocument::FindKey(std::size_t position, std::string_view rawKey) const {
+    std::optional<Line> found;
+    ForEachKey(position, [&](const Line& line, std::string_view name) {
+        if (name.size() == rawKey.size() && SameName(name, rawKey)) found = line;
+        return found.has_value();
+    });
+    return found;
 }
 
-IniDocument::Section* IniDocument::FindSection(std::string_view rawName) {
-    return const_cast<Section*>(std::as_const(*this).FindSection(rawName));
+std::size_t IniDocument::FindSection(std::string_view rawName) const {
+    return m_Index.Find(IniSectionIndex::Hash(rawName),
+                        [&](std::size_t position) { return SameName(Name(position), rawName); });
 }
 
-const IniDocument::Line* IniDocument::FindKey(const Section& section, std::string_view rawKey) {
-    for (const Line& line : section.Lines)
-        if (line.IsKey() && SameName(line.Name(), rawKey)) return &line;
-    return nullptr;
+void IniDocument::IndexSections() {
+    std::deque<std::uint32_t> hashes(m_Sections.size());
+    for (std::size_t position = 0; position < m_Sections.size(); ++position)
+        hashes[position] = IniSectionIndex::Hash(Name(position));
+    IndexSections(hashes);
 }
 
-IniDocument::Line* IniDocument::FindKey(Section& section, std::string_view rawKey) {
-    return const_cast<Line*>(FindKey(std::as_const(section), rawKey));
+void IniDocument::IndexSections(const std::deque<std::uint32_t>& hashes) {
+    m_Index.Build(hashes, [this](std::size_t a, std::size_t b) { return SameName(Name(a), Name(b)); });
+}
+
+void IniDocument::AppendSection(std::string_view rawName, std::string_view lines) {
+    m_Sections.push_back(m_Text.size());
+    m_Text.append("[").append(rawName).append("]\r\n").append(lines);
+    // The name as it will be read: up to the first "]".
+    const std::size_t position = m_Sections.size() - 1;
+    const std::string_view name = Name(position);
+    if (!m_Index.Append(position, m_Sections.size(), IniSectionIndex::Hash(name),
+                        [&](std::size_t other) { return SameName(Name(other), name); }))
+        IndexSections();
+}
+
+void IniDocument::Replace(std::size_t position, std::size_t from, std::size_t to, std::string_view text) {
+    m_Text.replace(from, to - from, text);
+    for (std::size_t later = position + 1; later < m_Sections.size(); ++later)
+        m_Sections[later] = m_Sections[later] - (to - from) + text.size();
 }
 
 std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
-    const Section* s = FindSection(NameToFile(section));
-    if (!s) return std::nullopt;
-    const Line* line = FindKey(*s, NameToFile(key));
+    const std::size_t s = FindSection(NameToFile(section));
+    if (s == IniSectionIndex::None) return std::nullopt;
+    const std::optional<Line> line = FindKey(s, NameToFile(key));
     if (!line) return std::nullopt;
     // A value ends at a NUL character, as it does for the platform's reader,
     // and a CR inside it reads as the blank a write makes of it: what is read
     // is what a write of it keeps.
-    std::string_view raw = std::string_view(line->Text).substr(line->Eq + 1);
+    const std::string_view raw = std::string_view(m_Text).substr(line->Eq + 1, line->TextEnd - line->Eq - 1);
     std::string value(raw.substr(0, raw.find('\0')));
     std::replace(value.begin(), value.end(), '\r', ' ');
     return Cp1252::ToUtf8(Trim(value));
@@ -218,54 +203,73 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     const std::string rawSection = NameToFile(section);
     const std::string rawKey = NameToFile(key);
     const std::string rawValue = ToFile(value);
-    Section* s = FindSection(rawSection);
-    if (!s) {
-        m_Sections.push_back(Section{"[" + rawSection + "]", 1, rawSection.size(), {}});
-        IndexLastSection();
-        s = &m_Sections.back();
+    const std::string keyLine = rawKey + "=" + rawValue + "\r\n";
+    const std::size_t s = FindSection(rawSection);
+    if (s == IniSectionIndex::None) {
+        AppendSection(rawSection, keyLine);
+        return;
     }
-    if (Line* line = FindKey(*s, rawKey)) {
-        line->Text.replace(line->Eq + 1, std::string::npos, rawValue);
+    if (const std::optional<Line> line = FindKey(s, rawKey)) {
+        Replace(s, line->Eq + 1, line->TextEnd, rawValue);
         return;
     }
     // A new key goes after the last key of its section, ahead of trailing free text.
-    auto lastKey = std::find_if(s->Lines.rbegin(), s->Lines.rend(), [](const Line& l) { return l.IsKey(); });
-    const auto at = lastKey == s->Lines.rend() ? s->Lines.begin() : lastKey.base();
-    s->Lines.insert(at, Line{rawKey + "=" + rawValue, 0, rawKey.size(), rawKey.size()});
+    std::size_t at = LineAt(Begin(s)).Next;
+    ForEachKey(s, [&](const Line& line, std::string_view) {
+        at = line.Next;
+        return false;
+    });
+    Replace(s, at, at, keyLine);
 }
 
 bool IniDocument::HasSection(std::string_view section) const {
-    return FindSection(NameToFile(section)) != nullptr;
+    return FindSection(NameToFile(section)) != IniSectionIndex::None;
+}
+
+bool IniDocument::HasSectionNamedExactly(std::string_view section) const {
+    // Such a section matches without regard to case too, so none comes before
+    // the first section that does.
+    const std::string rawName = NameToFile(section);
+    std::size_t position = FindSection(rawName);
+    if (position == IniSectionIndex::None) return false;
+    for (; position < m_Sections.size(); ++position)
+        if (Name(position) == rawName) return true;
+    return false;
 }
 
 std::vector<std::string> IniDocument::SectionNames() const {
     std::vector<std::string> names;
     names.reserve(m_Sections.size());
-    for (const Section& section : m_Sections) names.push_back(Cp1252::ToUtf8(section.Name()));
+    for (std::size_t position = 0; position < m_Sections.size(); ++position)
+        names.push_back(Cp1252::ToUtf8(Name(position)));
     return names;
 }
 
 std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
     std::vector<std::string> names;
-    if (const Section* s = FindSection(NameToFile(section)))
-        for (const Line& line : s->Lines)
-            if (line.IsKey()) names.push_back(Cp1252::ToUtf8(line.Name()));
+    const std::size_t s = FindSection(NameToFile(section));
+    if (s != IniSectionIndex::None)
+        ForEachKey(s, [&](const Line&, std::string_view name) {
+            names.push_back(Cp1252::ToUtf8(name));
+            return false;
+        });
     return names;
 }
 
 bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
-    Section* s = FindSection(NameToFile(section));
-    if (!s) return false;
-    const Line* line = FindKey(*s, NameToFile(key));
+    const std::size_t s = FindSection(NameToFile(section));
+    if (s == IniSectionIndex::None) return false;
+    const std::optional<Line> line = FindKey(s, NameToFile(key));
     if (!line) return false;
-    s->Lines.erase(s->Lines.begin() + (line - s->Lines.data()));
+    Replace(s, line->Begin, line->Next, "");
     return true;
 }
 
 bool IniDocument::DeleteSection(std::string_view section) {
-    const Section* s = FindSection(NameToFile(section));
-    if (!s) return false;
-    m_Sections.erase(m_Sections.begin() + (s - m_Sections.data()));
+    const std::size_t s = FindSection(NameToFile(section));
+    if (s == IniSectionIndex::None) return false;
+    Replace(s, Begin(s), End(s), "");
+    m_Sections.erase(m_Sections.begin() + static_cast<std::ptrdiff_t>(s));
     IndexSections();  // positions moved, and a later section of the name may now be the first
     return true;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/IniSectionIndex.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +23,11 @@
 // names and values cross this interface as UTF-8. Values read end at a NUL
 // character, have a CR inside them read as a blank and are trimmed of blanks
 // and tabs; CR, LF and NUL in names and values written become blanks.
+//
+// The document keeps the file's bytes as they are, and where each section
+// begins in them: a file takes little more memory than its size. Lines are
+// found when a section is read or changed; a change moves the bytes after it
+// (a new section is appended), as writing the file does anyway.
 class IniDocument {
 public:
     IniDocument() = default;
@@ -42,6 +51,8 @@ public:
     void Set(std::string_view section, std::string_view key, std::string_view value);
 
     bool HasSection(std::string_view section) const;
+    // Whether any section has exactly this name, case included.
+    bool HasSectionNamedExactly(std::string_view section) const;
     std::vector<std::string> SectionNames() const;
     std::vector<std::string> KeyNames(std::string_view section) const;
 
@@ -50,45 +61,41 @@ public:
     bool DeleteSection(std::string_view section);
 
 private:
-    // One line of a section, or a run of free-text lines (joined by CR LF).
+    // Parses the bytes of a file, which it keeps.
+    static IniDocument ParseOwned(std::string fileBytes);
+
+    // A line of m_Text: its text [Begin, TextEnd) without the line end, and
+    // Next, where the line after it begins. Eq is where the "=" of a key is.
     struct Line {
-        std::string Text;       // raw bytes without the line end
-        std::size_t NameStart;  // key lines: the trimmed name and the "="
-        std::size_t NameEnd;
-        std::size_t Eq;         // npos for free text
-        bool IsKey() const { return Eq != std::string::npos; }
-        std::string_view Name() const {
-            return std::string_view(Text).substr(NameStart, NameEnd - NameStart);
-        }
+        std::size_t Begin;
+        std::size_t TextEnd;
+        std::size_t Next;
+        std::size_t Eq = std::string::npos;
     };
-    struct Section {
-        std::string Header;     // the raw bracket line
-        std::size_t NameStart;  // where in it the name is: raw bytes, trimmed
-        std::size_t NameSize;
-        std::vector<Line> Lines;
-        std::string_view Name() const { return std::string_view(Header).substr(NameStart, NameSize); }
-    };
+    Line LineAt(std::size_t pos) const;
 
-    const Section* FindSection(std::string_view rawName) const;
-    Section* FindSection(std::string_view rawName);
-    static Line* FindKey(Section& section, std::string_view rawKey);
-    static const Line* FindKey(const Section& section, std::string_view rawKey);
-    static void AppendFree(std::vector<Line>& lines, std::string_view text);
+    // A section is its bracket line and the lines up to the next section;
+    // `position` counts sections from 0 in file order.
+    std::size_t Begin(std::size_t position) const { return m_Sections[position]; }
+    std::size_t End(std::size_t position) const;
+    std::string_view Name(std::size_t position) const;
+    // Calls f(line, name) with each key line of a section until f returns true.
+    template <class F>
+    void ForEachKey(std::size_t position, F f) const;
+    // The first key line of the name in a section; nullopt for none.
+    std::optional<Line> FindKey(std::size_t position, std::string_view rawKey) const;
+    // The first section of the name; IniSectionIndex::None for none.
+    std::size_t FindSection(std::string_view rawName) const;
 
-    // The index of the sections: the first of each name, found by the hash
-    // of its folded name, so that a lookup does not depend on how many
-    // sections there are. Open addressing, at most two thirds full.
-    struct IndexSlot {
-        std::uint32_t Position = 0;  // in m_Sections + 1; 0 for a free slot
-        std::uint32_t Hash = 0;      // the low bits of the name's hash
-    };
-    void IndexSections();                 // anew, over every section
-    void IndexLastSection();              // after one was appended
-    void Index(std::size_t position);     // unless a section of its name comes first
-    // Where rawName is in m_Index, or the free slot where it would go.
-    std::size_t FindSlot(std::string_view rawName, std::uint64_t hash) const;
+    void AppendSection(std::string_view rawName, std::string_view lines);
+    // Replaces the bytes [from, to) of a section, which end at or before its end, by text.
+    void Replace(std::size_t position, std::size_t from, std::size_t to, std::string_view text);
+    void IndexSections();  // anew, from the names
+    void IndexSections(const std::deque<std::uint32_t>& hashes);  // the hash of each section's name
 
-    std::vector<Line> m_Preamble;  // free text before the first section
-    std::vector<Section> m_Sections;
-    std::vector<IndexSlot> m_Index;
+    std::string m_Text;  // the file's bytes, every line ended by LF
+    // Where each section begins in m_Text; a deque, so that a list of millions
+    // grows without being copied.
+    std::deque<std::size_t> m_Sections;
+    IniSectionIndex m_Index;
 };

@@ -1,8 +1,11 @@
 #include "platform/IniDocument.h"
 
+#include "platform/Cp1252.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -14,6 +17,16 @@ std::string ReadBytes(const fs::path& p) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Every section with its keys and values as the document reads them.
+std::string Contents(const IniDocument& doc) {
+    std::string out;
+    for (const std::string& section : doc.SectionNames()) {
+        out += "[" + section + "]";
+        for (const std::string& key : doc.KeyNames(section)) out += key + "=" + doc.Get(section, key).value_or("?") + ";";
+    }
+    return out;
 }
 
 }  // namespace
@@ -28,6 +41,28 @@ TEST(IniDocument, LooksUpSectionsAndKeysRegardlessOfCaseFirstMatchWins) {
     EXPECT_TRUE(doc.HasSection("ALPHA"));
     EXPECT_EQ(doc.SectionNames(), (std::vector<std::string>{"Alpha", "ALPHA", "\xC3\x84rger"}));
     EXPECT_EQ(doc.KeyNames("alpha"), (std::vector<std::string>{"Key", "key"}));
+}
+
+TEST(IniDocument, SectionNamesMatchWhateverTheCaseOfEachLetterThatFolds) {
+    // Every letter of Windows-1252 that has a lower case, as the file's
+    // section names (each a prefix of them all), and the same in lower case
+    // as the names asked for.
+    std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\x8A\x8C\x8E\x9F";
+    std::string lower = "abcdefghijklmnopqrstuvwxyz\x9A\x9C\x9E\xFF";
+    for (int c = 0xC0; c <= 0xDE; ++c)
+        if (c != 0xD7) {
+            upper += static_cast<char>(c);
+            lower += static_cast<char>(c + 0x20);
+        }
+    std::string file;
+    for (std::size_t length = 1; length <= upper.size(); ++length)
+        file.append("[").append(upper, 0, length).append("]\r\nK=").append(std::to_string(length)).append("\r\n");
+    file += "[@^\xD7]\r\nK=not a letter\r\n";
+    const IniDocument doc = IniDocument::Parse(file);
+    for (std::size_t length = 1; length <= lower.size(); ++length)
+        EXPECT_EQ(doc.Get(Cp1252::ToUtf8(lower.substr(0, length)), "K"), std::to_string(length)) << length;
+    // These differ from "@^\xD7" as lower case letters from upper case ones, but are none.
+    EXPECT_EQ(doc.Get(Cp1252::ToUtf8("`~\xF7"), "K"), std::nullopt);
 }
 
 TEST(IniDocument, TrimsNamesAndValuesAndReadsLfAlone) {
@@ -155,6 +190,56 @@ TEST(IniDocument, FindsTheFirstSectionOfANameAmongManyThroughEveryChange) {
     EXPECT_EQ(copy.Get("S 8998", "K"), "8998");
     EXPECT_EQ(copy.Get("New", "K"), std::nullopt);
     EXPECT_EQ(IniDocument().Get("S 1", "K"), std::nullopt);
+}
+
+TEST(IniDocument, EachChangeLeavesTheSectionsAfterItAsTheyWere) {
+    // LF and CR LF mixed, and no line end after the last line.
+    IniDocument doc = IniDocument::Parse("; head\n[One]\r\nA=1\nfree\r\n[Two]\nB=2\n[Three]\r\nC=3");
+    const struct {
+        const char* What;
+        std::function<void(IniDocument&)> Change;
+        const char* Contents;
+    } steps[] = {
+        {"a longer value", [](IniDocument& d) { d.Set("One", "A", "a longer value"); },
+         "[One]A=a longer value;[Two]B=2;[Three]C=3;"},
+        {"a shorter value", [](IniDocument& d) { d.Set("one", "a", ""); }, "[One]A=;[Two]B=2;[Three]C=3;"},
+        {"a value on an LF line", [](IniDocument& d) { d.Set("Two", "B", "22"); }, "[One]A=;[Two]B=22;[Three]C=3;"},
+        {"a key added in the middle", [](IniDocument& d) { d.Set("Two", "New", "n"); },
+         "[One]A=;[Two]B=22;New=n;[Three]C=3;"},
+        {"a key added after the last line", [](IniDocument& d) { d.Set("Three", "D", "4"); },
+         "[One]A=;[Two]B=22;New=n;[Three]C=3;D=4;"},
+        {"a key removed", [](IniDocument& d) { d.DeleteKey("One", "A"); }, "[One][Two]B=22;New=n;[Three]C=3;D=4;"},
+        {"a section appended", [](IniDocument& d) { d.Set("Four", "E", "5"); },
+         "[One][Two]B=22;New=n;[Three]C=3;D=4;[Four]E=5;"},
+        {"a section removed", [](IniDocument& d) { d.DeleteSection("Two"); }, "[One][Three]C=3;D=4;[Four]E=5;"},
+        {"a key added to an appended section", [](IniDocument& d) { d.Set("four", "F", "6"); },
+         "[One][Three]C=3;D=4;[Four]E=5;F=6;"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Change(doc);
+        EXPECT_EQ(Contents(doc), step.Contents);
+        EXPECT_EQ(Contents(IniDocument::Parse(doc.FileBytes())), step.Contents);  // what the file will say
+    }
+    EXPECT_EQ(doc.FileBytes(), "; head\r\n[One]\r\nfree\r\n[Three]\r\nC=3\r\nD=4\r\n[Four]\r\nE=5\r\nF=6\r\n");
+}
+
+TEST(IniDocument, KnowsASectionNamedExactlySoAfterOthersOfTheNameInOtherCase) {
+    const struct {
+        const char* File;
+        bool Exactly;
+    } cases[] = {
+        {"[Task Table]\r\n", true},
+        {"[TASK TABLE]\r\n[Other]\r\n[Task Table]\r\n", true},  // not the first of its name
+        {"[  Task Table ]\r\n", true},
+        {"[task table]\r\n[TASK TABLE]\r\n", false},
+        {"[Task Tables]\r\n", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        EXPECT_EQ(IniDocument::Parse(c.File).HasSectionNamedExactly("Task Table"), c.Exactly);
+    }
 }
 
 TEST(IniDocument, ReadsAndWritesFiles) {
