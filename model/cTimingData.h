@@ -59,6 +59,19 @@ public:
     // Validates the trace against the PerfID table.
     void Refresh();
 
+    // For loaders that decode many states at once into the emptied trace, in
+    // place of Add: Extend makes room for Count more states and gives the
+    // places of their values and absolute times, to be filled in any order,
+    // on any thread; Keep then keeps the first Count states (no more than
+    // there are). Afterwards the running time is the last state's time, as
+    // after Add.
+    struct Places {
+        std::int32_t* Data;
+        double* Time;
+    };
+    Places Extend(std::size_t Count);
+    void Keep(std::size_t Count);
+
     bool IsDirty() const { return m_IsDirty; }
     // Changes with every Clear and Refresh, to a number no trace has had
     // before: caches of the validated states compare it. (Add leaves the

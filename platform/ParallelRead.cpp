@@ -1,0 +1,41 @@
+#include "platform/ParallelRead.h"
+
+#include "platform/ParallelChunks.h"
+
+#include <cerrno>
+#include <vector>
+
+#include <unistd.h>
+
+bool ReadInParallel(int Fd, char* Out, std::size_t Size, std::size_t& Got, ParallelChunks& Workers) {
+    constexpr std::size_t MinPiece = 1 << 20;
+    struct Piece {
+        std::size_t End = 0;  // where the bytes read from its start end
+        bool Whole = false;
+        int Error = 0;
+    };
+    std::vector<Piece> pieces(ParallelChunks::CountFor(Size, MinPiece));
+    Workers.ForEach(Size, MinPiece, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+        Piece& piece = pieces[chunk];
+        std::size_t at = begin;
+        while (at < end) {
+            const ssize_t n = ::pread(Fd, Out + at, end - at, static_cast<off_t>(at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) piece.Error = errno;
+            if (n <= 0) break;
+            at += static_cast<std::size_t>(n);
+        }
+        piece.End = at;
+        piece.Whole = at == end;
+    });
+    Got = 0;
+    for (const Piece& piece : pieces) {
+        if (piece.Error != 0) {
+            errno = piece.Error;
+            return false;
+        }
+        Got = piece.End;
+        if (!piece.Whole) break;
+    }
+    return true;
+}
