@@ -44,6 +44,16 @@ void cErrorLog::Add(std::int32_t Key, std::int32_t TypeOfError, std::string Mess
     ++m_NumberOfEntries;
 }
 
+void cErrorLog::CountMore(std::int32_t TypeOfError, std::int64_t Times) {
+    const auto times = static_cast<std::int32_t>(Times);
+    switch (TypeOfError) {
+    case ErrorType::Error: m_ErrorCount += times; break;
+    case ErrorType::Warning: m_WarningCount += times; break;
+    case ErrorType::Information: m_InfoCount += times; break;
+    default: break;
+    }
+}
+
 bool cErrorLog::Export(const std::string& Filename) {
     AtomicFile file(Filename);
     if (file.IsOpen()) {

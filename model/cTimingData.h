@@ -12,7 +12,6 @@
 class Desktop;
 class ParallelChunks;
 class cPerfIDData;
-class cStack;
 
 // The edge kinds of a state; AnyEdge only as a search argument.
 struct EdgeType {
@@ -196,18 +195,38 @@ private:
     const StateLinks& Links(std::int32_t Index) const;
     std::int32_t ChainLink(std::int32_t Index, Chain chain, bool Next) const;
     std::int32_t FarTarget(std::int32_t Index, std::uint8_t Link) const;
-    void Link(std::int32_t From, std::int32_t To, Chain chain);
+    // Links From to the later state To in the chain; a far link goes to Far.
+    void Link(std::int32_t From, std::int32_t To, Chain chain, std::vector<FarLink>& Far);
     std::int32_t SearchStart(double Time) const;
     std::int32_t FirstInGroupFrom(std::int32_t PerfID, std::int32_t From) const;
     using PerfIDSet = std::array<bool, 65>;
     std::int32_t FirstValidFrom(std::int32_t Start, const PerfIDSet& Accept) const;
-    void Validate(cStack& stack);
+    // Validation (cTimingData_Refresh.cpp): the states are matched and linked
+    // in chunks on worker threads, the chunks' chains joined in order, the
+    // nesting followed in one pass, and the findings logged in state order.
+    void Validate();
     void ShowSummary();
-    // Valid states of each PerfID, per chunk of the trace as Classify cut it.
-    using GroupCounts = std::vector<std::array<std::int32_t, PerfIDSlots>>;
+    struct Finding;
+    struct Findings;
+    struct ChunkChains;
+    using PerfIDFlags = std::array<bool, PerfIDSlots>;
     static constexpr std::size_t MinChunk = 1 << 18;
-    GroupCounts Classify(const std::array<bool, PerfIDSlots>& OnThread, ParallelChunks& Workers);
-    void BuildGroups(const GroupCounts& Counts, ParallelChunks& Workers);
+    // The nesting of a state in one byte: before FollowNesting its PerfID and
+    // edge (NotOnThread for states off the execution thread), after it the
+    // running PerfID and the idle flag.
+    static constexpr std::uint8_t NestRising = 0x40;
+    static constexpr std::uint8_t NestIdle = 0x40;
+    static constexpr std::uint8_t NotOnThread = 0x80;
+    std::vector<ChunkChains> LinkChunks(const PerfIDFlags& OnThread, const PerfIDFlags& CalcCpu,
+                                        std::uint8_t* Nesting, ParallelChunks& Workers);
+    void LinkChunk(std::size_t Begin, std::size_t End, const PerfIDFlags& OnThread, const PerfIDFlags& CalcCpu,
+                   std::uint8_t* Nesting, ChunkChains& Chunk);
+    Findings JoinChunks(std::vector<ChunkChains>& Chunks, const PerfIDFlags& CalcCpu);
+    static Findings FollowNesting(std::uint8_t* Nesting, std::size_t Count);
+    void LogFindings(const std::vector<ChunkChains>& Chunks, const Findings& Joins, const Findings& Nesting,
+                     const PerfIDFlags& CalcCpu, ParallelChunks& Workers);
+    void StoreRunningAndGroups(const std::vector<ChunkChains>& Chunks, const std::uint8_t* Nesting,
+                               ParallelChunks& Workers);
     void Changed();
 
     cPerfIDData* m_PerfIDData;
