@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LargeArray.h"
+#include "platform/TextParts.h"
 
 #include <cstdint>
 #include <string>
@@ -20,13 +21,7 @@ class ParallelChunks;
 // one turns up, the parts are cut and counted again at CR LF.
 class ListingText {
 public:
-    // Whole lines, each with its separator (the last line of the file may
-    // have none); FirstLine is the 0-based index of its first line.
-    struct Part {
-        std::string_view Text;
-        std::int64_t FirstLine = 0;
-        std::int64_t Lines = 0;
-    };
+    using Part = TextPart;
 
     // False with the system's reason when the file cannot be opened or read.
     bool Read(const std::string& Filename, std::string& Description, ParallelChunks& Workers);
@@ -38,16 +33,12 @@ public:
     // Gives the memory back; no part is left.
     void Release();
 
-    // Where the next line of a part's Text starts at At: the line (without
-    // its separator) and the start of the one after it.
-    std::string_view LineAt(std::string_view Text, std::size_t& At) const;
+    // The line of a part's Text that starts at At; At moves to the next.
+    std::string_view LineAt(std::string_view Text, std::size_t& At) const { return ::LineAt(Text, m_Separator, At); }
 
 private:
     std::string_view Bytes() const { return {m_Bytes.data(), m_Bytes.size()}; }
     bool ReadFile(const std::string& Filename, std::string& Description, ParallelChunks& Workers);
-    // Cuts the parts at the separator and counts their lines; false when the
-    // separator is LF and a CR LF turned up.
-    bool CutAndCount(ParallelChunks& Workers);
 
     LargeArray<char> m_Bytes;
     std::string_view m_Separator;

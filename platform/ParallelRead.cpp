@@ -39,3 +39,20 @@ bool ReadInParallel(int Fd, char* Out, std::size_t Size, std::size_t& Got, Paral
     }
     return true;
 }
+
+bool ReadAllInParallel(int Fd, std::size_t Size, LargeArray<char>& Bytes, ParallelChunks& Workers) {
+    std::size_t got = 0;
+    Bytes.ResizeForOverwrite(Size);
+    bool ok = ReadInParallel(Fd, Bytes.data(), Size, got, Workers);
+    // The rest of a file that grew since, or that has no size of its own.
+    while (ok && got == Bytes.size()) {
+        Bytes.ResizeForOverwrite(got + (1 << 20));
+        const ssize_t n = ::pread(Fd, Bytes.data() + got, Bytes.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n >= 0;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    Bytes.resize(got);
+    return ok;
+}

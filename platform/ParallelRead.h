@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LargeArray.h"
+
 #include <cstddef>
 
 class ParallelChunks;
@@ -10,3 +12,8 @@ class ParallelChunks;
 // read from the start without a gap (fewer than Size when the file is
 // shorter). False, with errno set, when a read failed.
 bool ReadInParallel(int Fd, char* Out, std::size_t Size, std::size_t& Got, ParallelChunks& Workers);
+
+// Reads all of the open file Fd into Bytes: the Size bytes it had when it was
+// opened with ReadInParallel, then whatever follows them. False, with errno
+// set, when a read failed; Bytes then holds what was read.
+bool ReadAllInParallel(int Fd, std::size_t Size, LargeArray<char>& Bytes, ParallelChunks& Workers);
