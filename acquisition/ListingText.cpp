@@ -1,5 +1,6 @@
 #include "acquisition/ListingText.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/ParallelChunks.h"
 #include "platform/ParallelRead.h"
 
@@ -8,25 +9,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr std::size_t PartSize = 4 << 20;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_Fd(fd) {}
-    ~FileDescriptor() {
-        if (m_Fd >= 0) ::close(m_Fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_Fd; }
-
-private:
-    int m_Fd;
-};
 
 }  // namespace
 
