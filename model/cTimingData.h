@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/StackDepthMap.h"
 #include "model/cErrorLog.h"
 #include "platform/LargeArray.h"
 
@@ -222,7 +223,15 @@ private:
     void LinkChunk(std::size_t Begin, std::size_t End, const PerfIDFlags& OnThread, const PerfIDFlags& CalcCpu,
                    std::uint8_t* Nesting, ChunkChains& Chunk);
     Findings JoinChunks(std::vector<ChunkChains>& Chunks, const PerfIDFlags& CalcCpu);
-    static Findings FollowNesting(std::uint8_t* Nesting, std::size_t Count);
+    // The nesting, in cTimingData_Nesting.cpp: with each chunk's depth map
+    // the depth at the start of every chunk is known, then what each chunk
+    // leaves of the stack, then the stack at the start of every chunk, which
+    // each chunk then follows on its own.
+    using NestingStack = std::vector<std::uint8_t>;  // PerfIDs from the bottom
+    struct Leftover;
+    Findings FollowNesting(std::uint8_t* Nesting, const std::vector<StackDepthMap>& Maps, ParallelChunks& Workers);
+    static Leftover LeftoverOf(const std::uint8_t* Nesting, std::size_t Begin, std::size_t End, std::int64_t Depth);
+    static Findings NestChunk(std::uint8_t* Nesting, std::size_t Begin, std::size_t End, const NestingStack& Stack);
     void LogFindings(const std::vector<ChunkChains>& Chunks, const Findings& Joins, const Findings& Nesting,
                      const PerfIDFlags& CalcCpu, ParallelChunks& Workers);
     void StoreRunningAndGroups(const std::vector<ChunkChains>& Chunks, const std::uint8_t* Nesting,

@@ -1,6 +1,7 @@
 // Validation in chunks on worker threads: matching, linking, nesting and
 // the findings in state order.
 #include "model/cTimingData.h"
+#include "model/cTimingData_Findings.h"
 
 #include "model/Module1.h"
 #include "model/NumberFormat.h"
@@ -60,30 +61,6 @@ private:
 
 }  // namespace
 
-// A message of the validation: its state, what was found and, for an invalid
-// falling edge, the PerfID on top of the stack.
-struct cTimingData::Finding {
-    enum Kind : std::uint8_t { NoMatch, DuplicateEdge, InvalidFallingEdge };  // in the order of one state's
-    std::int32_t State;
-    Kind What;
-    std::uint8_t Top;
-    bool operator<(const Finding& other) const {
-        return State != other.State ? State < other.State : What < other.What;
-    }
-};
-
-// Findings in state order: the first ones, as many as the log keeps, and the
-// count of all by type.
-struct cTimingData::Findings {
-    std::vector<Finding> Kept;
-    std::int64_t Errors = 0;
-    std::int64_t Warnings = 0;
-    void Add(Finding finding, bool error) {
-        (error ? Errors : Warnings)++;
-        if (Kept.size() < static_cast<std::size_t>(cErrorLog::MaxErrorLogEntries)) Kept.push_back(finding);
-    }
-};
-
 // What one chunk of the states links by itself: the ends and counts of its
 // part of each chain, its far links and its findings. Each PerfID's first
 // state in the chunk is still to be checked against the state before it.
@@ -98,6 +75,7 @@ struct cTimingData::ChunkChains {
     Ends ExecThread;
     std::vector<FarLink> FarLinks;
     Findings Found;
+    StackDepthMap Depth;  // of the nesting stack over the chunk's execution-thread states
 };
 
 void cTimingData::Validate() {
@@ -120,7 +98,9 @@ void cTimingData::Validate() {
     nestings.ResizeForOverwrite(static_cast<std::size_t>(n));
     std::vector<ChunkChains> chunks = LinkChunks(onThread, calcCpu, nestings.data(), workers);
     const Findings joins = JoinChunks(chunks, calcCpu);
-    const Findings nesting = FollowNesting(nestings.data(), nestings.size());
+    std::vector<StackDepthMap> depths;
+    for (const ChunkChains& chunk : chunks) depths.push_back(chunk.Depth);
+    const Findings nesting = FollowNesting(nestings.data(), depths, workers);
     LogFindings(chunks, joins, nesting, calcCpu, workers);
     for (const ChunkChains& chunk : chunks)
         m_FarLinks.insert(m_FarLinks.end(), chunk.FarLinks.begin(), chunk.FarLinks.end());
@@ -191,6 +171,10 @@ void cTimingData::LinkChunk(std::size_t Begin, std::size_t End, const PerfIDFlag
         if (!OnThread[p]) continue;
         append(i, ByExecThread, Chunk.ExecThread);
         Nesting[at] = static_cast<std::uint8_t>(p | (rising ? NestRising : 0));
+        if (rising)
+            Chunk.Depth.Push(cStack::MaxStackDepth);
+        else
+            Chunk.Depth.Pop();
     }
 }
 
@@ -237,49 +221,6 @@ cTimingData::Findings cTimingData::JoinChunks(std::vector<ChunkChains>& Chunks, 
     m_LastStateByExecThread = execThread.Last;
     m_ExecThreadStateCount = execThread.Count;
     return joins;
-}
-
-// Who holds the processor after each execution-thread state, and was it idle
-// before it: the nesting of entries and exits in trace order, on a stack of
-// at most cStack::MaxStackDepth entries (an entry beyond is not pushed, so its
-// exit is reported). Written without a branch per state, which the random
-// order of entries and exits would make a guess.
-cTimingData::Findings cTimingData::FollowNesting(std::uint8_t* Nesting, std::size_t Count) {
-    // Each invalid falling edge is written ahead into the next free place and
-    // kept by moving on past it.
-    constexpr auto room = static_cast<std::uint32_t>(cErrorLog::MaxErrorLogEntries);
-    Findings nesting;
-    nesting.Kept.resize(room + 1);
-    Finding* const places = nesting.Kept.data();  // locals: the bytes written below may alias any field
-    std::uint32_t kept = 0;
-    std::int64_t errors = 0;
-    // open[1] to open[depth] are the PerfIDs on the stack; the place above
-    // the top is written ahead of every push.
-    std::array<std::uint8_t, cStack::MaxStackDepth + 2> open{};
-    std::int32_t depth = 0;
-    for (std::size_t at = 0; at < Count; ++at) {
-        // Flags as 0 or 1, joined with bitwise operators.
-        const std::uint32_t state = Nesting[at];
-        const std::uint32_t onThread = (state & NotOnThread) == 0;
-        const std::uint32_t rising = onThread & ((state & NestRising) != 0);
-        const std::uint32_t empty = depth == 0;
-        const std::uint32_t pop = onThread & (rising ^ 1) & (empty ^ 1);
-        const std::uint32_t p = state & ~std::uint32_t{NestRising | NotOnThread};
-        const std::uint32_t mismatch = pop & (open[depth] != p);
-        places[kept] = {static_cast<std::int32_t>(at), Finding::InvalidFallingEdge, open[depth]};
-        kept += mismatch & (kept < room);
-        errors += mismatch;
-        open[depth + 1] = static_cast<std::uint8_t>(p);
-        depth += static_cast<std::int32_t>(rising & (depth < cStack::MaxStackDepth)) - static_cast<std::int32_t>(pop);
-        // The PerfID itself after an entry or on an empty stack, else the top.
-        const std::uint32_t top = open[depth];
-        const std::uint32_t own = rising | (depth == 0);
-        const std::uint32_t running = top ^ ((top ^ p) & (0u - own));
-        Nesting[at] = static_cast<std::uint8_t>(running | (empty * NestIdle));
-    }
-    nesting.Kept.resize(kept);
-    nesting.Errors = errors;
-    return nesting;
 }
 
 // The findings of the chunks, of their joins and of the nesting, merged in

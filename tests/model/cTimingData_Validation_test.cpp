@@ -153,17 +153,20 @@ protected:
 // 2.4 million states: validated in eight parts. Faults of every kind, a
 // value shared by two PerfIDs, PerfIDs hidden, off the execution thread or
 // met only near both ends of the trace (so its links span every part), and
-// nesting that goes on across the parts.
+// nesting that goes on across the parts, deeper than the stack holds right
+// where the parts meet too.
 TEST_F(LongTraceValidation, GivesWhatTheRulesGiveStateByState) {
     struct Case {
         double FaultRate;
         bool AutoHide;
         std::int32_t MaxDepth;
+        bool DeepAtTheSeams;
     };
     const Case cases[] = {
-        {0.0005, true, 6},
-        {0.03, false, 12},  // more findings than the log keeps
-        {0.0, true, 70},    // deeper than the stack
+        {0.0005, true, 6, false},
+        {0.03, false, 12, false},  // more findings than the log keeps
+        {0.0, true, 70, false},    // deeper than the stack
+        {0.0, true, 6, true},
     };
     std::uint64_t seed = 1;
     for (const Case& c : cases) {
@@ -189,6 +192,13 @@ TEST_F(LongTraceValidation, GivesWhatTheRulesGiveStateByState) {
         states[3].data = 0x7000;
         states[spec.States - 3].data = 0x7001;
         states[spec.States - 2].data = 0x7001;  // a duplicate edge, far from its first state
+        // An entry of PerfID 2, then 70 of PerfID 1 up to each place where
+        // the parts meet (the stack holds 64), then 60 exits.
+        for (std::int32_t seam = 300000; c.DeepAtTheSeams && seam < spec.States; seam += 300000) {
+            states[seam - 71].data = table.EntryID(2);
+            for (std::int32_t i = seam - 70; i < seam; ++i) states[i].data = table.EntryID(1);
+            for (std::int32_t i = seam; i < seam + 60; ++i) states[i].data = table.ExitID(1);
+        }
         TraceGenerator::AddTo(trace, states);
         const cPerfIDData before(table);
         ExpectAsTheRulesSay(before, trace);
