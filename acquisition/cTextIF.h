@@ -83,7 +83,8 @@ private:
     // its description is added as an Error entry and the road goes on.
     void Import(const std::string& Filename, LogFileRule rule,
                 const std::function<void(cErrorLog& ImportLog)>& decode);
-    void RefreshTrace();
+    // Refresh, with any failure of it shown in a box.
+    void RefreshTrace(const std::function<void()>& BeforeSummary = {});
 
     // ---- Binary performance logs (cTextIF_PerfLog.cpp) ----
 

@@ -38,6 +38,10 @@ public:
     // replacing the file. A file that cannot be written is reported in an
     // "Open File" box and false is returned; the old file then stays.
     bool Export(const std::string& Filename);
+    // The same without the box: the box's text when the file could not be
+    // written, else empty. Touches nothing but the file: may run on another
+    // thread while nothing changes the log.
+    std::string Write(const std::string& Filename) const;
 
     // "ERROR  ", "WARNING", "INFO   " or "?      ".
     static std::string ErrorTypeDesc(std::int32_t Value);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -56,8 +57,9 @@ public:
     // Appends a state. TimeFormat 0: TimeInUs is absolute; any other value:
     // TimeInUs is the difference to the previous state.
     void Add(std::int32_t data, double TimeInUs, std::int32_t TimeFormat);
-    // Validates the trace against the PerfID table.
-    void Refresh();
+    // Validates the trace against the PerfID table. BeforeSummary, when
+    // given, runs once the states are validated, before the summary box.
+    void Refresh(const std::function<void()>& BeforeSummary = {});
 
     // For loaders that decode many states at once into the emptied trace, in
     // place of Add: Extend makes room for Count more states and gives the

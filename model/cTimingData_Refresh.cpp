@@ -5,16 +5,16 @@
 
 #include <string>
 
-void cTimingData::Refresh() {
+void cTimingData::Refresh(const std::function<void()>& BeforeSummary) {
     Changed();
     m_ErrorLog.Clear();
     const std::int32_t n = NumberOfStates();
-    if (n == 0) return;
-    {
+    if (n > 0) {
         BusyPointer busy(*m_Desktop);
         Validate();
     }
-    ShowSummary();
+    if (BeforeSummary) BeforeSummary();
+    if (n > 0) ShowSummary();
 }
 
 void cTimingData::ShowSummary() {

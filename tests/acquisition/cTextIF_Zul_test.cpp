@@ -421,6 +421,20 @@ TEST_F(PerfLogImport, TheLogIsWrittenBeforeTheBoxThatPointsToIt) {
     EXPECT_EQ(desktop.LogExisted, std::vector<bool>{true});
 }
 
+// Without import errors the log is written while the trace is validated: it
+// is on disk before the validation's box.
+TEST_F(PerfLogImport, TheLogIsOnDiskBeforeTheValidationsBox) {
+    LogCheckingDesktop desktop(LogPath());
+    cPerfIDData table(desktop);
+    cTimingData trace(table, desktop);
+    cTextIF importer(trace, m_Notes, desktop);
+    importer.ImportZUL(Save(WorkedExample(Kind::Zul)));
+    ASSERT_EQ(desktop.Boxes.size(), 1u);
+    EXPECT_EQ(desktop.Boxes[0].Title, "Timing Data Error");
+    EXPECT_EQ(desktop.LogExisted, std::vector<bool>{true});
+    EXPECT_EQ(LogMessages().size(), 19u);
+}
+
 TEST_F(PerfLogImport, ALogThatCannotBeWrittenIsReportedAndTheImportGoesOn) {
     const std::string path = Save(WorkedExample(Kind::Zul));
     ProgramFolder::SetPath(m_Folder / "no such folder");
