@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -62,19 +61,16 @@ void ListingReader::ReadPlainLines(const ListingText& Text, ParallelChunks& Work
     const std::size_t before = static_cast<std::size_t>(m_TimingData.NumberOfStates());
     const cTimingData::Places places = m_TimingData.Extend(static_cast<std::size_t>(Text.LineCount()));
     std::vector<std::vector<OtherLine>> others(parts.size());
-    std::atomic<std::size_t> next{0};
-    Workers.ForEach(parts.size(), 1, [&](std::size_t, std::size_t, std::size_t) {
-        for (std::size_t p; (p = next++) < parts.size();) {
-            const ListingText::Part& part = parts[p];
-            std::size_t at = 0;
-            for (std::int64_t index = part.FirstLine; at < part.Text.size(); ++index) {
-                const std::string_view line = Text.LineAt(part.Text, at);
-                if (const auto plain = PlainListingLine::Read(line)) {
-                    places.Data[index] = plain->Value;
-                    places.Time[index] = plain->TimeInUs;
-                } else {
-                    others[p].push_back({index, line});
-                }
+    Workers.ForEachPiece(parts.size(), [&](std::size_t p, std::size_t) {
+        const ListingText::Part& part = parts[p];
+        std::size_t at = 0;
+        for (std::int64_t index = part.FirstLine; at < part.Text.size(); ++index) {
+            const std::string_view line = Text.LineAt(part.Text, at);
+            if (const auto plain = PlainListingLine::Read(line)) {
+                places.Data[index] = plain->Value;
+                places.Time[index] = plain->TimeInUs;
+            } else {
+                others[p].push_back({index, line});
             }
         }
     });

@@ -11,7 +11,6 @@
 #include "platform/ParallelChunks.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -103,45 +102,44 @@ void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingRea
     std::vector<EntryLine> lines(static_cast<std::size_t>(logged ? std::min(room, Count) : 0));
     const cTimingData::Places places = m_TimingData.Extend(static_cast<std::size_t>(Count));
     FirstFailure failure(Count);
-    std::atomic<std::int64_t> nextBlock{0};
     const std::int64_t blocks = (Count + BlockEntries - 1) / BlockEntries;
     ParallelChunks workers;
-    workers.ForEach(static_cast<std::size_t>(blocks), 1, [&](std::size_t, std::size_t, std::size_t) {
-        std::vector<PerfLogEntry> entries(static_cast<std::size_t>(std::min(Count, BlockEntries)));
-        for (std::int64_t block; (block = nextBlock++) < blocks;) {
-            const std::int64_t from = block * BlockEntries;
-            const std::int64_t to = std::min(Count, from + BlockEntries);
-            std::int64_t w = from;
-            try {
-                // The block's entries up to the end of the ring, then from its start.
-                const std::int64_t first = (DataStart + from) % Count;
-                const std::int64_t beforeEnd = std::min(to - from, Count - first);
-                Read(first, static_cast<std::size_t>(beforeEnd), entries.data());
-                if (beforeEnd < to - from)
-                    Read(0, static_cast<std::size_t>(to - from - beforeEnd), entries.data() + beforeEnd);
-                for (; w < to; ++w) {
-                    const PerfLogEntry& entry = entries[static_cast<std::size_t>(w - from)];
-                    const std::int64_t u = word(entry.U32);
-                    const std::int64_t l = word(entry.L32);
-                    const std::int64_t wraps = u - base;
-                    if (Timing.SignedWords && (wraps < std::numeric_limits<std::int32_t>::min() ||
-                                               wraps > std::numeric_limits<std::int32_t>::max()))
-                        throw OverflowError("Overflow");
-                    const double t = Timing.ToMicroseconds(static_cast<double>(l) +
-                                                           static_cast<double>(wraps) * Timing.Rollover);
-                    if (!std::isfinite(t)) throw ImportFailure("Entry Time Is Not A Finite Number");
-                    places.Data[w] = static_cast<std::int32_t>(entry.Marker);
-                    places.Time[w] = t;
-                    if (w < static_cast<std::int64_t>(lines.size())) {
-                        EntryLine& line = lines[static_cast<std::size_t>(w)];
-                        line.Marker = entry.Marker;
-                        line.U = u;
-                        line.L = l;
-                    }
+    std::vector<std::vector<PerfLogEntry>> buffers(ParallelChunks::CountFor(static_cast<std::size_t>(blocks), 1));
+    workers.ForEachPiece(static_cast<std::size_t>(blocks), [&](std::size_t block, std::size_t runner) {
+        std::vector<PerfLogEntry>& entries = buffers[runner];
+        entries.resize(static_cast<std::size_t>(std::min(Count, BlockEntries)));
+        const std::int64_t from = static_cast<std::int64_t>(block) * BlockEntries;
+        const std::int64_t to = std::min(Count, from + BlockEntries);
+        std::int64_t w = from;
+        try {
+            // The block's entries up to the end of the ring, then from its start.
+            const std::int64_t first = (DataStart + from) % Count;
+            const std::int64_t beforeEnd = std::min(to - from, Count - first);
+            Read(first, static_cast<std::size_t>(beforeEnd), entries.data());
+            if (beforeEnd < to - from)
+                Read(0, static_cast<std::size_t>(to - from - beforeEnd), entries.data() + beforeEnd);
+            for (; w < to; ++w) {
+                const PerfLogEntry& entry = entries[static_cast<std::size_t>(w - from)];
+                const std::int64_t u = word(entry.U32);
+                const std::int64_t l = word(entry.L32);
+                const std::int64_t wraps = u - base;
+                if (Timing.SignedWords && (wraps < std::numeric_limits<std::int32_t>::min() ||
+                                           wraps > std::numeric_limits<std::int32_t>::max()))
+                    throw OverflowError("Overflow");
+                const double t = Timing.ToMicroseconds(static_cast<double>(l) +
+                                                       static_cast<double>(wraps) * Timing.Rollover);
+                if (!std::isfinite(t)) throw ImportFailure("Entry Time Is Not A Finite Number");
+                places.Data[w] = static_cast<std::int32_t>(entry.Marker);
+                places.Time[w] = t;
+                if (w < static_cast<std::int64_t>(lines.size())) {
+                    EntryLine& line = lines[static_cast<std::size_t>(w)];
+                    line.Marker = entry.Marker;
+                    line.U = u;
+                    line.L = l;
                 }
-            } catch (...) {
-                failure.Note(w, std::current_exception());
             }
+        } catch (...) {
+            failure.Note(w, std::current_exception());
         }
     });
 

@@ -17,7 +17,6 @@
 #include "platform/TextParts.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -250,19 +249,14 @@ bool ReadStates(const Blocks& blocks, cTimingData& trace, std::string& reason, P
     const std::int64_t whole = std::min(*count, (parts.back().FirstLine + parts.back().Lines) / 2);
     const cTimingData::Places places = trace.Extend(static_cast<std::size_t>(whole));
     std::vector<std::int64_t> firstBad(parts.size(), 2 * whole);
-    std::atomic<std::size_t> next{0};
-    workers.ForEach(parts.size(), 1, [&](std::size_t, std::size_t, std::size_t) {
-        for (std::size_t p; (p = next++) < parts.size();) {
-            const TextPart& part = parts[p];
-            LineReader partLines(part.Text, 0);
-            std::string_view text;
-            for (std::int64_t i = part.FirstLine; i < 2 * whole && partLines.Next(text);) {
-                const bool read = i % 2 == 0 ? ParseValue(text, places.Data[i / 2]) : ParseTime(text, places.Time[i / 2]);
-                if (!read) {
-                    firstBad[p] = i;
-                    break;
-                }
-                ++i;
+    workers.ForEachPiece(parts.size(), [&](std::size_t p, std::size_t) {
+        LineReader partLines(parts[p].Text, 0);
+        std::string_view text;
+        for (std::int64_t i = parts[p].FirstLine; i < 2 * whole && partLines.Next(text); ++i) {
+            const bool read = i % 2 == 0 ? ParseValue(text, places.Data[i / 2]) : ParseTime(text, places.Time[i / 2]);
+            if (!read) {
+                firstBad[p] = i;
+                break;
             }
         }
     });

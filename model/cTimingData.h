@@ -4,6 +4,7 @@
 #include "model/cErrorLog.h"
 #include "platform/LargeArray.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -213,7 +214,11 @@ private:
     struct Findings;
     struct ChunkChains;
     using PerfIDFlags = std::array<bool, PerfIDSlots>;
-    static constexpr std::size_t MinChunk = 1 << 18;
+    // The chunks of the validation: ChunkStates states each (the last
+    // fewer), handed to the worker threads one at a time.
+    static constexpr std::size_t ChunkStates = 1 << 17;
+    std::size_t ChunkCount() const { return std::max<std::size_t>(1, (m_Links.size() + ChunkStates - 1) / ChunkStates); }
+    void ForEachChunk(ParallelChunks& Workers, const std::function<void(std::size_t Chunk, std::size_t Begin, std::size_t End)>& Work) const;
     // The nesting of a state in one byte: before FollowNesting its PerfID and
     // edge (NotOnThread for states off the execution thread), after it the
     // running PerfID and the idle flag.

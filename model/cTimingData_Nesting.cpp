@@ -22,7 +22,7 @@ cTimingData::Findings cTimingData::FollowNesting(std::uint8_t* Nesting, const st
     std::vector<std::int64_t> depths(chunks, 0);
     for (std::size_t c = 1; c < chunks; ++c) depths[c] = Maps[c - 1](depths[c - 1]);
     std::vector<Leftover> leftovers(chunks);
-    Workers.ForEach(m_Links.size(), MinChunk, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    ForEachChunk(Workers, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
         leftovers[chunk] = LeftoverOf(Nesting, begin, end, depths[chunk]);
     });
     std::vector<NestingStack> stacks(chunks);
@@ -32,7 +32,7 @@ cTimingData::Findings cTimingData::FollowNesting(std::uint8_t* Nesting, const st
         stacks[c].insert(stacks[c].end(), leftovers[c - 1].Pushed.begin(), leftovers[c - 1].Pushed.end());
     }
     std::vector<Findings> found(chunks);
-    Workers.ForEach(m_Links.size(), MinChunk, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    ForEachChunk(Workers, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
         found[chunk] = NestChunk(Nesting, begin, end, stacks[chunk]);
     });
 

@@ -123,11 +123,19 @@ void cTimingData::Link(std::int32_t From, std::int32_t To, Chain chain, std::vec
     Far.push_back({To, PrevLinkOf(chain), From});
 }
 
+void cTimingData::ForEachChunk(ParallelChunks& Workers,
+                               const std::function<void(std::size_t Chunk, std::size_t Begin, std::size_t End)>& Work) const {
+    const std::size_t n = m_Links.size();
+    Workers.ForEachPiece(ChunkCount(), [&](std::size_t chunk, std::size_t) {
+        Work(chunk, chunk * ChunkStates, std::min(n, (chunk + 1) * ChunkStates));
+    });
+}
+
 std::vector<cTimingData::ChunkChains> cTimingData::LinkChunks(const PerfIDFlags& OnThread, const PerfIDFlags& CalcCpu,
                                                              std::uint8_t* Nesting, ParallelChunks& Workers) {
     const std::size_t n = m_Links.size();
-    std::vector<ChunkChains> chunks(ParallelChunks::CountFor(n, MinChunk));
-    Workers.ForEach(n, MinChunk, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    std::vector<ChunkChains> chunks(ChunkCount());
+    ForEachChunk(Workers, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
         LinkChunk(begin, end, OnThread, CalcCpu, Nesting, chunks[chunk]);
     });
     return chunks;
@@ -291,7 +299,7 @@ void cTimingData::StoreRunningAndGroups(const std::vector<ChunkChains>& Chunks, 
     }
     m_GroupStart[PerfIDSlots] = start;
     m_Groups.ResizeForOverwrite(static_cast<std::size_t>(start));
-    Workers.ForEach(m_Links.size(), MinChunk, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+    ForEachChunk(Workers, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
         std::array<std::int32_t, PerfIDSlots>& place = next[chunk];
         for (std::size_t i = begin; i < end; ++i) {
             StateLinks& state = m_Links[i];

@@ -1,6 +1,7 @@
 #include "platform/ParallelChunks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 
 namespace {
@@ -43,6 +44,13 @@ void ParallelChunks::ForEach(std::size_t Count, std::size_t MinChunk, const Work
     m_Work = nullptr;
     for (const std::exception_ptr& failure : m_Failures)
         if (failure) std::rethrow_exception(failure);
+}
+
+void ParallelChunks::ForEachPiece(std::size_t Count, const PieceWork& work) {
+    std::atomic<std::size_t> next{0};
+    ForEach(Count, 1, [&](std::size_t runner, std::size_t, std::size_t) {
+        for (std::size_t piece; (piece = next++) < Count;) work(piece, runner);
+    });
 }
 
 void ParallelChunks::RunChunks(std::unique_lock<std::mutex>& lock) {

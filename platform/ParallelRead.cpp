@@ -2,22 +2,24 @@
 
 #include "platform/ParallelChunks.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
 #include <unistd.h>
 
 bool ReadInParallel(int Fd, char* Out, std::size_t Size, std::size_t& Got, ParallelChunks& Workers) {
-    constexpr std::size_t MinPiece = 1 << 20;
+    constexpr std::size_t PieceSize = 4 << 20;
     struct Piece {
         std::size_t End = 0;  // where the bytes read from its start end
         bool Whole = false;
         int Error = 0;
     };
-    std::vector<Piece> pieces(ParallelChunks::CountFor(Size, MinPiece));
-    Workers.ForEach(Size, MinPiece, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
-        Piece& piece = pieces[chunk];
-        std::size_t at = begin;
+    std::vector<Piece> pieces(std::max<std::size_t>(1, (Size + PieceSize - 1) / PieceSize));
+    Workers.ForEachPiece(pieces.size(), [&](std::size_t p, std::size_t) {
+        Piece& piece = pieces[p];
+        const std::size_t end = std::min(Size, (p + 1) * PieceSize);
+        std::size_t at = p * PieceSize;
         while (at < end) {
             const ssize_t n = ::pread(Fd, Out + at, end - at, static_cast<off_t>(at));
             if (n < 0 && errno == EINTR) continue;

@@ -39,22 +39,19 @@ std::vector<TextPart> CutIntoParts(std::string_view Text, std::string_view Separ
     const char last = Separator.back();
     const bool crLf = Separator.size() == 2;
     std::atomic<bool> crBeforeLf{false};
-    std::atomic<std::size_t> next{0};
-    Workers.ForEach(parts.size(), 1, [&](std::size_t, std::size_t, std::size_t) {
-        for (std::size_t p; (p = next++) < parts.size();) {
-            const std::string_view text = parts[p].Text;
-            const char* const end = text.data() + text.size();
-            std::int64_t lines = 0;
-            bool cr = false;
-            for (const char* at = text.data();
-                 (at = static_cast<const char*>(std::memchr(at, last, static_cast<std::size_t>(end - at)))); ++at) {
-                const bool afterCr = at != Text.data() && at[-1] == '\r';
-                lines += !crLf || afterCr;
-                cr = cr || afterCr;
-            }
-            parts[p].Lines = lines;
-            if (cr && !crLf) crBeforeLf = true;
+    Workers.ForEachPiece(parts.size(), [&](std::size_t p, std::size_t) {
+        const std::string_view text = parts[p].Text;
+        const char* const end = text.data() + text.size();
+        std::int64_t lines = 0;
+        bool cr = false;
+        for (const char* at = text.data();
+             (at = static_cast<const char*>(std::memchr(at, last, static_cast<std::size_t>(end - at)))); ++at) {
+            const bool afterCr = at != Text.data() && at[-1] == '\r';
+            lines += !crLf || afterCr;
+            cr = cr || afterCr;
         }
+        parts[p].Lines = lines;
+        if (cr && !crLf) crBeforeLf = true;
     });
     if (CrBeforeLf) *CrBeforeLf = crBeforeLf;
 

@@ -150,7 +150,7 @@ protected:
     cTimingData trace{table, desktop};
 };
 
-// 2.4 million states: validated in eight parts. Faults of every kind, a
+// 2.4 million states: validated in many parts. Faults of every kind, a
 // value shared by two PerfIDs, PerfIDs hidden, off the execution thread or
 // met only near both ends of the trace (so its links span every part), and
 // nesting that goes on across the parts, deeper than the stack holds right
@@ -192,9 +192,9 @@ TEST_F(LongTraceValidation, GivesWhatTheRulesGiveStateByState) {
         states[3].data = 0x7000;
         states[spec.States - 3].data = 0x7001;
         states[spec.States - 2].data = 0x7001;  // a duplicate edge, far from its first state
-        // An entry of PerfID 2, then 70 of PerfID 1 up to each place where
-        // the parts meet (the stack holds 64), then 60 exits.
-        for (std::int32_t seam = 300000; c.DeepAtTheSeams && seam < spec.States; seam += 300000) {
+        // An entry of PerfID 2, then 70 of PerfID 1 up to every place where
+        // the parts may meet (the stack holds 64), then 60 exits.
+        for (std::int32_t seam = 65536; c.DeepAtTheSeams && seam < spec.States; seam += 65536) {
             states[seam - 71].data = table.EntryID(2);
             for (std::int32_t i = seam - 70; i < seam; ++i) states[i].data = table.EntryID(1);
             for (std::int32_t i = seam; i < seam + 60; ++i) states[i].data = table.ExitID(1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <vector>
 
@@ -44,6 +45,33 @@ TEST(ParallelChunks, RethrowsTheFirstChunksFailure) {
         EXPECT_STREQ(e.what(), "chunk 5");
     }
     EXPECT_EQ(done, (std::vector<int>{1, 1, 1, 1, 1, 0, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// Pieces are handed out one at a time: each runs once, and no two runs of
+// the same runner overlap, so each may use scratch space of its runner's.
+TEST(ParallelChunks, EachPieceRunsOnceAndARunnersPiecesOneAfterAnother) {
+    ParallelChunks workers;
+    for (const std::size_t count : {0u, 1u, 7u, 8u, 500u}) {
+        const std::size_t runners = ParallelChunks::CountFor(count, 1);
+        std::vector<std::atomic<int>> seen(count);
+        std::vector<std::atomic<int>> busy(runners);
+        std::atomic<bool> overlapped{false};
+        workers.ForEachPiece(count, [&](std::size_t piece, std::size_t runner) {
+            ASSERT_LT(runner, runners);
+            if (busy[runner]++ != 0) overlapped = true;
+            ++seen[piece];
+            --busy[runner];
+        });
+        for (std::size_t p = 0; p < count; ++p) EXPECT_EQ(seen[p], 1) << p;
+        EXPECT_FALSE(overlapped);
+    }
+    EXPECT_THROW(workers.ForEachPiece(20, [](std::size_t piece, std::size_t) {
+        if (piece == 13) throw std::runtime_error("piece 13");
+    }), std::runtime_error);
 }
 
 }  // namespace
