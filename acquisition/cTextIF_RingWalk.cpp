@@ -8,11 +8,13 @@
 #include "model/NumberFormat.h"
 #include "model/cErrorLog.h"
 #include "model/cTimingData.h"
+#include "platform/LargeArray.h"
 #include "platform/ParallelChunks.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -20,12 +22,6 @@
 namespace {
 
 constexpr std::int64_t BlockEntries = 65536;
-
-void AppendNumber(std::string& text, std::int64_t value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    text.append(digits, end);
-}
 
 // What the log line of an entry shows:
 // "<marker>, U32:<u>, L32:<l>, REL:<rel>, ABS:<abs>" and for an entry that
@@ -38,19 +34,25 @@ struct EntryLine {
     double Abs = 0;
     bool Skipped = false;
 
-    std::string Text() const {
-        std::string line = Hex8(static_cast<std::int32_t>(Marker));
-        line.reserve(96);
-        line += ", U32:";
-        AppendNumber(line, U);
-        line += ", L32:";
-        AppendNumber(line, L);
-        line += ", REL:";
-        line += NumberFormat::General(Rel);
-        line += ", ABS:";
-        line += NumberFormat::General(Abs);
-        if (Skipped) line += " Invalid Time Skipped";
-        return line;
+    // The longest line, in characters, with words of at most 11 characters
+    // (-2147483648).
+    static constexpr std::size_t Digits = 11;
+    static constexpr std::size_t MaxSize = 8 + 2 * (6 + Digits) + 2 * (6 + NumberFormat::GeneralSize) + 21;
+
+    // Writes the line to Out, which holds MaxSize characters; returns its end.
+    char* WriteTo(char* Out) const {
+        const auto put = [&](std::string_view text) { Out = std::copy(text.begin(), text.end(), Out); };
+        put(Hex8(static_cast<std::int32_t>(Marker)));
+        put(", U32:");
+        Out = std::to_chars(Out, Out + Digits, U).ptr;
+        put(", L32:");
+        Out = std::to_chars(Out, Out + Digits, L).ptr;
+        put(", REL:");
+        Out = NumberFormat::GeneralTo(Out, Rel);
+        put(", ABS:");
+        Out = NumberFormat::GeneralTo(Out, Abs);
+        if (Skipped) put(" Invalid Time Skipped");
+        return Out;
     }
 };
 
@@ -173,14 +175,23 @@ void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingRea
     }
     m_TimingData.Keep(kept);
 
-    // The lines the log keeps, made on the workers; the others are counted.
+    // The lines the log keeps, written on the workers, each into a place of
+    // its own, and taken into the log here (whose memory then comes from
+    // this thread's heap, as the rest of the import's); the others are
+    // counted.
     lines.resize(static_cast<std::size_t>(std::min(static_cast<std::int64_t>(lines.size()), end)));
-    std::vector<std::string> texts(lines.size());
+    LargeArray<char> texts;
+    texts.ResizeForOverwrite(lines.size() * EntryLine::MaxSize);
+    std::vector<std::size_t> sizes(lines.size());
     workers.ForEach(lines.size(), 1024, [&](std::size_t, std::size_t begin, std::size_t stop) {
-        for (std::size_t k = begin; k < stop; ++k) texts[k] = lines[k].Text();
+        for (std::size_t k = begin; k < stop; ++k) {
+            char* const place = texts.data() + k * EntryLine::MaxSize;
+            sizes[k] = static_cast<std::size_t>(lines[k].WriteTo(place) - place);
+        }
     });
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        ImportLog.Add(0, lines[k].Skipped ? ErrorType::Error : ErrorType::Information, std::move(texts[k]));
+        ImportLog.Add(0, lines[k].Skipped ? ErrorType::Error : ErrorType::Information,
+                      std::string(texts.data() + k * EntryLine::MaxSize, sizes[k]));
         --(lines[k].Skipped ? errors : infos);
     }
     ImportLog.CountMore(ErrorType::Information, infos);

@@ -70,11 +70,12 @@ cTimingData::Leftover cTimingData::LeftoverOf(const std::uint8_t* Nesting, std::
 cTimingData::Findings cTimingData::NestChunk(std::uint8_t* Nesting, std::size_t Begin, std::size_t End,
                                              const NestingStack& Stack) {
     // Each invalid falling edge is written ahead into the next free place and
-    // kept by moving on past it.
+    // kept by moving on past it; the places grow as they fill.
     constexpr auto room = static_cast<std::uint32_t>(cErrorLog::MaxErrorLogEntries);
     Findings nesting;
-    nesting.Kept.resize(room + 1);
-    Finding* const places = nesting.Kept.data();  // locals: the bytes written below may alias any field
+    nesting.Kept.resize(64);
+    Finding* places = nesting.Kept.data();  // locals: the bytes written below may alias any field
+    std::size_t size = nesting.Kept.size();
     std::uint32_t kept = 0;
     std::int64_t errors = 0;
     // open[1] to open[depth] are the PerfIDs on the stack; the place above
@@ -93,6 +94,10 @@ cTimingData::Findings cTimingData::NestChunk(std::uint8_t* Nesting, std::size_t 
         const std::uint32_t mismatch = pop & (open[depth] != p);
         places[kept] = {static_cast<std::int32_t>(at), Finding::InvalidFallingEdge, open[depth]};
         kept += mismatch & (kept < room);
+        if (kept + 1 == size) [[unlikely]] {
+            nesting.Kept.resize(size *= 2);
+            places = nesting.Kept.data();
+        }
         errors += mismatch;
         open[depth + 1] = static_cast<std::uint8_t>(p);
         depth += static_cast<std::int32_t>(rising & (depth < cStack::MaxStackDepth)) - static_cast<std::int32_t>(pop);
