@@ -106,10 +106,11 @@ void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingRea
     FirstFailure failure(Count);
     const std::int64_t blocks = (Count + BlockEntries - 1) / BlockEntries;
     ParallelChunks workers;
-    std::vector<std::vector<PerfLogEntry>> buffers(ParallelChunks::CountFor(static_cast<std::size_t>(blocks), 1));
+    // A block's entries as read, one buffer for each worker.
+    std::vector<std::vector<PerfLogEntry>> buffers(ParallelChunks::CountFor(static_cast<std::size_t>(blocks), 1),
+                                                   std::vector<PerfLogEntry>(static_cast<std::size_t>(std::min(Count, BlockEntries))));
     workers.ForEachPiece(static_cast<std::size_t>(blocks), [&](std::size_t block, std::size_t runner) {
         std::vector<PerfLogEntry>& entries = buffers[runner];
-        entries.resize(static_cast<std::size_t>(std::min(Count, BlockEntries)));
         const std::int64_t from = static_cast<std::int64_t>(block) * BlockEntries;
         const std::int64_t to = std::min(Count, from + BlockEntries);
         std::int64_t w = from;
