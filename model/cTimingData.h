@@ -205,9 +205,10 @@ private:
     std::int32_t FirstInGroupFrom(std::int32_t PerfID, std::int32_t From) const;
     using PerfIDSet = std::array<bool, 65>;
     std::int32_t FirstValidFrom(std::int32_t Start, const PerfIDSet& Accept) const;
-    // Validation (cTimingData_Refresh.cpp): the states are matched and linked
-    // in chunks on worker threads, the chunks' chains joined in order, the
-    // nesting followed in one pass, and the findings logged in state order.
+    // Validation (cTimingData_Validate.cpp): the states are matched and
+    // linked in chunks on worker threads, the chunks' chains joined in order,
+    // the nesting followed in the chunks too, and the findings logged in
+    // state order.
     void Validate();
     void ShowSummary();
     struct Finding;
@@ -229,7 +230,7 @@ private:
                                         std::uint8_t* Nesting, ParallelChunks& Workers);
     void LinkChunk(std::size_t Begin, std::size_t End, const PerfIDFlags& OnThread, const PerfIDFlags& CalcCpu,
                    std::uint8_t* Nesting, ChunkChains& Chunk);
-    Findings JoinChunks(std::vector<ChunkChains>& Chunks, const PerfIDFlags& CalcCpu);
+    Findings JoinChunks(const std::vector<ChunkChains>& Chunks, const PerfIDFlags& CalcCpu);
     // The nesting, in cTimingData_Nesting.cpp: with each chunk's depth map
     // the depth at the start of every chunk is known, then what each chunk
     // leaves of the stack, then the stack at the start of every chunk, which

@@ -96,7 +96,7 @@ void cTimingData::Validate() {
     ParallelChunks workers;
     LargeArray<std::uint8_t> nestings;
     nestings.ResizeForOverwrite(static_cast<std::size_t>(n));
-    std::vector<ChunkChains> chunks = LinkChunks(onThread, calcCpu, nestings.data(), workers);
+    const std::vector<ChunkChains> chunks = LinkChunks(onThread, calcCpu, nestings.data(), workers);
     const Findings joins = JoinChunks(chunks, calcCpu);
     std::vector<StackDepthMap> depths;
     for (const ChunkChains& chunk : chunks) depths.push_back(chunk.Depth);
@@ -133,7 +133,6 @@ void cTimingData::ForEachChunk(ParallelChunks& Workers,
 
 std::vector<cTimingData::ChunkChains> cTimingData::LinkChunks(const PerfIDFlags& OnThread, const PerfIDFlags& CalcCpu,
                                                              std::uint8_t* Nesting, ParallelChunks& Workers) {
-    const std::size_t n = m_Links.size();
     std::vector<ChunkChains> chunks(ChunkCount());
     ForEachChunk(Workers, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
         LinkChunk(begin, end, OnThread, CalcCpu, Nesting, chunks[chunk]);
@@ -188,7 +187,7 @@ void cTimingData::LinkChunk(std::size_t Begin, std::size_t End, const PerfIDFlag
 
 // Joins the chunks' chains in order into the trace's, and checks each
 // PerfID's first state in a chunk against its last state before the chunk.
-cTimingData::Findings cTimingData::JoinChunks(std::vector<ChunkChains>& Chunks, const PerfIDFlags& CalcCpu) {
+cTimingData::Findings cTimingData::JoinChunks(const std::vector<ChunkChains>& Chunks, const PerfIDFlags& CalcCpu) {
     const std::int32_t n = NumberOfStates();
     ChunkChains::Ends valid{n, n, 0};
     std::array<ChunkChains::Ends, PerfIDSlots> byPerfID;
