@@ -101,16 +101,21 @@ void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingRea
     // lines the log will keep are noted.
     const bool logged = Timing.Entries != RingEntries::NotLogged;
     const std::int64_t room = cErrorLog::MaxErrorLogEntries - ImportLog.NumberOfEntries();
-    std::vector<EntryLine> lines(static_cast<std::size_t>(logged ? std::min(room, Count) : 0));
+    // (The walk's scratch space is taken straight from the system and given
+    // back whole: in a long-running program, freed blocks of this size would
+    // stay with the process.)
+    LargeArray<EntryLine> lines;
+    lines.resize(static_cast<std::size_t>(logged ? std::min(room, Count) : 0));
     const cTimingData::Places places = m_TimingData.Extend(static_cast<std::size_t>(Count));
     FirstFailure failure(Count);
     const std::int64_t blocks = (Count + BlockEntries - 1) / BlockEntries;
     ParallelChunks workers;
     // A block's entries as read, one buffer for each worker.
-    std::vector<std::vector<PerfLogEntry>> buffers(ParallelChunks::CountFor(static_cast<std::size_t>(blocks), 1),
-                                                   std::vector<PerfLogEntry>(static_cast<std::size_t>(std::min(Count, BlockEntries))));
+    const auto bufferSize = static_cast<std::size_t>(std::min(Count, BlockEntries));
+    LargeArray<PerfLogEntry> buffers;
+    buffers.ResizeForOverwrite(ParallelChunks::CountFor(static_cast<std::size_t>(blocks), 1) * bufferSize);
     workers.ForEachPiece(static_cast<std::size_t>(blocks), [&](std::size_t block, std::size_t runner) {
-        std::vector<PerfLogEntry>& entries = buffers[runner];
+        PerfLogEntry* const entries = buffers.data() + runner * bufferSize;
         const std::int64_t from = static_cast<std::int64_t>(block) * BlockEntries;
         const std::int64_t to = std::min(Count, from + BlockEntries);
         std::int64_t w = from;
@@ -118,9 +123,9 @@ void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingRea
             // The block's entries up to the end of the ring, then from its start.
             const std::int64_t first = (DataStart + from) % Count;
             const std::int64_t beforeEnd = std::min(to - from, Count - first);
-            Read(first, static_cast<std::size_t>(beforeEnd), entries.data());
+            Read(first, static_cast<std::size_t>(beforeEnd), entries);
             if (beforeEnd < to - from)
-                Read(0, static_cast<std::size_t>(to - from - beforeEnd), entries.data() + beforeEnd);
+                Read(0, static_cast<std::size_t>(to - from - beforeEnd), entries + beforeEnd);
             for (; w < to; ++w) {
                 const PerfLogEntry& entry = entries[static_cast<std::size_t>(w - from)];
                 const std::int64_t u = word(entry.U32);
@@ -183,7 +188,8 @@ void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingRea
     lines.resize(static_cast<std::size_t>(std::min(static_cast<std::int64_t>(lines.size()), end)));
     LargeArray<char> texts;
     texts.ResizeForOverwrite(lines.size() * EntryLine::MaxSize);
-    std::vector<std::size_t> sizes(lines.size());
+    LargeArray<std::size_t> sizes;
+    sizes.ResizeForOverwrite(lines.size());
     workers.ForEach(lines.size(), 1024, [&](std::size_t, std::size_t begin, std::size_t stop) {
         for (std::size_t k = begin; k < stop; ++k) {
             char* const place = texts.data() + k * EntryLine::MaxSize;
