@@ -86,6 +86,7 @@ bool ParseValue(std::string_view text, std::int32_t& value) {
 }
 
 // A number field holding a finite double, with "." or "," as the separator.
+// A negative zero reads as zero, which is how it is written.
 bool ParseTime(std::string_view text, double& value) {
     text = TrimBlanks(text);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
@@ -93,7 +94,7 @@ bool ParseTime(std::string_view text, double& value) {
     // Nearly every time of a saved trace: a few digits read in one pass.
     const bool negative = text.front() == '-';
     if (const auto plain = NumberFormat::ParseShortDecimal(negative ? text.substr(1) : text)) {
-        value = negative ? -*plain : *plain;
+        value = negative && *plain != 0 ? -*plain : *plain;
         return true;
     }
     char buffer[64];
@@ -104,6 +105,7 @@ bool ParseTime(std::string_view text, double& value) {
     const char first = text.front() == '-' && text.size() > 1 ? text[1] : text.front();
     if (!(first >= '0' && first <= '9') && first != '.') return false;  // no "inf", "nan"
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (value == 0) value = 0;
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 

@@ -328,6 +328,17 @@ TEST_F(DataFileTest, ALongDataBlockReadsWholeAndReportsItsFirstBadLine) {
     EXPECT_EQ(trace.TotalTime(), time(States - 1));
 }
 
+// A time of negative zero (in either form the reader takes) reads as zero,
+// which is what a save writes for it: the file reloads as it loaded.
+TEST_F(DataFileTest, ANegativeZeroTimeReadsAsZero) {
+    const std::string head = kSmallFile.substr(0, kSmallFile.find("[Data]"));
+    const std::string path = WriteFile("zero.zvr", head + "[Data]\r\n 2 \r\n 18 \r\n-0 \r\n 18 \r\n-0.0E+5 \r\n");
+    ASSERT_TRUE(cDataFile::Load(path, notes, table, trace));
+    for (std::int32_t i = 0; i < 2; ++i) EXPECT_FALSE(std::signbit(trace.Time(i))) << i;
+    ASSERT_TRUE(cDataFile::Save(File("again.zvr"), notes, table, trace));
+    EXPECT_NE(Read(File("again.zvr")).find("[Data]\r\n 2 \r\n 18 \r\n 0 \r\n 18 \r\n 0 \r\n"), std::string::npos);
+}
+
 TEST_F(DataFileTest, AFileWithoutAnyMarkerIsNoDataFile) {
     std::mt19937 random(16);
     std::string noise(4000, ' ');
