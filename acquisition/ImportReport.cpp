@@ -1,6 +1,7 @@
 #include "acquisition/ImportReport.h"
 
 #include "model/FileMessages.h"
+#include "model/MessageBlanks.h"
 #include "model/cErrorLog.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
@@ -49,7 +50,7 @@ void ShowErrorBox(const cErrorLog& ImportLog, bool LogWritten, Desktop& desktop)
     if (ImportLog.ErrorCount() <= 0) return;
     const std::string where = LogWritten ? "See File ImportError.log for more information!"
                                          : "The Log Could Not Be Written To " + LogPath() + "!";
-    desktop.MessageBox("WARNING: " + std::to_string(ImportLog.ErrorCount()) + " Errors Detected, " + where + "     ",
+    desktop.MessageBox("WARNING: " + std::to_string(ImportLog.ErrorCount()) + " Errors Detected, " + where + FiveBlanks,
                        "Import Error", MsgIcon::Critical, MsgButtons::OK);
 }
 

@@ -4,7 +4,6 @@
 #include "acquisition/ListingText.h"
 #include "acquisition/PlainListingLine.h"
 #include "acquisition/SplitFields.h"
-#include "acquisition/TextLines.h"
 #include "model/Errors.h"
 #include "model/Module1.h"
 #include "model/cErrorLog.h"
@@ -61,7 +60,7 @@ void ListingReader::ReadPlainLines(const ListingText& Text, ParallelChunks& Work
     const std::size_t before = static_cast<std::size_t>(m_TimingData.NumberOfStates());
     const cTimingData::Places places = m_TimingData.Extend(static_cast<std::size_t>(Text.LineCount()));
     std::vector<std::vector<OtherLine>> others(parts.size());
-    Workers.ForEachPiece(parts.size(), [&](std::size_t p, std::size_t) {
+    Workers.ForEachItem(parts.size(), [&](std::size_t p, std::size_t) {
         const ListingText::Part& part = parts[p];
         std::size_t at = 0;
         for (std::int64_t index = part.FirstLine; at < part.Text.size(); ++index) {
@@ -125,13 +124,6 @@ void ListingReader::Output::Put(std::int32_t Value, double TimeInUs) {
     Time[Kept] = TimeInUs;
     ++Kept;
     RunningTime = TimeInUs;
-}
-
-void ListingReader::Read(std::string_view Text) {
-    TextLines lines(Text);
-    std::string_view line;
-    while (lines.Next(line))
-        if (!line.empty()) ReadLine(line, lines.LineNumber());
 }
 
 std::int32_t ListingReader::CheckedLineNumber(std::int64_t Number) {

@@ -36,12 +36,12 @@ public:
 
     ListingReader(Layout layout, std::string_view Delimiter, cTimingData& TimingData, cErrorLog& ImportLog);
 
-    // Reads every line of a listing file (its plain lines on the workers),
-    // or of a whole text in memory, line by line.
+    // Reads every line of a listing file, its plain lines on the workers.
     void Read(const ListingText& Text, ParallelChunks& Workers);
-    void Read(std::string_view Text);
 
 private:
+    friend class ListingReaderLineByLine;  // tests: a text read line by line through ReadLine
+
     struct Columns {
         std::string_view LineCount;
         std::string_view Value;  // PerformanceID or DataBits

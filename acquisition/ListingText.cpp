@@ -1,14 +1,11 @@
 #include "acquisition/ListingText.h"
 
-#include "platform/FileDescriptor.h"
 #include "platform/ParallelChunks.h"
 #include "platform/ParallelRead.h"
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -36,18 +33,12 @@ bool ListingText::Read(const std::string& Filename, std::string& Description, Pa
 }
 
 bool ListingText::ReadFile(const std::string& Filename, std::string& Description, ParallelChunks& Workers) {
-    const FileDescriptor file(::open(Filename.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) {
-        Description = std::strerror(errno);
+    const RegularFile file(Filename);
+    if (!file.IsOpen()) {
+        Description = file.Reason();
         return false;
     }
-    if (S_ISDIR(info.st_mode)) {
-        Description = std::strerror(EISDIR);
-        return false;
-    }
-    const bool ok = ReadAllInParallel(file.Get(), info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0,
-                                      m_Bytes, Workers);
+    const bool ok = ReadAllInParallel(file.Fd(), static_cast<std::size_t>(file.Size()), m_Bytes, Workers);
     if (!ok) Description = std::strerror(errno);
     return ok;
 }

@@ -23,7 +23,8 @@ class ListingText {
 public:
     using Part = TextPart;
 
-    // False with the system's reason when the file cannot be opened or read.
+    // False with the reason when the file is no regular file (a FIFO, a device
+    // or a folder is refused before it is read) or cannot be opened or read.
     bool Read(const std::string& Filename, std::string& Description, ParallelChunks& Workers);
 
     std::string_view Separator() const { return m_Separator; }

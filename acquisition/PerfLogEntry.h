@@ -17,7 +17,7 @@ struct PerfLogEntry {
 // The order of the three words of an entry on file.
 enum class PerfLogLayout {
     MarkerL32U32,  // ZUL 4.2.1+ and the older ZUL logs
-    MarkerU32L32,  // PLD binary and KRV
+    MarkerU32L32,  // PLD binary
 };
 
 namespace PerfLog {

@@ -83,7 +83,9 @@ public:
     void LoadConfiguration(Desktop& desktop);
     // The active analyzer module or the label of the module's last
     // acquisition that the user picks; the empty text when cancelled, when
-    // there is nothing to pick or on failure.
+    // there is nothing to pick or on failure. A failed connection shows its
+    // box; a module list that fails shows none, a label list that fails
+    // says that labels need acquisition data.
     std::string SelectModule(Desktop& desktop, AnalyzerWindows& windows);
     std::string SelectLabel(Desktop& desktop, AnalyzerWindows& windows);
     // Asks a running collection to stop ("Stop" of the status window).
@@ -96,8 +98,8 @@ public:
     // Writes the settings as the whole file (section "Agt16700") through a
     // temporary file. On success the file becomes SetupFilename and the
     // settings are clean; on failure the old file, SetupFilename and IsDirty
-    // stay, and *error tells why.
-    bool SaveSetup(const std::string& Filename, std::string* error = nullptr);
+    // stay, and *Failure holds the text of the "Open File" box that says so.
+    bool SaveSetup(const std::string& Filename, std::string* Failure = nullptr);
     // Reads the settings from an existing file, which becomes SetupFilename;
     // false, and nothing changed, when there is no such file.
     bool LoadSetup(const std::string& Filename);
@@ -140,7 +142,7 @@ private:
     // 8 is 0, at its time from the first row's. No import log.
     void DownloadAddressData(cTimingData& TimingData, cNotes& Notes, Desktop& desktop,
                              AnalyzerWindows& windows);
-    // Writes "output.txt" in the program folder: for each sample of the
+    // Writes "output.txt" in the current folder: for each sample of the
     // labels "ADDR[0-23]", "DATA[0-31]" and "R/W" its number within its chunk
     // in 8 digits, the address and the data in 8 hexadecimal digits and the
     // read/write value, two blanks apart. The trace is not touched.

@@ -1,6 +1,7 @@
 // Downloads that nothing in the program calls: the single-state and the
 // address layouts of a download, the choice between the layouts by mode,
-// and a raw dump of address, data and read/write samples to "output.txt".
+// and a raw dump of address, data and read/write samples to "output.txt" in
+// the current folder.
 // Each runs while the module is bound, like DownloadStateData.
 
 #include "acquisition/cAgt16700IF.h"
@@ -9,7 +10,6 @@
 #include "model/Module1.h"
 #include "model/cTimingData.h"
 #include "platform/AtomicFile.h"
-#include "platform/ProgramFolder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -79,7 +79,7 @@ void cAgt16700IF::DownloadAddressData(cTimingData& TimingData, cNotes& Notes, De
 
 void cAgt16700IF::DumpRawData(Desktop& desktop, AnalyzerWindows& windows) {
     try {
-        AtomicFile file(ProgramFolder::Path() / "output.txt");
+        AtomicFile file("output.txt");  // in the current folder
         if (!file.IsOpen()) throw std::runtime_error(file.Error());
         const auto data = Required(m_AnalyzerModule->AcquisitionData(), "No acquisition data");
         ForEachAcquiredRow(*data, kRawLabels, desktop, windows, [&](const AcquiredRow& row) {

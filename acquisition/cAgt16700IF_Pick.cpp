@@ -22,7 +22,8 @@ std::string cAgt16700IF::SelectModule(Desktop& desktop, AnalyzerWindows& windows
         list.ShowSelectModule(*m_Instrument, desktop);
         selection = list.Selection();
     } catch (...) {
-        ShowServerError(desktop);
+        // Listing the modules failed: the answer is the empty text, without a box.
+        selection.clear();
     }
     DisconnectAnalyzer();
     return selection;

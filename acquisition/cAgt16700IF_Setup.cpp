@@ -2,6 +2,7 @@
 
 #include "acquisition/cAgt16700IF.h"
 
+#include "model/FileMessages.h"
 #include "model/cInifile.h"
 #include "platform/IniDocument.h"
 
@@ -35,7 +36,7 @@ std::string ReadText(cInifile& ini, const std::string& key, const std::string& f
 
 }  // namespace
 
-bool cAgt16700IF::SaveSetup(const std::string& Filename, std::string* error) {
+bool cAgt16700IF::SaveSetup(const std::string& Filename, std::string* Failure) {
     // The whole file is written anew, so nothing of an older file survives.
     IniDocument setup;
     setup.Set(kSection, "Version", "1");
@@ -48,7 +49,11 @@ bool cAgt16700IF::SaveSetup(const std::string& Filename, std::string* error) {
     setup.Set(kSection, "StatesPerID", std::to_string(m_StatesPerID));
     setup.Set(kSection, "BitsPerState", std::to_string(m_BitsPerState));
     setup.Set(kSection, "CollectionMode", std::to_string(m_CollectionMode));
-    if (!setup.WriteFile(Filename, error)) return false;
+    std::string failure;
+    if (!FileMessages::SaveIni(setup, Filename, failure)) {
+        if (Failure) *Failure = failure;
+        return false;
+    }
     m_SetupFilename = Filename;
     m_IsDirty = false;
     return true;

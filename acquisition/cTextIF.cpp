@@ -1,16 +1,11 @@
 #include "acquisition/cTextIF.h"
 
 #include "acquisition/ImportReport.h"
+#include "model/MessageBlanks.h"
 #include "model/cErrorLog.h"
 #include "model/cNotes.h"
 #include "model/cTimingData.h"
 #include "platform/Desktop.h"
-
-namespace {
-
-const std::string FiveBlanks = "     ";
-
-}  // namespace
 
 cTextIF::cTextIF(cTimingData& TimingData, cNotes& Notes, Desktop& desktop)
     : m_TimingData(TimingData), m_Notes(Notes), m_Desktop(desktop) {}

@@ -117,9 +117,12 @@ private:
     // holds all of it.
     static RingReader FileRing(const std::string& Filename, std::uint64_t Offset, PerfLogLayout Layout,
                                bool BigEndian);
-    // Walks a ring of Count entries from its oldest, DataStart, logs each
-    // entry and adds it to the trace as a difference to the one added before
-    // it (the first at 0), in cTextIF_RingWalk.cpp.
+    // Fails the import for a negative number of ring entries, which no ring
+    // can be sized for; each decoder checks where it sizes its ring.
+    static void CheckDataCount(std::int64_t Count);
+    // Walks a ring of Count (at least 0) entries from its oldest, DataStart,
+    // logs each entry and adds it to the trace as a difference to the one
+    // added before it (the first at 0), in cTextIF_RingWalk.cpp.
     void WalkRing(std::int64_t Count, std::int32_t DataStart, const RingReader& Read,
                   const RingTiming& Timing, cErrorLog& ImportLog);
 

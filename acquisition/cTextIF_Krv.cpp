@@ -99,7 +99,7 @@ void cTextIF::DecodeKrv(const std::string& Filename, cErrorLog& ImportLog) {
         throw ImportFailure("Data Count > The Number Of Entries In The File");
     if (h[DataStart] > n) throw ImportFailure("Data Start Index > Data Count");
     if (h[DataEnd] > n) throw ImportFailure("Data End Index > Data Count");
-    if (n < 0) throw ImportFailure("Data Count Is Negative");
+    CheckDataCount(n);
 
     std::vector<PerfLogEntry> ring(static_cast<std::size_t>(n));
     std::int32_t offset = RingOffset;

@@ -91,6 +91,7 @@ void cTextIF::DecodeLegacyLog(const std::string& Filename, LegacyLogKind Kind, c
         timing.Rollover = 1000000;
         timing.ToMicroseconds = [](double us) { return us; };
     }
+    CheckDataCount(count);
     WalkRing(count, word(DataStart),
              FileRing(Filename, static_cast<std::uint64_t>(ringOffset), PerfLogLayout::MarkerL32U32, true), timing,
              ImportLog);

@@ -2,14 +2,13 @@
 // blocks and its ring of entries.
 #include "acquisition/cTextIF.h"
 
-#include "platform/FileDescriptor.h"
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 std::uint64_t cTextIF::OpenBinary(const std::string& Filename, std::ifstream& File) {
@@ -39,18 +38,22 @@ std::vector<unsigned char> cTextIF::ReadBlock(std::ifstream& File, std::uint64_t
 cTextIF::RingReader cTextIF::FileRing(const std::string& Filename, std::uint64_t Offset, PerfLogLayout Layout,
                                       bool BigEndian) {
     // A descriptor of its own, read at given offsets: the walk reads on many threads at once.
-    const auto file = std::make_shared<const FileDescriptor>(::open(Filename.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file->Get() < 0) throw ImportFailure(std::strerror(errno));
+    const auto file = std::make_shared<const RegularFile>(Filename);
+    if (!file->IsOpen()) throw ImportFailure(file->Reason());
     return [file, Offset, Layout, BigEndian](std::int64_t First, std::size_t Count, PerfLogEntry* Out) {
         auto* const bytes = reinterpret_cast<char*>(Out);  // decoded in place below
         const std::size_t size = Count * PerfLog::EntrySize;
         const auto at = static_cast<off_t>(Offset + static_cast<std::uint64_t>(First) * PerfLog::EntrySize);
         for (std::size_t got = 0; got < size;) {
-            const ssize_t n = ::pread(file->Get(), bytes + got, size - got, at + static_cast<off_t>(got));
+            const ssize_t n = ::pread(file->Fd(), bytes + got, size - got, at + static_cast<off_t>(got));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) throw ImportFailure("Error Reading File");
             got += static_cast<std::size_t>(n);
         }
         PerfLog::DecodeInPlace(Out, Count, Layout, BigEndian);
     };
+}
+
+void cTextIF::CheckDataCount(std::int64_t Count) {
+    if (Count < 0) throw ImportFailure("Data Count Is Negative");
 }

@@ -81,7 +81,6 @@ private:
 
 void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingReader& Read,
                        const RingTiming& Timing, cErrorLog& ImportLog) {
-    if (Count < 0) throw ImportFailure("Data Count Is Negative");
     // A start below 0 lies outside any ring; an empty ring from 0 is an empty trace.
     if (DataStart < 0 || (Count > 0 && DataStart >= Count))
         throw ImportFailure("Data Start Index Is Outside The Ring");
@@ -114,7 +113,7 @@ void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingRea
     const auto bufferSize = static_cast<std::size_t>(std::min(Count, BlockEntries));
     LargeArray<PerfLogEntry> buffers;
     buffers.ResizeForOverwrite(ParallelChunks::CountFor(static_cast<std::size_t>(blocks), 1) * bufferSize);
-    workers.ForEachPiece(static_cast<std::size_t>(blocks), [&](std::size_t block, std::size_t runner) {
+    workers.ForEachItem(static_cast<std::size_t>(blocks), [&](std::size_t block, std::size_t runner) {
         PerfLogEntry* const entries = buffers.data() + runner * bufferSize;
         const std::int64_t from = static_cast<std::int64_t>(block) * BlockEntries;
         const std::int64_t to = std::min(Count, from + BlockEntries);

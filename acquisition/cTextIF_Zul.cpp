@@ -114,7 +114,7 @@ void cTextIF::DecodePerfLog(const std::string& Filename, PerfLogKind Kind, cErro
                       (i < maskBytes ? "Filter Mask: " : "Trigger Mask: ") + Hex8(word));
     }
 
-    if (count < 0) throw ImportFailure("Data Count Is Negative");
+    CheckDataCount(count);
     if (meta.TimerTicksPerSecond == 0)
         throw ImportFailure("TimerTicksPerSecond Is 0 (Division By Zero)");
     const double k = (1.0 / meta.TimerTicksPerSecond) * 1000000.0;  // microseconds per tick

@@ -30,13 +30,40 @@ fs::path Folder() {
     return folder;
 }
 
+namespace {
+
+std::vector<TraceState> Generate(std::int32_t PerfIDs) {
+    TraceSpec spec;
+    spec.States = StateCount;
+    spec.PerfIDs = PerfIDs;
+    return TraceGenerator::Generate(spec);
+}
+
+// The states as a ZUL 4.2.1 log with a timer of 4 MHz.
+fs::path WriteBinaryLog(const std::vector<TraceState>& States, const std::string& Name) {
+    constexpr std::uint32_t TicksPerSecond = 4'000'000;  // quarter microseconds
+    std::vector<PerfLogWriter::Sample> samples;
+    samples.reserve(States.size());
+    for (const TraceState& state : States)
+        samples.push_back({static_cast<std::uint32_t>(state.data),
+                           static_cast<std::uint64_t>(std::llround(state.Time * 4))});
+    PerfLogWriter log(PerfLogWriter::Kind::Zul);
+    log.Meta.TimerTicksPerSecond = TicksPerSecond;
+    log.Trace(samples);
+    const fs::path file = Folder() / Name;
+    log.Save(file);
+    return file;
+}
+
+}  // namespace
+
 const std::vector<TraceState>& States() {
-    static const std::vector<TraceState> states = [] {
-        TraceSpec spec;
-        spec.States = StateCount;
-        spec.PerfIDs = PerfIDCount;
-        return TraceGenerator::Generate(spec);
-    }();
+    static const std::vector<TraceState> states = Generate(PerfIDCount);
+    return states;
+}
+
+const std::vector<TraceState>& BusyStates() {
+    static const std::vector<TraceState> states = Generate(BusyPerfIDCount);
     return states;
 }
 
@@ -85,20 +112,12 @@ const fs::path& ListingLf() {
 }
 
 const fs::path& BinaryLog() {
-    static const fs::path path = [] {
-        constexpr std::uint32_t TicksPerSecond = 4'000'000;  // quarter microseconds
-        std::vector<PerfLogWriter::Sample> samples;
-        samples.reserve(States().size());
-        for (const TraceState& state : States())
-            samples.push_back({static_cast<std::uint32_t>(state.data),
-                               static_cast<std::uint64_t>(std::llround(state.Time * 4))});
-        PerfLogWriter log(PerfLogWriter::Kind::Zul);
-        log.Meta.TimerTicksPerSecond = TicksPerSecond;
-        log.Trace(samples);
-        const fs::path file = Folder() / "trace_10M.dat";
-        log.Save(file);
-        return file;
-    }();
+    static const fs::path path = WriteBinaryLog(States(), "trace_10M.dat");
+    return path;
+}
+
+const fs::path& BusyBinaryLog() {
+    static const fs::path path = WriteBinaryLog(BusyStates(), "trace_10M_busy.dat");
     return path;
 }
 
@@ -120,7 +139,7 @@ namespace {
 double CountLinesOnce(const fs::path& file, std::size_t& lines) {
     const auto start = std::chrono::steady_clock::now();
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("the benchmark listing cannot be read");
+    if (fd < 0) throw std::runtime_error("the benchmark file cannot be read: " + file.string());
     static std::vector<char> buffer(1 << 20);
     lines = 0;
     for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) {
@@ -137,14 +156,15 @@ double CountLinesOnce(const fs::path& file, std::size_t& lines) {
 
 }  // namespace
 
-double Floor() {
-    const fs::path& file = Listing();
+double ReadFloor(const fs::path& file) {
     double best = std::numeric_limits<double>::infinity();
     std::size_t lines = 0;
     for (int pass = 0; pass < 3; ++pass) best = std::min(best, CountLinesOnce(file, lines));
     benchmark::DoNotOptimize(lines);
     return best;
 }
+
+double Floor() { return ReadFloor(Listing()); }
 
 FloorReport::~FloorReport() {
     if (m_Count == 0) return;

@@ -37,8 +37,17 @@ const std::filesystem::path& ListingLf();
 const std::filesystem::path& BinaryLog();
 const std::filesystem::path& DataFile();
 
-// Seconds to read the listing and count its lines with memchr, the best of
-// three passes over the cached file.
+// A trace of as many states over 9 PerfIDs, whose widths and intervals have
+// about 555,000 pairs each: the series that the plot's benchmarks draw. Its
+// table, and the trace as a ZUL 4.2.1 log like BinaryLog, written once per run.
+constexpr std::int32_t BusyPerfIDCount = 9;
+const std::vector<TraceState>& BusyStates();
+const std::filesystem::path& BusyBinaryLog();
+
+// Seconds to read a file and count its lines with memchr, the best of three
+// passes over the cached file.
+double ReadFloor(const std::filesystem::path& file);
+// ReadFloor of the listing.
 double Floor();
 
 // Times the work of each iteration and reports it against the floor, which it
@@ -47,7 +56,9 @@ double Floor();
 //   for (auto _ : state) { untimed set-up; report.Time([&] { work; }); }
 class FloorReport {
 public:
-    explicit FloorReport(benchmark::State& state) : m_State(state), m_Floor(Floor()) {}
+    explicit FloorReport(benchmark::State& state) : FloorReport(state, Floor()) {}
+    // Against a floor of other work, in seconds.
+    FloorReport(benchmark::State& state, double floor) : m_State(state), m_Floor(floor) {}
     ~FloorReport();
     FloorReport(const FloorReport&) = delete;
     FloorReport& operator=(const FloorReport&) = delete;
@@ -56,7 +67,10 @@ public:
     void Time(Work&& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    // A time the caller measured itself: work that ends inside an event loop.
+    void Add(double seconds) {
         m_State.SetIterationTime(seconds);
         m_Seconds += seconds;
         ++m_Count;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <memory>
@@ -134,6 +135,34 @@ void BM_CommandFirstDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandFirstDraw)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The first Draw after an import in a process of its own, whose memory is
+// all fresh, as when the program has just started.
+bool RunFirstDrawProgram(double& ImportMs, double& DrawMs) {
+    const std::string command = std::string(ZVR_FIRST_DRAW_PROGRAM) + " " + BenchTrace::BinaryLog().string();
+    std::FILE* child = ::popen(command.c_str(), "r");
+    if (!child) return false;
+    int states = 0;
+    const bool read = std::fscanf(child, "%d %lf %lf", &states, &ImportMs, &DrawMs) == 3;
+    const int status = ::pclose(child);
+    return read && status == 0 && states == BenchTrace::StateCount;
+}
+
+void BM_CommandFirstDrawFreshProcess(benchmark::State& state) {
+    FloorReport report(state);
+    double importMs = 0;
+    for (auto _ : state) {
+        double imported = 0, drawn = 0;
+        if (!RunFirstDrawProgram(imported, drawn)) {
+            state.SkipWithError("the first-draw program failed");
+            break;
+        }
+        report.Add(drawn / 1e3);
+        importMs += imported;
+    }
+    state.counters["import_ms"] = importMs / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_CommandFirstDrawFreshProcess)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void DrawWholeTrace(benchmark::State& state, bool thread) {
     Session& s = Loaded();
     s.View.EnableDrawExecThread(thread);
@@ -147,6 +176,23 @@ void BM_CommandDrawWholeTraceThreadOn(benchmark::State& state) { DrawWholeTrace(
 BENCHMARK(BM_CommandDrawWholeTraceThreadOn)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_CommandDrawWholeTraceThreadOff(benchmark::State& state) { DrawWholeTrace(state, false); }
 BENCHMARK(BM_CommandDrawWholeTraceThreadOff)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same on a screen of twice the pixels each way (3200 x 2000 at a device
+// pixel ratio of 2): the surface is 3200 pixels wide and 64 rows of 48 pixels
+// high.
+void BM_CommandDrawWholeTraceHiDpi(benchmark::State& state) {
+    Session& s = Loaded();
+    RasterSurface surface(3200, 64 * 48, 7.5);
+    SilentRuler ruler;
+    SilentLabels labels;
+    cViewPort view(s.Trace, s.Table, s.Desktop);
+    view.Initialize(surface, labels, ruler);
+    view.Reset();
+    view.EnableDrawExecThread(true);
+    FloorReport report(state);
+    for (auto _ : state) report.Time([&] { view.Draw(); });
+}
+BENCHMARK(BM_CommandDrawWholeTraceHiDpi)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A view of a thousandth of the trace, execution-thread line on.
 void BM_DrawZoomed(benchmark::State& state) {

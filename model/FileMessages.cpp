@@ -1,15 +1,11 @@
 #include "model/FileMessages.h"
 
+#include "model/MessageBlanks.h"
 #include "platform/AtomicFile.h"
 #include "platform/Desktop.h"
+#include "platform/IniDocument.h"
 
 namespace FileMessages {
-
-namespace {
-
-const std::string FiveBlanks = "     ";
-
-}  // namespace
 
 std::string OpenError(const std::string& Filename, const std::string& Reason) {
     return "Error Opening File " + Filename + ", " + Reason + FiveBlanks;
@@ -25,6 +21,14 @@ std::string WriteError(const std::string& Filename, const std::string& Reason) {
 
 std::string SaveError(const std::string& Filename, const AtomicFile& File) {
     return File.IsOpen() ? WriteError(Filename, File.Reason()) : OpenError(Filename, File.Reason());
+}
+
+bool SaveIni(const IniDocument& Ini, const std::string& Filename, std::string& Failure) {
+    AtomicFile file(Filename);
+    file.Write(Ini.FileBytes());
+    if (file.Commit()) return true;
+    Failure = SaveError(Filename, file);
+    return false;
 }
 
 std::string SetupWarning(const std::string& Filename, const std::string& Problems) {

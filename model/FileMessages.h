@@ -5,6 +5,7 @@
 
 class AtomicFile;
 class Desktop;
+class IniDocument;
 
 // The messages about the program's own files, shown in boxes titled
 // "Open File" by every reader and writer of them. Each text ends in five
@@ -25,6 +26,9 @@ std::string WriteError(const std::string& Filename, const std::string& Reason);
 // The failure of a save through File: OpenError when its new content could
 // not even be started, WriteError otherwise.
 std::string SaveError(const std::string& Filename, const AtomicFile& File);
+// Writes Ini whole in place of Filename; false, with the text of the box
+// (SaveError) in Failure, when it could not.
+bool SaveIni(const IniDocument& Ini, const std::string& Filename, std::string& Failure);
 // Stored setup values that did not fit and were replaced.
 std::string SetupWarning(const std::string& Filename, const std::string& Problems);
 

@@ -16,19 +16,20 @@ constexpr std::size_t Step = FlatChain::SampleStep;
 
 std::size_t SamplesOf(std::size_t size) { return (size + Step - 1) / Step; }
 
-// Adds the chain positions From to To - 1 (Time(k) their times) to the
-// samples, and the position before each time that runs backwards to RunEnds
-// (Previous: the time before From).
-template <class TimeOf>
-void Summarize(std::size_t From, std::size_t To, double Previous, TimeOf Time, double* Samples,
-               std::vector<std::int32_t>& RunEnds) {
-    for (std::size_t k = (From + Step - 1) / Step * Step; k < To; k += Step) Samples[k / Step] = Time(k);
-    for (std::size_t k = From; k < To; ++k) {
-        const double time = Time(k);
-        if (!(time >= Previous) && k > 0) RunEnds.push_back(static_cast<std::int32_t>(k - 1));
-        Previous = time;
+// Takes a chain's times position by position: every SampleStep-th into
+// Samples, and the position before each time that runs backwards into
+// RunEnds. Previous is the time before the first position taken.
+struct Summary {
+    double* Samples;
+    std::vector<std::int32_t>& RunEnds;
+    double Previous;
+
+    void Take(std::size_t Pos, double Time) {
+        if (Pos % Step == 0) Samples[Pos / Step] = Time;
+        if (!(Time >= Previous) && Pos > 0) RunEnds.push_back(static_cast<std::int32_t>(Pos - 1));
+        Previous = Time;
     }
-}
+};
 
 }  // namespace
 
@@ -69,10 +70,40 @@ FlatChain FlatChains::PerfID(std::int32_t PerfID) const {
     FlatChain chain;
     chain.States = states;
     chain.Codes = {c.Edges.data() + m_Start[p], states.size()};
-    chain.Times = {c.Times.data() + m_Start[p], states.size()};
+    chain.TraceTimes = m_Trace.AllTimes();
     chain.Samples = {c.Samples.data() + m_SampleStart[p], SamplesOf(states.size())};
     chain.RunEnds = m_RunEnds[p];
     return chain;
+}
+
+FlatChain FlatChains::PerfIDWithTimes(std::int32_t PerfID) const {
+    FlatChain chain = this->PerfID(PerfID);
+    // Every copy is made non-const (Follow); the times are filled once.
+    std::call_once(m_TimesCopied, [this] { const_cast<FlatChains&>(*this).CopyTimes(); });
+    chain.Times = {m_Columns.Times.data() + m_Start[static_cast<std::size_t>(PerfID)], chain.States.size()};
+    return chain;
+}
+
+// The times of every PerfID's states in chain order. Like the rest of the
+// copy, in parts of the trace's state indexes on the cores: each part's
+// times are read once, while its share of every chain is written.
+void FlatChains::CopyTimes() {
+    LargeArray<double>& times = m_Columns.Times;
+    times.ResizeForOverwrite(m_Start.back());
+    const double* const traceTimes = m_Trace.AllTimes().data();
+    const auto n = static_cast<std::size_t>(m_Trace.NumberOfStates());
+    ParallelChunks workers;
+    workers.ForEachItem((n + PartStates - 1) / PartStates, [&](std::size_t part, std::size_t) {
+        const auto from = static_cast<std::int32_t>(part * PartStates);
+        const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
+        for (std::size_t p = 0; p < Slots; ++p) {
+            const std::span<const std::int32_t> group = m_Trace.StatesOfPerfID(static_cast<std::int32_t>(p));
+            const auto first = std::lower_bound(group.begin(), group.end(), from);
+            const auto last = std::lower_bound(first, group.end(), to);
+            double* out = times.data() + m_Start[p] + static_cast<std::size_t>(first - group.begin());
+            for (auto state = first; state != last; ++state) *out++ = traceTimes[static_cast<std::size_t>(*state)];
+        }
+    });
 }
 
 FlatChain FlatChains::ExecThread() const {
@@ -100,7 +131,6 @@ FlatChains::FlatChains(const cTimingData& TimingData, Columns Recycled)
         if (onThread[p]) threadStates += m_Start[p + 1] - m_Start[p];
     // Copy writes every element.
     Columns& c = m_Columns;
-    c.Times.ResizeForOverwrite(m_Start.back());
     c.Edges.ResizeForOverwrite(m_Start.back());
     c.Samples.ResizeForOverwrite(m_SampleStart.back());
     c.ExecStates.ResizeForOverwrite(threadStates);
@@ -176,12 +206,10 @@ void FlatChains::Copy(const std::bitset<Slots>& OnThread) {
     const auto n = static_cast<std::size_t>(trace.NumberOfStates());
     std::vector<PartResult> parts(std::max<std::size_t>(1, (n + PartStates - 1) / PartStates));
     ParallelChunks workers;
-    workers.ForEach(parts.size(), 1, [&](std::size_t, std::size_t first, std::size_t end) {
-        for (std::size_t part = first; part < end; ++part) {
-            const auto from = static_cast<std::int32_t>(part * PartStates);
-            const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
-            CopyPart(source, from, to, parts[part]);
-        }
+    workers.ForEachItem(parts.size(), [&](std::size_t part, std::size_t) {
+        const auto from = static_cast<std::int32_t>(part * PartStates);
+        const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
+        CopyPart(source, from, to, parts[part]);
     });
 
     for (const PartResult& part : parts) {
@@ -210,8 +238,7 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
     for (std::int32_t i = From; i < To; i += 8) __builtin_prefetch(times + i);
     for (std::int32_t i = From; i < To; i += 16) __builtin_prefetch(data + i);
 
-    std::vector<std::uint8_t> onThreadHere(static_cast<std::size_t>(To - From));
-    std::uint8_t* const onThread = onThreadHere.data() - From;  // by state index
+    std::vector<std::uint8_t> onThread(static_cast<std::size_t>(To - From));  // by state index - From
     std::size_t threadPos = 0;
     std::int32_t threadBefore = -1;  // the thread's last state before the part
     for (std::size_t p = 0; p < Slots; ++p) {
@@ -225,19 +252,17 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
             threadPos += pos;
             if (pos > 0) threadBefore = std::max(threadBefore, first[-1]);
         }
-        double* const time = m_Columns.Times.data() + m_Start[p];
         std::uint8_t* const edge = m_Columns.Edges.data() + m_Start[p];
         const std::int32_t value = In.FirstValue[p];
         const std::uint8_t same = In.FirstEdge[p];
+        // The time before the share belongs to another part.
+        Summary summary{m_Columns.Samples.data() + m_SampleStart[p], Out.RunEnds[p], pos > 0 ? times[first[-1]] : 0};
         for (std::size_t k = pos; k < end; ++k) {
             const std::int32_t i = begin[k];
-            time[k] = times[i];
             edge[k] = data[i] == value ? same : 1 - same;
-            onThread[i] = thread;
+            onThread[static_cast<std::size_t>(i - From)] = thread;
+            summary.Take(k, times[i]);
         }
-        // The time before the share is read from the trace: another part copies it.
-        Summarize(pos, end, pos > 0 ? times[first[-1]] : 0, [time](std::size_t k) { return time[k]; },
-                  m_Columns.Samples.data() + m_SampleStart[p], Out.RunEnds[p]);
     }
 
     // The thread's states of the part, gathered without a branch per state.
@@ -245,7 +270,7 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
     std::size_t count = 0;
     for (std::int32_t i = From; i < To; ++i) {
         thread[count] = i;
-        count += onThread[i];
+        count += onThread[static_cast<std::size_t>(i - From)];
     }
     std::int32_t* const states = m_Columns.ExecStates.data() + threadPos;
     std::uint8_t* const codes = m_Columns.ExecCodes.data() + threadPos;
@@ -254,13 +279,12 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
     std::unique_ptr<bool[]> idle(new bool[count]);
     m_Trace.RunningOf({states, count}, runs.data(), idle.get());
     std::bitset<128> running;
+    Summary summary{m_Columns.ExecSamples.data(), Out.RunEnds[Thread], threadBefore >= 0 ? times[threadBefore] : 0};
     for (std::size_t k = 0; k < count; ++k) {
         const auto code = std::min(runs[k], RunningMask);
         running.set(code);
         codes[k] = code | (idle[k] ? IdleBit : 0);
+        summary.Take(threadPos + k, times[states[k]]);
     }
     Out.Running = running;
-    Summarize(threadPos, threadPos + count, threadBefore >= 0 ? times[threadBefore] : 0,
-              [times, &thread, threadPos](std::size_t k) { return times[thread[k - threadPos]]; },
-              m_Columns.ExecSamples.data(), Out.RunEnds[Thread]);
 }

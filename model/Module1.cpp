@@ -131,10 +131,6 @@ std::int32_t RoundUp(double Value) {
     return static_cast<std::int32_t>(ceiling);
 }
 
-double MinDouble(double A, double B) { return A < B ? A : B; }
-
-double MaxDouble(double A, double B) { return A > B ? A : B; }
-
 std::int32_t ShiftLeft(std::int32_t Value, std::int32_t Count) {
     if (Count < 1) return Value;
     if (Count > 31) return 0;

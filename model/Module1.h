@@ -42,18 +42,24 @@ std::string Hex8(std::int32_t Value);
 // ConversionError for a non-digit or a value wider than 32 bits.
 std::int32_t HexToLong(std::string_view Text);
 
-// Binary digits, most significant first; empties Text. Throws ConversionError
-// for an empty text or a character other than 0 and 1, OverflowError when
-// the value needs 32 digits with the top one set.
+// Binary digits, most significant first; uses Text up (after a failure it
+// holds the digits from the failing one on). Each digit adds its value times
+// the power of two of its place, so 2 to 9 count too ("12" is 4). Throws
+// ConversionError for an empty text or a character that is not a decimal
+// digit, OverflowError for a value above 2^31 - 1 (such as 32 digits with a
+// 1 first).
 std::int32_t BinToLong(std::string& Text);
 
 // The ceiling as a 32-bit value; OverflowError outside that range.
 std::int32_t RoundUp(double Value);
 
-// a when a < b, else b.
-double MinDouble(double A, double B);
+// a when a < b, else b. Inline: the statistics call them once per pair.
+inline double MinDouble(double A, double B) { return A < B ? A : B; }
+// The start value of a running minimum: the largest double written with 15
+// significant digits, so that any value replaces it.
+inline constexpr double NoMinimum = 1.79769313486231E+308;
 // a when a > b, else b.
-double MaxDouble(double A, double B);
+inline double MaxDouble(double A, double B) { return A > B ? A : B; }
 
 // Logical 32-bit shifts: a count below 1 returns the value, above 31 gives 0.
 std::int32_t ShiftLeft(std::int32_t Value, std::int32_t Count);

@@ -11,29 +11,6 @@ namespace {
 
 char g_DecimalSeparator = '.';
 
-std::string_view Trim(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-void UseSeparator(std::string& text) {
-    for (char& c : text)
-        if (c == '.') c = g_DecimalSeparator;
-}
-
-template <class Int>
-std::optional<Int> ParseInteger(std::string_view text) {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || text.front() == '+') return std::nullopt;
-    Int value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 namespace NumberFormat {
@@ -129,48 +106,30 @@ std::string Field(double Value) {
     return (text.front() == '-' ? text : " " + text) + " ";
 }
 
-std::optional<double> ParseDouble(std::string_view Text) {
-    Text = Trim(Text);
-    std::string text;
-    text.reserve(Text.size());
-    std::size_t i = 0;
-    if (i < Text.size() && (Text[i] == '+' || Text[i] == '-')) {
-        if (Text[i] == '-') text += '-';
-        ++i;
-    }
-    bool digits = false;
-    bool separator = false;
-    for (; i < Text.size(); ++i) {
-        const char c = Text[i];
-        if (c >= '0' && c <= '9') {
-            digits = true;
-            text += c;
-        } else if ((c == '.' || c == ',') && !separator) {
-            separator = true;
-            text += '.';
-        } else {
-            break;
+namespace Detail {
+
+std::optional<double> ParseFullDouble(std::string_view Text) {
+    // from_chars reads "." alone.
+    char buffer[64];
+    std::string longer;
+    if (Text.find(',') != std::string_view::npos) {
+        char* out = buffer;
+        if (Text.size() > sizeof buffer) {
+            longer.resize(Text.size());
+            out = longer.data();
         }
+        std::replace_copy(Text.begin(), Text.end(), out, ',', '.');
+        Text = std::string_view(out, Text.size());
     }
-    if (!digits) return std::nullopt;
-    if (i < Text.size() && (Text[i] == 'e' || Text[i] == 'E')) {
-        text += 'e';
-        ++i;
-        if (i < Text.size() && (Text[i] == '+' || Text[i] == '-')) text += Text[i++];
-        bool exponentDigits = false;
-        for (; i < Text.size() && Text[i] >= '0' && Text[i] <= '9'; ++i) {
-            exponentDigits = true;
-            text += Text[i];
-        }
-        if (!exponentDigits) return std::nullopt;
-    }
-    if (i != Text.size()) return std::nullopt;
+    const char first = Text.front() == '-' && Text.size() > 1 ? Text[1] : Text.front();
+    if (!(first >= '0' && first <= '9') && first != '.') return std::nullopt;  // no "inf", "nan"
     double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    const auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), value);
+    if (ec != std::errc() || end != Text.data() + Text.size() || !std::isfinite(value)) return std::nullopt;
+    return value == 0 ? 0.0 : value;  // also -0
 }
+
+}  // namespace Detail
 
 // Up to 15 digits and a power of ten up to 1E+15 are exact doubles, so one
 // division gives the correctly rounded value.
@@ -194,14 +153,6 @@ std::optional<double> ParseShortDecimal(std::string_view Text) {
     if (digits == 0) return std::nullopt;
     const std::size_t decimals = separator == std::string_view::npos ? 0 : Text.size() - separator - 1;
     return static_cast<double>(mantissa) / powers[decimals];
-}
-
-std::optional<std::int32_t> ParseInt32(std::string_view Text) {
-    return ParseInteger<std::int32_t>(Text);
-}
-
-std::optional<std::int64_t> ParseInt64(std::string_view Text) {
-    return ParseInteger<std::int64_t>(Text);
 }
 
 }  // namespace NumberFormat

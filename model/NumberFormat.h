@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Blanks.h"
+
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -40,13 +43,52 @@ std::string Field(double Value);
 
 // Readers: blanks and tabs around the number are allowed, "." or "," as the
 // decimal separator, an optional sign and exponent. Anything else, an empty
-// text, or a value out of range gives no value.
-std::optional<double> ParseDouble(std::string_view Text);
-std::optional<std::int32_t> ParseInt32(std::string_view Text);
+// text, or a value out of range gives no value. A negative zero reads as
+// zero, which is how General writes it, so that a number reads back as it
+// was written. They are inline: the data file reads a value and a time for
+// every state.
+inline std::optional<double> ParseDouble(std::string_view Text);
+inline std::optional<std::int32_t> ParseInt32(std::string_view Text);
+inline std::optional<std::int64_t> ParseInt64(std::string_view Text);
 // The short plain form alone, read in one pass: 1 to 15 digits with at most
 // one "." or "," among them, nothing else. Its value is exact: the same as
 // from the readers above (and from_chars).
 std::optional<double> ParseShortDecimal(std::string_view Text);
-std::optional<std::int64_t> ParseInt64(std::string_view Text);
+
+namespace Detail {
+
+// ParseDouble beyond the short plain form (exponents, more digits), on a
+// trimmed text without "+", not empty.
+std::optional<double> ParseFullDouble(std::string_view Text);
+
+// An optional sign ("+" or "-") and decimal digits.
+template <class Int>
+inline std::optional<Int> ParseInteger(std::string_view Text) {
+    Text = Blanks::Trim(Text);
+    if (!Text.empty() && Text.front() == '+') {
+        Text.remove_prefix(1);
+        if (Text.empty() || Text.front() == '+' || Text.front() == '-') return std::nullopt;
+    }
+    Int value{};
+    const auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), value);
+    if (ec != std::errc() || end != Text.data() + Text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace Detail
+
+inline std::optional<double> ParseDouble(std::string_view Text) {
+    Text = Blanks::Trim(Text);
+    if (Text.size() > 1 && Text.front() == '+' && Text[1] != '-') Text.remove_prefix(1);
+    if (Text.empty()) return std::nullopt;
+    // Nearly every number of the program's files: a few digits read in one pass.
+    const bool negative = Text.front() == '-';
+    if (const auto plain = ParseShortDecimal(negative ? Text.substr(1) : Text))
+        return negative && *plain != 0 ? -*plain : *plain;
+    return Detail::ParseFullDouble(Text);
+}
+
+inline std::optional<std::int32_t> ParseInt32(std::string_view Text) { return Detail::ParseInteger<std::int32_t>(Text); }
+inline std::optional<std::int64_t> ParseInt64(std::string_view Text) { return Detail::ParseInteger<std::int64_t>(Text); }
 
 }  // namespace NumberFormat

@@ -28,7 +28,3 @@ void PointTable::Set(int32_t row, double x, double y) {
     At(row);  // range check
     m_Points[static_cast<size_t>(row)] = {x, y};
 }
-
-void PointTable::Reserve(int32_t rows) {
-    if (rows > 0) m_Points.reserve(static_cast<size_t>(rows));
-}

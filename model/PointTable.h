@@ -27,7 +27,6 @@ public:
 
     // Appends a row after the last one.
     void Append(double x, double y) { m_Points.push_back({x, y}); }
-    void Reserve(int32_t rows);
     void Clear() { m_Points.clear(); }
 
     const std::vector<Point>& Points() const { return m_Points; }

@@ -4,11 +4,11 @@
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
 #include "model/cViewPort.h"
+#include "platform/ParallelChunks.h"
+#include "platform/RasterPen.h"
 #include "platform/RasterSurface.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -19,10 +19,11 @@ std::uint32_t Rgb(std::int32_t color) { return static_cast<std::uint32_t>(color)
 
 }  // namespace
 
-TimelineRenderer::TimelineRenderer(RasterSurface& Surface, const cTimingData& TimingData,
-                                   const cPerfIDData& PerfIDData, const FlatChains& Chains,
-                                   double StartTime, double EndTime, double Width)
+TimelineRenderer::TimelineRenderer(RasterSurface& Surface, ParallelChunks& Workers,
+                                   const cTimingData& TimingData, const cPerfIDData& PerfIDData,
+                                   const FlatChains& Chains, double StartTime, double EndTime, double Width)
     : m_Surface(Surface),
+      m_Workers(Workers),
       m_TimingData(TimingData),
       m_PerfIDData(PerfIDData),
       m_Chains(Chains),
@@ -30,19 +31,17 @@ TimelineRenderer::TimelineRenderer(RasterSurface& Surface, const cTimingData& Ti
       m_EndTime(EndTime),
       m_Width(Width),
       m_Axis(StartTime, Width, Surface.Width()),
-      m_Rows(Surface.ScaleTwipsToPixelsY(1)),
-      m_ColumnLimits(static_cast<std::size_t>(std::clamp(m_Axis.RightEnd() + 1, 0, Surface.Width() + 1)),
-                     std::numeric_limits<double>::quiet_NaN()) {}
+      m_Rows(TimelineRows::Of(Surface)),
+      m_ColumnLimits(static_cast<std::size_t>(std::clamp(m_Axis.RightEnd() + 1, 0, Surface.Width() + 1))) {
+    if (!(m_Width > 0)) return;
+    for (std::size_t column = 0; column < m_ColumnLimits.size(); ++column)
+        m_ColumnLimits[column] = m_Axis.ColumnLimit(static_cast<int>(column));
+}
 
-double TimelineRenderer::ColumnLimit(int Column) {
-    double limit;
-    if (Column >= 0 && static_cast<std::size_t>(Column) < m_ColumnLimits.size()) {
-        double& cached = m_ColumnLimits[static_cast<std::size_t>(Column)];
-        if (std::isnan(cached)) cached = m_Axis.ColumnLimit(Column);
-        limit = cached;
-    } else {
-        limit = m_Axis.ColumnLimit(Column);
-    }
+double TimelineRenderer::ColumnLimit(int Column) const {
+    const double limit = Column >= 0 && static_cast<std::size_t>(Column) < m_ColumnLimits.size()
+                             ? m_ColumnLimits[static_cast<std::size_t>(Column)]
+                             : m_Axis.ColumnLimit(Column);
     return std::min(limit, m_EndTime);
 }
 
@@ -51,7 +50,7 @@ double TimelineRenderer::ColumnLimit(int Column) {
 // the last. Hint is the count of the previous column, where the search
 // starts, and becomes this column's count.
 std::int32_t TimelineRenderer::ColumnEnd(const FlatChain& Chain, std::int32_t Pos, int Column,
-                                         std::int32_t& Hint) {
+                                         std::int32_t& Hint) const {
     const double limit = ColumnLimit(Column);
     std::int32_t q = Pos;
     do {
@@ -69,11 +68,12 @@ std::int32_t TimelineRenderer::ColumnEnd(const FlatChain& Chain, std::int32_t Po
 // Columns Column + 1, Column + 2 ... that each hold two sampled times (so
 // eight states or more), from From on, are drawn alike: a full-height run,
 // joined to their neighbours by segments that stay inside the runs. Found
-// among the sampled times only, they are added to the dense columns without
+// among the sampled times only, they are added to DenseColumns without
 // looking at their states. Returns the last position of the last such column
 // (LastColumn), or -1 when the next column is not dense.
 std::int32_t TimelineRenderer::SkipDenseColumns(const FlatChain& Chain, std::int32_t From, int Column,
-                                                int& LastColumn, std::int32_t& Hint) {
+                                                int& LastColumn, std::int32_t& Hint,
+                                                std::vector<int>& DenseColumns) const {
     // From must lie right of Column: a time that ran back into an earlier
     // column is drawn state by state.
     if (From >= Chain.Size() || m_Axis.AtOrLeftOf(Chain.Time(From), Column)) return -1;
@@ -91,7 +91,7 @@ std::int32_t TimelineRenderer::SkipDenseColumns(const FlatChain& Chain, std::int
         const double columnEnd = ColumnLimit(column + 1);
         if (!(Chain.Samples[static_cast<std::size_t>(k + 1)] < columnEnd)) break;
         ++column;
-        m_DenseColumns.push_back(column);
+        DenseColumns.push_back(column);
         lastSample = k + 1;
         k += 2;
     }
@@ -102,24 +102,60 @@ std::int32_t TimelineRenderer::SkipDenseColumns(const FlatChain& Chain, std::int
     return last;
 }
 
-void TimelineRenderer::DrawPerfIDs() {
-    if (!(m_Width > 0)) return;
-    int row = 0;
-    for (std::int32_t i = 0; i < m_PerfIDData.NumberOfPerfIDs(); ++i) {
-        if (m_PerfIDData.IsHidden(i)) continue;
-        DrawPerfID(i, row++);
+void TimelineRenderer::Draw(bool ExecThread) {
+    std::vector<std::int32_t> visible;
+    for (std::int32_t i = 0; i < m_PerfIDData.NumberOfPerfIDs(); ++i)
+        if (!m_PerfIDData.IsHidden(i)) visible.push_back(i);
+    const int rows = static_cast<int>(visible.size());
+    if (!(m_Width > 0) || rows == 0 || !RowsApart(rows)) {
+        m_Surface.Clear();
+        if (!(m_Width > 0)) return;
+        if (ExecThread) TraceExecThread();
+        RasterPenState state;
+        RasterPen pen(m_Surface, state);
+        std::vector<int> denseColumns;
+        for (int row = 0; row < rows; ++row) DrawPerfID(visible[static_cast<std::size_t>(row)], row, pen, denseColumns);
+    } else {
+        // Each row clears and draws its own part of the surface: below the
+        // row above's low level down to its own, the last one to the bottom.
+        // The thread's path touches no pixel and is found meanwhile, first,
+        // as it takes longest.
+        const std::size_t first = ExecThread ? 1 : 0;
+        m_Workers.ForEachItem(first + visible.size(), [&](std::size_t item, std::size_t) {
+            if (item < first) {
+                TraceExecThread();
+                return;
+            }
+            const int row = static_cast<int>(item - first);
+            m_Surface.ClearRows(row == 0 ? 0 : m_Rows.Low(row - 1) + 1,
+                                row == rows - 1 ? m_Surface.Height() : m_Rows.Low(row) + 1);
+            RasterPenState state;
+            RasterPen pen(m_Surface, state);
+            std::vector<int> denseColumns;
+            DrawPerfID(visible[static_cast<std::size_t>(row)], row, pen, denseColumns);
+        });
     }
+    if (ExecThread) m_Strokes.PaintOn(m_Surface, m_Workers);
+}
+
+// A trace stays between its row's high and low levels: true when no two of
+// the rows 0 .. Rows - 1 share a pixel row.
+bool TimelineRenderer::RowsApart(int Rows) const {
+    for (int row = 1; row < Rows; ++row)
+        if (m_Rows.High(row) <= m_Rows.Low(row - 1)) return false;
+    return true;
 }
 
 // Per state the trace runs to the level its edge leaves, then vertically to
 // the level it enters. A column holding several states covers the whole
 // height between the levels and ends at the last state's level.
-void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
+void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row, RasterPen& Pen,
+                                  std::vector<int>& DenseColumns) const {
     const int high = m_Rows.High(Row);
     const int low = m_Rows.Low(Row);
     const int right = m_Axis.RightEnd();
     const std::int32_t n = m_TimingData.NumberOfStates();
-    m_Surface.SetPen(Rgb(m_PerfIDData.Color(PerfID)));
+    Pen.SetPen(Rgb(m_PerfIDData.Color(PerfID)));
 
     const std::int32_t s = m_TimingData.FindTimeByPerfID(m_StartTime, PerfID);
     if (s >= n) {
@@ -127,17 +163,17 @@ void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
         if (m_TimingData.PerfIDStateCount(PerfID) >= 1 &&
             m_TimingData.Edge(m_TimingData.LastStateByPerfID(PerfID)) == EdgeType::Rising)
             y = high;
-        m_Surface.MoveTo(0, y);
-        m_Surface.LineTo(right, y);
+        Pen.MoveTo(0, y);
+        Pen.LineTo(right, y);
         return;
     }
 
     const FlatChain chain = m_Chains.PerfID(PerfID);
-    m_DenseColumns.clear();
+    DenseColumns.clear();
     std::int32_t pos = chain.Find(s);
     if (pos >= chain.Size()) return;
     const bool risingBefore = pos > 0 ? chain.Codes[pos - 1] != 0 : chain.Codes[pos] == 0;
-    m_Surface.MoveTo(0, risingBefore ? high : low);
+    Pen.MoveTo(0, risingBefore ? high : low);
 
     std::int32_t hint = 1;
     while (pos < chain.Size() && chain.Time(pos) < m_EndTime) {
@@ -147,31 +183,31 @@ void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row) {
         const bool lastRising = chain.Codes[end - 1] != 0;
         const int entered = firstRising ? low : high;
         const int other = firstRising ? high : low;
-        m_Surface.LineTo(x, entered);
+        Pen.LineTo(x, entered);
         if (end - pos == 1) {
-            m_Surface.LineTo(x, other);
+            Pen.LineTo(x, other);
         } else {
             // Two or more edges go up and down over the whole height; these
             // columns are painted together, row by row, at the end.
-            m_DenseColumns.push_back(x);
+            DenseColumns.push_back(x);
             int lastColumn = x;
-            const std::int32_t last = SkipDenseColumns(chain, end, x, lastColumn, hint);
+            const std::int32_t last = SkipDenseColumns(chain, end, x, lastColumn, hint, DenseColumns);
             if (last >= 0) {
-                m_Surface.MoveTo(lastColumn, chain.Codes[last] != 0 ? high : low);
+                Pen.MoveTo(lastColumn, chain.Codes[last] != 0 ? high : low);
                 pos = last + 1;
                 continue;
             }
-            m_Surface.MoveTo(x, lastRising ? high : low);
+            Pen.MoveTo(x, lastRising ? high : low);
         }
         pos = end;
     }
 
     if (pos < chain.Size())
-        m_Surface.LineTo(right, chain.Codes[pos] != 0 ? low : high);
+        Pen.LineTo(right, chain.Codes[pos] != 0 ? low : high);
     else
-        m_Surface.LineTo(right, chain.Codes[chain.Size() - 1] != 0 ? high : low);
+        Pen.LineTo(right, chain.Codes[chain.Size() - 1] != 0 ? high : low);
     // One colour within a row, so the order of its pixels does not matter.
-    m_Surface.VerticalRuns(m_DenseColumns, high, low);
+    Pen.VerticalRuns(DenseColumns, high, low);
 }
 
 int TimelineRenderer::ExecRow(std::int32_t PerfID) const {
@@ -179,8 +215,8 @@ int TimelineRenderer::ExecRow(std::int32_t PerfID) const {
     return m_ExecRows[static_cast<std::size_t>(PerfID)];
 }
 
-void TimelineRenderer::DrawExecThread() {
-    if (!(m_Width > 0)) return;
+// The strokes of the execution-thread line, left in m_Strokes.
+void TimelineRenderer::TraceExecThread() {
     const std::int32_t perfIDs = m_PerfIDData.NumberOfPerfIDs();
     m_ExecRows.assign(static_cast<std::size_t>(perfIDs) + 1, 0);
     int row = 0;
@@ -199,15 +235,15 @@ void TimelineRenderer::DrawExecThread() {
 
     const int right = m_Axis.RightEnd();
     const std::int32_t n = m_TimingData.NumberOfStates();
-    m_Surface.SetPen(Rgb(cViewPort::RubberBandColor));
+    m_Strokes.Clear();
+    m_ExecColor = Rgb(cViewPort::RubberBandColor);
 
     const std::int32_t s = m_TimingData.FindTimeByExecThread(m_StartTime);
     if (s >= n) {
         if (m_TimingData.ExecThreadStateCount() > 0) {
-            const int y = ExecRow(
-                m_TimingData.CurrRunningPerfID(m_TimingData.LastStateByExecThread()));
-            m_Surface.MoveTo(0, y);
-            m_Surface.LineTo(right, y);
+            m_ExecX = 0;
+            m_ExecY = ExecRow(m_TimingData.CurrRunningPerfID(m_TimingData.LastStateByExecThread()));
+            ExecLineTo(right);
         }
         return;
     }
@@ -219,21 +255,30 @@ void TimelineRenderer::DrawExecThread() {
         return Rgb((chain.Codes[p] & FlatChains::IdleBit) ? cViewPort::ExecThreadIdleColor
                                                             : cViewPort::ExecThreadBusyColor);
     };
-    int y = ExecRow(m_TimingData.LastRunningPerfID(s));
-    m_Surface.MoveTo(0, y);
+    m_ExecX = 0;
+    m_ExecY = ExecRow(m_TimingData.LastRunningPerfID(s));
     std::int32_t hint = 1;
     while (pos < chain.Size() && chain.Time(pos) < m_EndTime) {
         const int x = m_Axis.PixelX(chain.Time(pos));
         const std::int32_t end = ColumnEnd(chain, pos, x, hint);
-        m_Surface.SetPen(color(pos));
-        m_Surface.LineTo(x, y);
-        DrawExecColumn(chain, pos, end - 1, x, y);
-        y = ExecRow(chain.Codes[end - 1] & RunningMask);
-        m_Surface.MoveTo(x, y);
+        m_ExecColor = color(pos);
+        ExecLineTo(x);
+        DrawExecColumn(chain, pos, end - 1, x, m_ExecY);
+        m_ExecY = ExecRow(chain.Codes[end - 1] & RunningMask);
         pos = end;
     }
-    m_Surface.SetPen(pos < chain.Size() ? color(pos) : Rgb(cViewPort::ExecThreadBusyColor));
-    m_Surface.LineTo(right, y);
+    m_ExecColor = pos < chain.Size() ? color(pos) : Rgb(cViewPort::ExecThreadBusyColor);
+    ExecLineTo(right);
+}
+
+// A line to (x, m_ExecY) from the current point on the same row, leaving
+// out its end pixel as LineTo does.
+void TimelineRenderer::ExecLineTo(int x) {
+    if (x > m_ExecX)
+        m_Strokes.Add(m_ExecX, m_ExecY, x - 1, m_ExecY, m_ExecColor);
+    else if (x < m_ExecX)
+        m_Strokes.Add(x + 1, m_ExecY, m_ExecX, m_ExecY, m_ExecColor);
+    m_ExecX = x;
 }
 
 // The vertical steps of the states From .. To in one column, each from the
@@ -242,14 +287,14 @@ void TimelineRenderer::DrawExecThread() {
 // step to reach a pixel is the one that leaves its colour; the steps reached
 // so far always cover one interval (but perhaps the last row's own pixel),
 // so each step adds at most its overhang, and the walk stops once the
-// interval spans every row the thread can be on.
+// interval spans every row the thread can be on. The strokes of a column
+// share no pixel.
 void TimelineRenderer::DrawExecColumn(const FlatChain& Chain, std::int32_t From, std::int32_t To,
                                       int Column, int EntryY) {
     const int lastY = ExecRow(Chain.Codes[To] & RunningMask);
     int low = lastY;
     int high = lastY;
     bool lastCovered = false;
-    m_Runs.clear();
     for (std::int32_t k = To; k >= From; --k) {
         const int to = ExecRow(Chain.Codes[k] & RunningMask);
         const int from = k == From ? EntryY : ExecRow(Chain.Codes[k - 1] & RunningMask);
@@ -258,23 +303,19 @@ void TimelineRenderer::DrawExecColumn(const FlatChain& Chain, std::int32_t From,
                                             ? cViewPort::ExecThreadIdleColor
                                             : cViewPort::ExecThreadBusyColor);
         if (from < low) {
-            m_Runs.push_back({from, low - 1, color});
+            m_Strokes.Add(Column, from, Column, low - 1, color);
             low = from;
         } else if (from > high) {
-            m_Runs.push_back({high + 1, from, color});
+            m_Strokes.Add(Column, high + 1, Column, from, color);
             high = from;
         }
         if (!lastCovered) {
             const bool covers = from < to ? (lastY >= from && lastY < to) : (lastY > to && lastY <= from);
             if (covers) {
-                m_Runs.push_back({lastY, lastY, color});
+                m_Strokes.Add(Column, lastY, Column, lastY, color);
                 lastCovered = true;
             }
         }
         if (lastCovered && low <= m_ExecMinY && high >= m_ExecMaxY) break;
-    }
-    for (const Run& run : m_Runs) {
-        m_Surface.SetPen(run.Color);
-        m_Surface.VerticalRun(Column, run.From, run.To);
     }
 }

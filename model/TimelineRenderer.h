@@ -2,10 +2,13 @@
 
 #include "model/TimeAxis.h"
 #include "model/TimelineRows.h"
+#include "platform/RasterStrokes.h"
 
 #include <cstdint>
 #include <vector>
 
+class ParallelChunks;
+class RasterPen;
 class RasterSurface;
 class FlatChains;
 struct FlatChain;
@@ -23,34 +26,37 @@ class cTimingData;
 // Stretches of trace columns that each hold many states are recognised from
 // a sample of the times alone, so a whole-trace view does not look at most
 // of its states.
+//
+// The traces of rows that share no pixel row are drawn at the same time on
+// Workers, each row clearing its own part of the surface first, while the
+// path of the execution-thread line is found; the line is then painted over
+// them in bands of rows.
 class TimelineRenderer {
 public:
-    TimelineRenderer(RasterSurface& Surface, const cTimingData& TimingData,
+    TimelineRenderer(RasterSurface& Surface, ParallelChunks& Workers, const cTimingData& TimingData,
                      const cPerfIDData& PerfIDData, const FlatChains& Chains, double StartTime,
                      double EndTime, double Width);
 
-    // One two-level trace per visible PerfID, in the PerfID's colour.
-    void DrawPerfIDs();
-    // The line along the rows of the PerfIDs that hold the processor.
-    void DrawExecThread();
+    // Clears the surface and draws one two-level trace per visible PerfID,
+    // in the PerfID's colour; then, when ExecThread, the line along the rows
+    // of the PerfIDs that hold the processor.
+    void Draw(bool ExecThread);
 
 private:
-    struct Run {
-        int From;
-        int To;
-        std::uint32_t Color;
-    };
-
-    double ColumnLimit(int Column);
-    std::int32_t ColumnEnd(const FlatChain& Chain, std::int32_t Pos, int Column, std::int32_t& Hint);
-    std::int32_t SkipDenseColumns(const FlatChain& Chain, std::int32_t From, int Column,
-                                  int& LastColumn, std::int32_t& Hint);
-    void DrawPerfID(std::int32_t PerfID, int Row);
+    double ColumnLimit(int Column) const;
+    std::int32_t ColumnEnd(const FlatChain& Chain, std::int32_t Pos, int Column, std::int32_t& Hint) const;
+    std::int32_t SkipDenseColumns(const FlatChain& Chain, std::int32_t From, int Column, int& LastColumn,
+                                  std::int32_t& Hint, std::vector<int>& DenseColumns) const;
+    bool RowsApart(int Rows) const;
+    void DrawPerfID(std::int32_t PerfID, int Row, RasterPen& Pen, std::vector<int>& DenseColumns) const;
     int ExecRow(std::int32_t PerfID) const;
+    void TraceExecThread();
+    void ExecLineTo(int x);
     void DrawExecColumn(const FlatChain& Chain, std::int32_t From, std::int32_t To, int Column,
                         int EntryY);
 
     RasterSurface& m_Surface;
+    ParallelChunks& m_Workers;
     const cTimingData& m_TimingData;
     const cPerfIDData& m_PerfIDData;
     const FlatChains& m_Chains;
@@ -62,7 +68,10 @@ private:
     std::vector<int> m_ExecRows;  // y of the execution thread per PerfID
     int m_ExecMinY = 0;
     int m_ExecMaxY = 0;
-    std::vector<Run> m_Runs;
-    std::vector<int> m_DenseColumns;  // columns of one trace with two or more edges
-    std::vector<double> m_ColumnLimits;  // per column on the surface, NaN until needed
+    std::vector<double> m_ColumnLimits;  // per column on the surface
+    // The execution-thread line: its strokes, its current point and colour.
+    RasterStrokes m_Strokes;
+    int m_ExecX = 0;
+    int m_ExecY = 0;
+    std::uint32_t m_ExecColor = 0;
 };

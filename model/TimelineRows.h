@@ -4,9 +4,10 @@
 
 // Vertical layout of the timeline rows: row j (the j-th visible PerfID) is
 // 360 twips high; its levels lie 30 (high), 180 (execution thread) and 300
-// (low) twips below the row's top. PixelsPerTwip is the surface's vertical
-// scale; every level is rounded to a whole pixel, halves to even, and held
-// to the surface's coordinate range.
+// (low) twips below the row's top. RowPixels is the surface's conversion of
+// the 360-twip row; every level is rounded to a whole pixel, halves to even,
+// and held to the surface's coordinate range. A whole RowPixels keeps every
+// row in the same place on its own pitch, however many rows lie above it.
 class TimelineRows {
 public:
     static constexpr double RowHeightTwips = 360;
@@ -14,17 +15,23 @@ public:
     static constexpr double ExecThreadTwips = 180;
     static constexpr double TraceLowTwips = 300;
 
-    explicit TimelineRows(double PixelsPerTwip) : m_K(PixelsPerTwip) {}
+    explicit TimelineRows(double RowPixels) : m_RowPixels(RowPixels) {}
+    // The rows of a surface, on its own vertical scale.
+    static TimelineRows Of(const RasterSurface& Surface) {
+        return TimelineRows(Surface.ScaleTwipsToPixelsY(RowHeightTwips));
+    }
 
     int High(int Row) const { return Level(Row, TraceHighTwips); }
     int Low(int Row) const { return Level(Row, TraceLowTwips); }
     int ExecThread(int Row) const { return Level(Row, ExecThreadTwips); }
-    double RowHeightPixels() const { return m_K * RowHeightTwips; }
+    double RowHeightPixels() const { return m_RowPixels; }
 
 private:
+    // k x 360 x Row + k x Offset, with k x 360 the row's pixels: exact
+    // wherever the true value is a half.
     int Level(int Row, double OffsetTwips) const {
-        return RasterSurface::ToPixel(m_K * RowHeightTwips * Row + m_K * OffsetTwips);
+        return RasterSurface::ToPixel(m_RowPixels * Row + m_RowPixels * OffsetTwips / RowHeightTwips);
     }
 
-    double m_K;
+    double m_RowPixels;
 };

@@ -14,10 +14,6 @@
 
 namespace {
 
-// The largest double written with 15 significant digits: the start value of
-// the lowest interval, so that any interval replaces it.
-constexpr double NoMinimum = 1.79769313486231E+308;
-
 const char* const RefusalTitle = "CPU Utilization Error";
 const char* const BadInterval = "ERROR: The CPU Utilization Interval must be greater than 0!     ";
 const char* const TooManyIntervals =
@@ -27,7 +23,7 @@ const char* const TooManyIntervals =
 
 // Working values of one calculation.
 struct cCPUUtilization::Tally {
-    std::array<double, 65> BusyByPerfID{};
+    std::array<double, cPerfIDData::PerfIDSlots> BusyByPerfID{};
     double Busy = 0;      // over the whole trace
     double Current = 0;   // busy time of the current interval
     double Carried = 0;   // busy time past the boundary, for the intervals after it

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PointTable.h"
+#include "model/cPerfIDData.h"
 
 #include <array>
 #include <cstdint>
@@ -58,7 +59,7 @@ private:
     const cTimingData& m_TimingData;
     Desktop& m_Desktop;
 
-    std::array<double, 65> m_PerfIDCPU{};
+    std::array<double, cPerfIDData::PerfIDSlots> m_PerfIDCPU{};
     double m_MinCPU = 0;
     double m_MaxCPU = 0;
     double m_AveCPU = 0;

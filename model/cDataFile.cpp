@@ -14,23 +14,19 @@
 #include "platform/LargeArray.h"
 #include "platform/ParallelChunks.h"
 #include "platform/ParallelRead.h"
+#include "platform/RegularFile.h"
 #include "platform/TextParts.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <limits>
 #include <new>
 #include <span>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -41,27 +37,13 @@ class FileBytes {
 public:
     // A missing file is a failure unless missingIsEmpty.
     bool Read(const std::string& path, std::string& reason, ParallelChunks& workers, bool missingIsEmpty = false) {
-        std::error_code ec;
-        const auto status = std::filesystem::status(path, ec);
-        if (!std::filesystem::exists(status)) {
-            if (missingIsEmpty) return true;
-            reason = std::strerror(ENOENT);
-            return false;
+        const RegularFile file(path);
+        if (!file.IsOpen()) {
+            reason = file.Reason();
+            return missingIsEmpty && file.Missing();
         }
-        if (std::filesystem::is_directory(status)) {
-            reason = std::strerror(EISDIR);
-            return false;
-        }
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            reason = std::strerror(errno);
-            return false;
-        }
-        struct stat st {};
-        const bool ok = ReadAllInParallel(
-            fd, ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0, m_Bytes, workers);
+        const bool ok = ReadAllInParallel(file.Fd(), static_cast<std::size_t>(file.Size()), m_Bytes, workers);
         if (!ok) reason = std::strerror(errno);
-        ::close(fd);
         return ok;
     }
 
@@ -70,44 +52,6 @@ public:
 private:
     LargeArray<char> m_Bytes;
 };
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-// A number field holding a signed 32-bit value.
-bool ParseValue(std::string_view text, std::int32_t& value) {
-    text = TrimBlanks(text);
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
-}
-
-// A number field holding a finite double, with "." or "," as the separator.
-// A negative zero reads as zero, which is how it is written.
-bool ParseTime(std::string_view text, double& value) {
-    text = TrimBlanks(text);
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-    if (text.empty() || text.size() > 64) return false;
-    // Nearly every time of a saved trace: a few digits read in one pass.
-    const bool negative = text.front() == '-';
-    if (const auto plain = NumberFormat::ParseShortDecimal(negative ? text.substr(1) : text)) {
-        value = negative && *plain != 0 ? -*plain : *plain;
-        return true;
-    }
-    char buffer[64];
-    if (text.find(',') != std::string_view::npos) {
-        std::replace_copy(text.begin(), text.end(), buffer, ',', '.');
-        text = std::string_view(buffer, text.size());
-    }
-    const char first = text.front() == '-' && text.size() > 1 ? text[1] : text.front();
-    if (!(first >= '0' && first <= '9') && first != '.') return false;  // no "inf", "nan"
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (value == 0) value = 0;
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
-}
 
 // Walks the lines of a text (CR LF or LF alone), counting them.
 class LineReader {
@@ -225,6 +169,19 @@ bool Split(std::string_view bytes, Blocks& blocks, std::string& reason) {
     return true;
 }
 
+// Line i of the state lines (from 0): the value of state i / 2 when i is
+// even, else its time, read into its place; false when it does not read.
+bool ReadStateLine(std::int64_t i, std::string_view text, const cTimingData::Places& places) {
+    if (i % 2 == 0) {
+        const auto value = NumberFormat::ParseInt32(text);
+        if (value) places.Data[i / 2] = *value;
+        return value.has_value();
+    }
+    const auto time = NumberFormat::ParseDouble(text);
+    if (time) places.Time[i / 2] = *time;
+    return time.has_value();
+}
+
 // The states of the data block into an empty trace. The state lines are cut
 // into parts that are read on the worker threads, each state into its place;
 // of the lines that do not read, the first in the file is reported.
@@ -251,12 +208,11 @@ bool ReadStates(const Blocks& blocks, cTimingData& trace, std::string& reason, P
     const std::int64_t whole = std::min(*count, (parts.back().FirstLine + parts.back().Lines) / 2);
     const cTimingData::Places places = trace.Extend(static_cast<std::size_t>(whole));
     std::vector<std::int64_t> firstBad(parts.size(), 2 * whole);
-    workers.ForEachPiece(parts.size(), [&](std::size_t p, std::size_t) {
+    workers.ForEachItem(parts.size(), [&](std::size_t p, std::size_t) {
         LineReader partLines(parts[p].Text, 0);
         std::string_view text;
         for (std::int64_t i = parts[p].FirstLine; i < 2 * whole && partLines.Next(text); ++i) {
-            const bool read = i % 2 == 0 ? ParseValue(text, places.Data[i / 2]) : ParseTime(text, places.Time[i / 2]);
-            if (!read) {
+            if (!ReadStateLine(i, text, places)) {
                 firstBad[p] = i;
                 break;
             }

@@ -100,10 +100,14 @@ public:
 
     // Opens the Find dialog on this search; returns when it is closed.
     void ShowFind();
-    // Searches forward from the state after the last found State 1 (from
-    // state 0 after a search that found nothing).
+    // Searches forward from the state after StartState: after a found
+    // pattern that is its State 1; after a search that ran out of State 1
+    // candidates StartState is NumberOfStates and the search starts at state
+    // 0 again; after a "followed by" search that found no State 2 (or State
+    // 3) after a State 1, StartState is that State 1.
     void FindNext();
-    // Searches backward from the state before the last found State 1.
+    // Searches backward from the state before StartState (from the last state
+    // when StartState is NumberOfStates).
     void FindPrev();
     // Searches from StartState itself: Direction 0 forward, any other value
     // backward. Quiet suppresses the not-found message.

@@ -5,6 +5,8 @@
 #include "model/cViewPort.h"
 #include "platform/RasterSurface.h"
 
+#include <algorithm>
+
 void cMarker::Initialize(std::int32_t Color, cViewPort& ViewPort, RasterSurface& PictureBox) {
     m_Color = Color;
     m_ParentViewPort = &ViewPort;
@@ -66,7 +68,9 @@ void cMarker::Draw() {
     if (!(m_ParentViewPort->StartTime() <= m_Time && m_Time <= m_ParentViewPort->EndTime())) return;
     m_Picture->SetPen(static_cast<std::uint32_t>(m_Color), RasterSurface::PenMode::Xor,
                       RasterSurface::PenStyle::Dotted);
-    const int x = m_ParentViewPort->PixelX(m_Time);
+    // The view's end maps to the column just right of the surface: a marker
+    // there is drawn in the last column, so that every marker in view shows.
+    const int x = std::min(m_ParentViewPort->PixelX(m_Time), m_Picture->Width() - 1);
     m_Picture->MoveTo(x, 0);
     m_Picture->LineTo(x, m_Picture->Height());
 }

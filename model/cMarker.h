@@ -40,7 +40,8 @@ public:
     void Snap(float x, float y);
 
     // XOR line across the surface when the time lies in the view (bounds
-    // included); drawn a second time it erases itself.
+    // included; at the view's end in the surface's last column); drawn a
+    // second time it erases itself.
     void Draw();
     // Erases the line, sets Time, draws it again and refreshes the surface.
     void Move(double NewTime);

@@ -2,22 +2,14 @@
 
 #include "model/Errors.h"
 #include "model/Module1.h"
+#include "platform/Cp1252.h"
 #include "platform/Desktop.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 namespace {
 
 const std::string kSevenBlanks = "       ";
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 bool InRange(std::int32_t index) { return index >= 0 && index <= cPerfIDData::MaxPerfIDs; }
 
@@ -194,7 +186,7 @@ void cPerfIDData::Delete(std::int32_t Index) {
 
 void cPerfIDData::MoveUp(std::int32_t Index) {
     m_IsDirty = true;
-    if (Index <= 0 || Index > MaxPerfIDs) return;
+    if (Index <= 0 || Index >= m_NumberOfPerfIDs) return;
     std::swap(m_Records[Index - 1], m_Records[Index]);
 }
 
@@ -235,6 +227,6 @@ std::int32_t cPerfIDData::FindPerfID(std::int32_t data) const {
 
 std::int32_t cPerfIDData::Name2PerfID(const std::string& Name) const {
     for (std::int32_t i = 0; i < m_NumberOfPerfIDs; ++i)
-        if (EqualNoCase(m_Records[i].Name, Name)) return i;
+        if (Cp1252::EqualNoCaseUtf8(m_Records[i].Name, Name)) return i;
     return m_NumberOfPerfIDs;
 }

@@ -30,6 +30,8 @@ struct PerfIDRecord {
 class cPerfIDData {
 public:
     static constexpr std::int32_t MaxPerfIDs = 64;
+    // PerfID indexes 0 to 64: the 64 usable and one spare.
+    static constexpr std::int32_t PerfIDSlots = MaxPerfIDs + 1;
 
     explicit cPerfIDData(Desktop& desktop);
 
@@ -84,7 +86,8 @@ public:
 
     // Lowest index whose exit or entry ID equals data.
     std::int32_t FindPerfID(std::int32_t data) const;
-    // Lowest index whose name equals Name regardless of case.
+    // Lowest index whose name equals Name regardless of case, as names in
+    // setup files compare (Cp1252::EqualNoCaseUtf8).
     std::int32_t Name2PerfID(const std::string& Name) const;
 
     // The table as a setup file (INI), in cPerfIDData_Setup.cpp. SaveSetup
@@ -110,7 +113,7 @@ private:
 
     Desktop* m_Desktop;
     std::int32_t m_NumberOfPerfIDs = 0;
-    std::array<PerfIDRecord, MaxPerfIDs + 1> m_Records{};
+    std::array<PerfIDRecord, PerfIDSlots> m_Records{};
     bool m_AutoHide = true;
     bool m_AutoSetBitForExit = true;
     std::int16_t m_BitToSetForExit = 31;

@@ -115,9 +115,9 @@ bool cPerfIDData::SaveSetup(const std::string& Filename, bool MakeDefaultSetup) 
     // A whole new file: nothing of an old file of that name stays.
     IniDocument ini;
     WriteSections(*this, ini);
-    std::string error;
-    if (!ini.WriteFile(Filename, &error)) {
-        FileMessages::Show(*m_Desktop, FileMessages::OpenError(Filename, error));
+    std::string failure;
+    if (!FileMessages::SaveIni(ini, Filename, failure)) {
+        FileMessages::Show(*m_Desktop, failure);
         return false;
     }
     if (MakeDefaultSetup) m_SetupFilename = Filename;
@@ -127,7 +127,10 @@ bool cPerfIDData::SaveSetup(const std::string& Filename, bool MakeDefaultSetup) 
 
 std::string cPerfIDData::LoadSetup(const IniDocument& Ini, bool MakeDefaultSetup) {
     SetupReader in(Ini);
-    const bool older = Ini.HasSection(kOldTable);
+    // The older layout is known by its table's name exactly as written,
+    // though the sections are then read without regard to case.
+    const std::vector<std::string> sections = Ini.SectionNames();
+    const bool older = std::find(sections.begin(), sections.end(), kOldTable) != sections.end();
     const std::string table = older ? kOldTable : kTable;
     const std::string prefix = older ? kOldPerfID : kPerfID;
 

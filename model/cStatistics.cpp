@@ -3,20 +3,10 @@
 #include "model/FlatChains.h"
 #include "model/Module1.h"
 #include "model/NumberFormat.h"
+#include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
 
 #include <cmath>
-
-namespace {
-
-// The largest double written with 15 significant digits: the start value of
-// the minimum, so that any duration replaces it.
-constexpr double NoMinimum = 1.79769313486231E+308;
-
-// The PerfID slots of the trace store; an end PerfID outside them has no states.
-constexpr std::int32_t PerfIDSlots = 65;
-
-}  // namespace
 
 cStatistics::cStatistics(const cTimingData& TimingData) : m_TimingData(TimingData) {}
 
@@ -59,8 +49,10 @@ void cStatistics::Reset() {
 void cStatistics::Walk(std::int32_t FirstStart, std::int32_t Limit, std::int32_t PerfID1,
                        std::int32_t Edge1, std::int32_t PerfID2, std::int32_t Edge2) {
     FlatChains::Follow(m_Chains, m_TimingData);
-    const FlatChain starts = m_Chains->PerfID(PerfID1);
-    const FlatChain ends = PerfID2 >= 0 && PerfID2 < PerfIDSlots ? m_Chains->PerfID(PerfID2) : FlatChain{};
+    const FlatChain starts = m_Chains->PerfIDWithTimes(PerfID1);
+    // An end PerfID outside the slots has no states.
+    const FlatChain ends =
+        PerfID2 >= 0 && PerfID2 < cPerfIDData::PerfIDSlots ? m_Chains->PerfIDWithTimes(PerfID2) : FlatChain{};
     const std::int32_t startsEnd = starts.FirstFrom(Limit);
     const std::int32_t endsEnd = ends.FirstFrom(Limit);
     std::int32_t end = 0;

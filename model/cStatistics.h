@@ -48,6 +48,10 @@ public:
     void CalculateStatisticsM2M(double StartTime, double EndTime, std::int32_t PerfID1,
                                 std::int32_t Edge1, std::int32_t PerfID2, std::int32_t Edge2);
 
+    // Lets go of the flat copy of the trace that the calculations read; the
+    // next calculation takes it up again. The results stay.
+    void ReleaseChains() { m_Chains.reset(); }
+
 private:
     void Reset();
     void Walk(std::int32_t FirstStart, std::int32_t Limit, std::int32_t PerfID1,

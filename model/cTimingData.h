@@ -2,6 +2,7 @@
 
 #include "model/StackDepthMap.h"
 #include "model/cErrorLog.h"
+#include "model/cPerfIDData.h"
 #include "platform/LargeArray.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 
 class Desktop;
 class ParallelChunks;
-class cPerfIDData;
 
 // The edge kinds of a state; AnyEdge only as a search argument.
 struct EdgeType {
@@ -31,9 +31,12 @@ struct EdgeType {
 // entries and exits is followed; findings go to ErrorLog and one summary box.
 //
 // "None" is NumberOfStates for every link, first or last index and search.
-// State indexes must be 0 to NumberOfStates - 1 and PerfID indexes 0 to 64;
-// anything else throws SubscriptError. The validation fields reflect the last
-// Refresh; states added after it read as not valid until the next Refresh.
+// State indexes must be 0 to NumberOfStates - 1 and the PerfID indexes of the
+// per-PerfID members 0 to 64; anything else throws SubscriptError. FindState
+// only compares its PerfID with the states' and finds nothing for one
+// outside 0 to 64, as for a start outside the trace. The validation fields
+// reflect the last Refresh; states added after it read as not valid until
+// the next Refresh.
 //
 // Bound to its PerfID table and desktop by reference; copies and moves keep
 // the binding.
@@ -192,7 +195,7 @@ private:
         std::int32_t LastState = 0;
         std::int32_t StateCount = 0;
     };
-    static constexpr std::int32_t PerfIDSlots = 65;
+    static constexpr std::int32_t PerfIDSlots = cPerfIDData::PerfIDSlots;
 
     void CheckState(std::int32_t Index) const;
     static void CheckPerfID(std::int32_t PerfID);
@@ -203,7 +206,7 @@ private:
     void Link(std::int32_t From, std::int32_t To, Chain chain, std::vector<FarLink>& Far);
     std::int32_t SearchStart(double Time) const;
     std::int32_t FirstInGroupFrom(std::int32_t PerfID, std::int32_t From) const;
-    using PerfIDSet = std::array<bool, 65>;
+    using PerfIDSet = std::array<bool, PerfIDSlots>;
     std::int32_t FirstValidFrom(std::int32_t Start, const PerfIDSet& Accept) const;
     // Validation (cTimingData_Validate.cpp): the states are matched and
     // linked in chunks on worker threads, the chunks' chains joined in order,
@@ -214,7 +217,6 @@ private:
     struct Finding;
     struct Findings;
     struct ChunkChains;
-    using PerfIDFlags = std::array<bool, PerfIDSlots>;
     // The chunks of the validation: ChunkStates states each (the last
     // fewer), handed to the worker threads one at a time.
     static constexpr std::size_t ChunkStates = 1 << 17;
@@ -226,11 +228,11 @@ private:
     static constexpr std::uint8_t NestRising = 0x40;
     static constexpr std::uint8_t NestIdle = 0x40;
     static constexpr std::uint8_t NotOnThread = 0x80;
-    std::vector<ChunkChains> LinkChunks(const PerfIDFlags& OnThread, const PerfIDFlags& CalcCpu,
+    std::vector<ChunkChains> LinkChunks(const PerfIDSet& OnThread, const PerfIDSet& CalcCpu,
                                         std::uint8_t* Nesting, ParallelChunks& Workers);
-    void LinkChunk(std::size_t Begin, std::size_t End, const PerfIDFlags& OnThread, const PerfIDFlags& CalcCpu,
+    void LinkChunk(std::size_t Begin, std::size_t End, const PerfIDSet& OnThread, const PerfIDSet& CalcCpu,
                    std::uint8_t* Nesting, ChunkChains& Chunk);
-    Findings JoinChunks(const std::vector<ChunkChains>& Chunks, const PerfIDFlags& CalcCpu);
+    Findings JoinChunks(const std::vector<ChunkChains>& Chunks, const PerfIDSet& CalcCpu);
     // The nesting, in cTimingData_Nesting.cpp: with each chunk's depth map
     // the depth at the start of every chunk is known, then what each chunk
     // leaves of the stack, then the stack at the start of every chunk, which
@@ -241,7 +243,7 @@ private:
     static Leftover LeftoverOf(const std::uint8_t* Nesting, std::size_t Begin, std::size_t End, std::int64_t Depth);
     static Findings NestChunk(std::uint8_t* Nesting, std::size_t Begin, std::size_t End, const NestingStack& Stack);
     void LogFindings(const std::vector<ChunkChains>& Chunks, const Findings& Joins, const Findings& Nesting,
-                     const PerfIDFlags& CalcCpu, ParallelChunks& Workers);
+                     const PerfIDSet& CalcCpu, ParallelChunks& Workers);
     void StoreRunningAndGroups(const std::vector<ChunkChains>& Chunks, const std::uint8_t* Nesting,
                                ParallelChunks& Workers);
     void Changed();

@@ -85,8 +85,8 @@ void cTimingData::Validate() {
 
     // Auto-hide shows a PerfID when its first state is met: hidden or not, it
     // is shown by the time its states are checked.
-    PerfIDFlags calcCpu{};
-    PerfIDFlags onThread{};
+    PerfIDSet calcCpu{};
+    PerfIDSet onThread{};
     for (std::int32_t p = 0; p < table.NumberOfPerfIDs(); ++p) {
         calcCpu[p] = table.CalcCpu(p);
         onThread[p] = calcCpu[p] && (autoHide || !table.IsHidden(p));
@@ -126,12 +126,12 @@ void cTimingData::Link(std::int32_t From, std::int32_t To, Chain chain, std::vec
 void cTimingData::ForEachChunk(ParallelChunks& Workers,
                                const std::function<void(std::size_t Chunk, std::size_t Begin, std::size_t End)>& Work) const {
     const std::size_t n = m_Links.size();
-    Workers.ForEachPiece(ChunkCount(), [&](std::size_t chunk, std::size_t) {
+    Workers.ForEachItem(ChunkCount(), [&](std::size_t chunk, std::size_t) {
         Work(chunk, chunk * ChunkStates, std::min(n, (chunk + 1) * ChunkStates));
     });
 }
 
-std::vector<cTimingData::ChunkChains> cTimingData::LinkChunks(const PerfIDFlags& OnThread, const PerfIDFlags& CalcCpu,
+std::vector<cTimingData::ChunkChains> cTimingData::LinkChunks(const PerfIDSet& OnThread, const PerfIDSet& CalcCpu,
                                                              std::uint8_t* Nesting, ParallelChunks& Workers) {
     std::vector<ChunkChains> chunks(ChunkCount());
     ForEachChunk(Workers, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
@@ -142,8 +142,8 @@ std::vector<cTimingData::ChunkChains> cTimingData::LinkChunks(const PerfIDFlags&
 
 // Matches each state of the chunk to its PerfID and edge and links it to the
 // chunk's state before it in each of its chains.
-void cTimingData::LinkChunk(std::size_t Begin, std::size_t End, const PerfIDFlags& OnThread,
-                            const PerfIDFlags& CalcCpu, std::uint8_t* Nesting, ChunkChains& Chunk) {
+void cTimingData::LinkChunk(std::size_t Begin, std::size_t End, const PerfIDSet& OnThread,
+                            const PerfIDSet& CalcCpu, std::uint8_t* Nesting, ChunkChains& Chunk) {
     const cPerfIDData& table = *m_PerfIDData;
     const PerfIDLookup lookup(table);
     std::array<std::int32_t, PerfIDSlots> entryID{};
@@ -187,7 +187,7 @@ void cTimingData::LinkChunk(std::size_t Begin, std::size_t End, const PerfIDFlag
 
 // Joins the chunks' chains in order into the trace's, and checks each
 // PerfID's first state in a chunk against its last state before the chunk.
-cTimingData::Findings cTimingData::JoinChunks(const std::vector<ChunkChains>& Chunks, const PerfIDFlags& CalcCpu) {
+cTimingData::Findings cTimingData::JoinChunks(const std::vector<ChunkChains>& Chunks, const PerfIDSet& CalcCpu) {
     const std::int32_t n = NumberOfStates();
     ChunkChains::Ends valid{n, n, 0};
     std::array<ChunkChains::Ends, PerfIDSlots> byPerfID;
@@ -234,7 +234,7 @@ cTimingData::Findings cTimingData::JoinChunks(const std::vector<ChunkChains>& Ch
 // state order into the log: the first ones with their messages (made on the
 // worker threads), the others counted.
 void cTimingData::LogFindings(const std::vector<ChunkChains>& Chunks, const Findings& Joins, const Findings& Nesting,
-                              const PerfIDFlags& CalcCpu, ParallelChunks& Workers) {
+                              const PerfIDSet& CalcCpu, ParallelChunks& Workers) {
     // Each list keeps its first findings; wherever one was cut short, the
     // findings before that point already fill the log.
     const std::size_t room = cErrorLog::MaxErrorLogEntries;

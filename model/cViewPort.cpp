@@ -9,6 +9,7 @@
 #include "model/cTimingData.h"
 #include "model/cViewPortEvents.h"
 #include "platform/Desktop.h"
+#include "platform/ParallelChunks.h"
 #include "platform/RasterSurface.h"
 
 #include <algorithm>
@@ -18,7 +19,8 @@
 cViewPort::cViewPort(cTimingData& TimingData, cPerfIDData& PerfIDData, Desktop& desktop)
     : m_TimingData(TimingData),
       m_PerfIDData(PerfIDData),
-      m_Desktop(desktop) {}
+      m_Desktop(desktop),
+      m_Workers(std::make_unique<ParallelChunks>()) {}
 
 cViewPort::~cViewPort() = default;
 
@@ -178,7 +180,7 @@ int cViewPort::PixelX(double Us) const { return TimeAxis(m_StartTime, m_Width, S
 std::int32_t cViewPort::Pixel2PerfID(float y) const {
     const std::int32_t none = m_PerfIDData.NumberOfPerfIDs();
     if (!m_Picture) return none;
-    const double rowPx = m_Picture->ScaleTwipsToPixelsY(RowHeightTwips);
+    const double rowPx = TimelineRows::Of(*m_Picture).RowHeightPixels();
     const double r = std::floor(y / rowPx);
     if (!(r >= 0 && r < none)) return none;
     std::int32_t visible = 0;
@@ -200,13 +202,13 @@ void cViewPort::MarkerMoved(const cMarker& Marker) {
 
 void cViewPort::Draw() {
     BusyPointer busy(m_Desktop);
-    if (m_Picture) m_Picture->Clear();
     DrawRuler();
     DrawPerfIDNames();
     if (m_Picture) {
         FlatChains::Follow(m_Chains, m_TimingData);
-        DrawPerfIDs();
-        if (m_DrawExecThread) DrawExecThread();
+        TimelineRenderer renderer(*m_Picture, *m_Workers, m_TimingData, m_PerfIDData, *m_Chains, m_StartTime,
+                                  m_EndTime, m_Width);
+        renderer.Draw(m_DrawExecThread);
     }
     Marker1.Draw();
     Marker2.Draw();
@@ -241,14 +243,4 @@ void cViewPort::DrawPerfIDNames() {
         m_Labels->SetCaption(row++, m_PerfIDData.Name(i));
     }
     for (; row < MaxRows; ++row) m_Labels->SetCaption(row, "");
-}
-
-void cViewPort::DrawPerfIDs() {
-    TimelineRenderer(*m_Picture, m_TimingData, m_PerfIDData, *m_Chains, m_StartTime, m_EndTime, m_Width)
-        .DrawPerfIDs();
-}
-
-void cViewPort::DrawExecThread() {
-    TimelineRenderer(*m_Picture, m_TimingData, m_PerfIDData, *m_Chains, m_StartTime, m_EndTime, m_Width)
-        .DrawExecThread();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/TimelineRows.h"
 #include "model/cMarker.h"
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 class Desktop;
 class FlatChains;
+class ParallelChunks;
 class RasterSurface;
 class TimelineLabels;
 class TimelineRuler;
@@ -27,7 +29,7 @@ class cViewPortEvents;
 //
 // Times are microseconds; x and y are pixels of the trace surface (its
 // Width() is the surface width). Rows are the PerfIDs that are not hidden,
-// in table order, 360 twips each from the surface's top.
+// in table order, 360 twips each from the surface's top (TimelineRows).
 //
 // Redrawing: Move, SetWidth, SetZoomLevel, ScrollLeft, ScrollRight and
 // GoToTime change the view and raise Move but draw nothing: call Draw
@@ -35,14 +37,14 @@ class cViewPortEvents;
 // view draw by themselves. Call Reset after the trace was replaced (import,
 // data file, analyzer download).
 //
-// Draw reads flat copies of the trace's chains (FlatChains, about 15 bytes
+// Draw reads flat copies of the trace's chains (FlatChains, about 8 bytes
 // per state, shared with the analyses) so that its cost follows the pixels,
 // not the states; the first Draw after the trace was cleared or validated
 // makes them anew.
 class cViewPort {
 public:
     static constexpr double MinViewWidthUs = 1;
-    static constexpr double RowHeightTwips = 360;
+    static constexpr double RowHeightTwips = TimelineRows::RowHeightTwips;
     static constexpr std::int32_t RubberBandColor = 0x00FFFF;
     static constexpr std::int32_t ExecThreadIdleColor = 0x808080;
     static constexpr std::int32_t ExecThreadBusyColor = 0xFFFFFF;
@@ -126,8 +128,6 @@ private:
     int SurfaceWidth() const;
     void DrawRubberBand();
     void DrawPerfIDNames();
-    void DrawPerfIDs();
-    void DrawExecThread();
 
     cTimingData& m_TimingData;
     cPerfIDData& m_PerfIDData;
@@ -136,6 +136,7 @@ private:
     TimelineLabels* m_Labels = nullptr;
     TimelineRuler* m_Ruler = nullptr;
     std::shared_ptr<const FlatChains> m_Chains;  // what Draw reads of the trace
+    std::unique_ptr<ParallelChunks> m_Workers;    // the threads Draw paints on
 
     double m_StartTime = 0;
     double m_EndTime = 0;

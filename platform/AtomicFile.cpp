@@ -1,6 +1,5 @@
 #include "platform/AtomicFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -20,28 +19,6 @@ bool WriteAll(int fd, std::string_view bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Copies Size bytes from the start of one file over the start of another.
-bool CopyBytes(int from, int to, off_t size, std::string& buffer) {
-    buffer.resize(BufferSize);
-    for (off_t offset = 0; offset < size;) {
-        const auto chunk = static_cast<std::size_t>(std::min<off_t>(size - offset, BufferSize));
-        const ssize_t got = ::pread(from, buffer.data(), chunk, offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (got == 0) errno = EIO;  // shorter than what was written to it
-            return false;
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::pwrite(to, buffer.data() + done, static_cast<std::size_t>(got - done), offset + done);
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) return false;
-            done += put;
-        }
-        offset += got;
     }
     return true;
 }
@@ -93,7 +70,6 @@ bool AtomicFile::WriteOut(std::string_view bytes) {
         Fail("cannot write " + m_Path.string(), errno);
         return false;
     }
-    m_Size += static_cast<off_t>(bytes.size());
     return true;
 }
 
@@ -111,29 +87,6 @@ void AtomicFile::Write(std::string_view bytes) {
         m_Buffer.append(bytes);
 }
 
-bool AtomicFile::CopyOverTarget() {
-    const int fd = ::openat(m_Folder, m_Target.Name.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        Fail("cannot replace " + m_Path.string(), errno);
-        return false;
-    }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    // Space for the new bytes before the first old one is overwritten.
-    if (ok && m_Size > st.st_size && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, m_Size) != 0)
-        ok = errno == EOPNOTSUPP || errno == ENOSYS;
-    if (!ok) {
-        Fail("cannot replace " + m_Path.string(), errno);
-        [[maybe_unused]] const int released = ::ftruncate(fd, st.st_size);
-        ::close(fd);
-        return false;
-    }
-    ok = CopyBytes(m_Temp.Fd(), fd, m_Size, m_Buffer) && ::ftruncate(fd, m_Size) == 0 && ::fsync(fd) == 0;
-    if (!ok) Fail("cannot write " + m_Path.string(), errno);
-    ::close(fd);
-    return ok;
-}
-
 bool AtomicFile::Commit() {
     if (m_Failed || !IsOpen()) {
         if (!m_Failed) Fail("cannot write " + m_Path.string(), EBADF);
@@ -145,19 +98,15 @@ bool AtomicFile::Commit() {
         Fail("cannot write " + m_Path.string(), errno);
         return false;
     }
-    if (m_Target.Links > 1 && m_Target.IsRegular) {
-        if (!CopyOverTarget()) return false;
-    } else {
-        if (!m_Temp.Replace(m_Target.Name)) {
-            Fail("cannot replace " + m_Path.string(), errno);
-            return false;
-        }
-        // The new name is on the disk only once the folder is. Folders that
-        // cannot be flushed say so with something other than EIO.
-        if (::fsync(m_Folder) != 0 && errno == EIO) {
-            Fail("cannot write " + m_Target.Folder.string(), errno);
-            return false;
-        }
+    if (!m_Temp.Replace(m_Target.Name)) {
+        Fail("cannot replace " + m_Path.string(), errno);
+        return false;
+    }
+    // The new name is on the disk only once the folder is. Folders that
+    // cannot be flushed say so with something other than EIO.
+    if (::fsync(m_Folder) != 0 && errno == EIO) {
+        Fail("cannot write " + m_Target.Folder.string(), errno);
+        return false;
     }
     m_Temp.Discard();
     return true;

@@ -15,14 +15,12 @@
 // loss. A save that is interrupted leaves no temporary file behind (see
 // TemporaryFile), and any name the folder accepts can be saved.
 //
-// The target keeps its identity: a symbolic link is followed and the file it
-// names is written; the old file's permissions and, where the system allows,
-// its owner carry over. A file with more than one hard link is rewritten in
-// place once the temporary file is complete, so that all its names see the
-// new content: a failure to write, fill or flush the temporary file still
-// leaves it untouched, and space for the new content is reserved before the
-// first byte is overwritten, but a crash or a failing disk while the bytes
-// are copied over can leave it part old, part new.
+// A symbolic link is followed and the file it names is replaced, except
+// where the system itself would not follow it (see SaveTarget); the old
+// file's permissions and, where the system allows, its owner carry over. A
+// file with more than one hard link is replaced like any other: its other
+// names keep the old content. Only a regular file that the user may write is
+// replaced; any other target refuses the save before anything is written.
 //
 // Output is buffered; nothing is converted.
 class AtomicFile {
@@ -38,9 +36,8 @@ public:
 
     // Puts the bytes in the target's place; false when any step or any
     // earlier write failed, and Error() then tells why. The target is then
-    // as it was, except as said above for a hard-linked file and after a
-    // folder that could not be flushed (the new file is in place but may not
-    // be safe on the disk yet).
+    // as it was, except after a folder that could not be flushed (the new
+    // file is in place but may not be safe on the disk yet).
     bool Commit();
     const std::string& Error() const { return m_Error; }
     // The system's reason alone, without what was being done and the file.
@@ -49,14 +46,12 @@ public:
 private:
     void Fail(const std::string& what, int error);
     bool WriteOut(std::string_view bytes);
-    bool CopyOverTarget();
 
     std::filesystem::path m_Path;  // as the caller named it
     SaveTarget m_Target;
     int m_Folder = -1;
     TemporaryFile m_Temp;
     std::string m_Buffer;
-    off_t m_Size = 0;  // bytes written out so far
     bool m_Failed = false;
     std::string m_Error;
     std::string m_Reason;

@@ -1,7 +1,9 @@
 #include "platform/IniDocument.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Blanks.h"
 #include "platform/Cp1252.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,36 +12,20 @@
 #include <memory>
 #include <utility>
 
-#include <sys/stat.h>
-
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+using Blanks::Trim;
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
+bool SameName(std::string_view a, std::string_view b) { return Cp1252::EqualNoCase(a, b); }
 
-// Case folding of Windows-1252 letters to lower case.
-unsigned char Fold(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c + 0x20;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
-    switch (c) {
-        case 0x8A: return 0x9A;  // S caron
-        case 0x8C: return 0x9C;  // OE
-        case 0x8E: return 0x9E;  // Z caron
-        case 0x9F: return 0xFF;  // Y diaeresis
-        default: return c;
+// FNV-1a of the folded name: names that match hash alike.
+std::uint64_t NameHash(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : name) {
+        hash ^= Cp1252::FoldByte(static_cast<unsigned char>(c));
+        hash *= 1099511628211ull;
     }
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Fold(static_cast<unsigned char>(x)) == Fold(static_cast<unsigned char>(y));
-           });
+    return hash;
 }
 
 // A name or value as it goes into the file: Windows-1252, on one line.
@@ -61,18 +47,31 @@ std::optional<std::string_view> SectionName(std::string_view line) {
     return Trim(s.substr(1, close - 1));
 }
 
+// Calls f with every line of the bytes, without its line end (LF or CR LF).
+template <typename F>
+void ForEachLine(std::string_view bytes, F f) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        std::size_t end = bytes.find('\n', pos);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        f(line);
+    }
+}
+
 // Reads a whole file; a missing file is no failure and leaves *exists false.
 bool ReadAll(const std::filesystem::path& path, std::string& bytes, bool& exists, std::string* error) {
-    std::error_code ec;
-    exists = std::filesystem::exists(path, ec);
+    RegularFile file(path);
+    exists = !file.Missing();
     if (!exists) return true;
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
-    const std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
+    const std::uint64_t size = file.Size();
+    const std::unique_ptr<std::FILE, Closer> f(file.TakeStream());
     bool ok = f != nullptr;
-    struct stat st {};
-    if (ok && ::fstat(::fileno(f.get()), &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    if (ok && size > 0) bytes.reserve(static_cast<std::size_t>(size));
     char buffer[1 << 16];
     while (ok) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
@@ -82,7 +81,7 @@ bool ReadAll(const std::filesystem::path& path, std::string& bytes, bool& exists
             break;
         }
     }
-    if (!ok && error) *error = std::strerror(errno);
+    if (!ok && error) *error = f ? std::strerror(errno) : file.Reason();
     return ok;
 }
 
@@ -90,27 +89,27 @@ bool ReadAll(const std::filesystem::path& path, std::string& bytes, bool& exists
 
 IniDocument IniDocument::Parse(std::string_view bytes) {
     IniDocument doc;
+    std::size_t sections = 0;
+    ForEachLine(bytes, [&](std::string_view line) { sections += SectionName(line).has_value(); });
+    doc.m_Sections.reserve(sections);  // a file of many sections takes no more than they need
     std::vector<Line>* lines = &doc.m_Preamble;
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        std::size_t end = bytes.find('\n', pos);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    ForEachLine(bytes, [&](std::string_view line) {
         if (const auto name = SectionName(line)) {
-            doc.m_Sections.push_back(Section{std::string(line), std::string(*name), {}});
+            const auto start = static_cast<std::size_t>(name->data() - line.data());
+            doc.m_Sections.push_back(Section{std::string(line), start, name->size(), {}});
             lines = &doc.m_Sections.back().Lines;
-            continue;
+            return;
         }
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos || doc.m_Sections.empty()) {
             AppendFree(*lines, line);
-            continue;
+            return;
         }
         const std::string_view name = Trim(line.substr(0, eq));
         const std::size_t start = name.empty() ? eq : static_cast<std::size_t>(name.data() - line.data());
         lines->push_back(Line{std::string(line), start, start + name.size(), eq});
-    }
+    });
+    doc.IndexSections();
     return doc;
 }
 
@@ -149,10 +148,42 @@ std::string IniDocument::FileBytes() const {
     return out;
 }
 
+void IniDocument::IndexSections() {
+    std::size_t size = 8;
+    while (2 * size < 3 * m_Sections.size()) size *= 2;
+    m_Index.assign(size, IndexSlot{});
+    for (std::size_t position = 0; position < m_Sections.size(); ++position) Index(position);
+}
+
+void IniDocument::Index(std::size_t position) {
+    const std::uint64_t hash = NameHash(m_Sections[position].Name());
+    IndexSlot& slot = m_Index[FindSlot(m_Sections[position].Name(), hash)];
+    if (slot.Position != 0) return;  // the first section of that name stays
+    slot.Position = static_cast<std::uint32_t>(position + 1);
+    slot.Hash = static_cast<std::uint32_t>(hash);
+}
+
+void IniDocument::IndexLastSection() {
+    if (2 * m_Index.size() < 3 * m_Sections.size())
+        IndexSections();
+    else
+        Index(m_Sections.size() - 1);
+}
+
+std::size_t IniDocument::FindSlot(std::string_view rawName, std::uint64_t hash) const {
+    const std::size_t mask = m_Index.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const IndexSlot& slot = m_Index[at];
+        if (slot.Position == 0) return at;
+        if (slot.Hash == static_cast<std::uint32_t>(hash) && SameName(m_Sections[slot.Position - 1].Name(), rawName))
+            return at;
+    }
+}
+
 const IniDocument::Section* IniDocument::FindSection(std::string_view rawName) const {
-    for (const Section& section : m_Sections)
-        if (SameName(section.Name, rawName)) return &section;
-    return nullptr;
+    if (m_Index.empty()) return nullptr;
+    const std::uint32_t position = m_Index[FindSlot(rawName, NameHash(rawName))].Position;
+    return position == 0 ? nullptr : &m_Sections[position - 1];
 }
 
 IniDocument::Section* IniDocument::FindSection(std::string_view rawName) {
@@ -189,7 +220,8 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     const std::string rawValue = ToFile(value);
     Section* s = FindSection(rawSection);
     if (!s) {
-        m_Sections.push_back(Section{"[" + rawSection + "]", rawSection, {}});
+        m_Sections.push_back(Section{"[" + rawSection + "]", 1, rawSection.size(), {}});
+        IndexLastSection();
         s = &m_Sections.back();
     }
     if (Line* line = FindKey(*s, rawKey)) {
@@ -209,7 +241,7 @@ bool IniDocument::HasSection(std::string_view section) const {
 std::vector<std::string> IniDocument::SectionNames() const {
     std::vector<std::string> names;
     names.reserve(m_Sections.size());
-    for (const Section& section : m_Sections) names.push_back(Cp1252::ToUtf8(section.Name));
+    for (const Section& section : m_Sections) names.push_back(Cp1252::ToUtf8(section.Name()));
     return names;
 }
 
@@ -234,5 +266,6 @@ bool IniDocument::DeleteSection(std::string_view section) {
     const Section* s = FindSection(NameToFile(section));
     if (!s) return false;
     m_Sections.erase(m_Sections.begin() + (s - m_Sections.data()));
+    IndexSections();  // positions moved, and a later section of the name may now be the first
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -61,9 +62,11 @@ private:
         }
     };
     struct Section {
-        std::string Header;  // the raw bracket line
-        std::string Name;    // raw bytes, trimmed
+        std::string Header;     // the raw bracket line
+        std::size_t NameStart;  // where in it the name is: raw bytes, trimmed
+        std::size_t NameSize;
         std::vector<Line> Lines;
+        std::string_view Name() const { return std::string_view(Header).substr(NameStart, NameSize); }
     };
 
     const Section* FindSection(std::string_view rawName) const;
@@ -72,6 +75,20 @@ private:
     static const Line* FindKey(const Section& section, std::string_view rawKey);
     static void AppendFree(std::vector<Line>& lines, std::string_view text);
 
+    // The index of the sections: the first of each name, found by the hash
+    // of its folded name, so that a lookup does not depend on how many
+    // sections there are. Open addressing, at most two thirds full.
+    struct IndexSlot {
+        std::uint32_t Position = 0;  // in m_Sections + 1; 0 for a free slot
+        std::uint32_t Hash = 0;      // the low bits of the name's hash
+    };
+    void IndexSections();                 // anew, over every section
+    void IndexLastSection();              // after one was appended
+    void Index(std::size_t position);     // unless a section of its name comes first
+    // Where rawName is in m_Index, or the free slot where it would go.
+    std::size_t FindSlot(std::string_view rawName, std::uint64_t hash) const;
+
     std::vector<Line> m_Preamble;  // free text before the first section
     std::vector<Section> m_Sections;
+    std::vector<IndexSlot> m_Index;
 };

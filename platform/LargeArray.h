@@ -17,6 +17,21 @@ void Free(void* block, std::size_t bytes);
 std::size_t Rounded(std::size_t bytes);
 }  // namespace LargeBlock
 
+// An allocator of large blocks, for standard containers of millions of
+// elements that are read or written far apart (huge pages keep the
+// address translations few).
+template <class T>
+struct LargeBlockAllocator {
+    using value_type = T;
+    LargeBlockAllocator() = default;
+    template <class U>
+    LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(LargeBlock::Allocate(LargeBlock::Rounded(n * sizeof(T)))); }
+    void deallocate(T* p, std::size_t n) { LargeBlock::Free(p, LargeBlock::Rounded(n * sizeof(T))); }
+    template <class U>
+    bool operator==(const LargeBlockAllocator<U>&) const { return true; }
+};
+
 // A growable array of trivially copyable elements for millions of entries:
 // geometric growth without copying, new elements zero, capacity that was
 // never written costs no memory.

@@ -16,7 +16,7 @@ bool ReadInParallel(int Fd, char* Out, std::size_t Size, std::size_t& Got, Paral
         int Error = 0;
     };
     std::vector<Piece> pieces(std::max<std::size_t>(1, (Size + PieceSize - 1) / PieceSize));
-    Workers.ForEachPiece(pieces.size(), [&](std::size_t p, std::size_t) {
+    Workers.ForEachItem(pieces.size(), [&](std::size_t p, std::size_t) {
         Piece& piece = pieces[p];
         const std::size_t end = std::min(Size, (p + 1) * PieceSize);
         std::size_t at = p * PieceSize;

@@ -4,21 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-
-// Floor of a / b for b > 0.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && (a < 0)) --q;
-    return q;
-}
-
-int Clamp(int v) {
-    return std::clamp(v, -RasterSurface::MaxCoordinate, RasterSurface::MaxCoordinate);
-}
-
-}  // namespace
-
 RasterSurface::RasterSurface(int width, int height, double twipsPerPixelY) {
     SetTwipsPerPixelY(twipsPerPixelY);
     Resize(width, height);
@@ -31,174 +16,20 @@ void RasterSurface::Resize(int width, int height) {
                     m_BackColor);
 }
 
-void RasterSurface::SetTwipsPerPixelY(double twipsPerPixel) {
-    m_TwipsPerPixelY = (std::isfinite(twipsPerPixel) && twipsPerPixel > 0) ? twipsPerPixel : 15.0;
+void RasterSurface::SetVerticalScale(double pixels, double twips) {
+    const auto usable = [](double v) { return std::isfinite(v) && v > 0; };
+    const bool valid = usable(pixels) && usable(twips) && usable(twips / pixels) && usable(pixels / twips);
+    m_ScalePixels = valid ? pixels : 1.0;
+    m_ScaleTwips = valid ? twips : 15.0;
 }
 
 void RasterSurface::Clear() { std::fill(m_Pixels.begin(), m_Pixels.end(), m_BackColor); }
 
-void RasterSurface::SetPen(std::uint32_t color, PenMode mode, PenStyle style) {
-    m_PenColor = color & 0xFFFFFF;
-    m_PenMode = mode;
-    m_PenStyle = style;
-}
-
-void RasterSurface::MoveTo(int x, int y) {
-    m_CurrentX = Clamp(x);
-    m_CurrentY = Clamp(y);
-}
-
-void RasterSurface::LineTo(int x, int y) {
-    x = Clamp(x);
-    y = Clamp(y);
-    DrawLine(m_CurrentX, m_CurrentY, x, y);
-    m_CurrentX = x;
-    m_CurrentY = y;
-}
-
-// Steps along the major axis from the start, leaving out the end point; the
-// minor coordinate of step i is the start's plus i x d / n rounded (halves
-// upwards). Only the steps whose major coordinate lies on the surface are
-// visited, so a line of any length costs at most the surface's size.
-void RasterSurface::DrawLine(int x0, int y0, int x1, int y1) {
-    const std::int64_t dx = std::int64_t{x1} - x0;
-    const std::int64_t dy = std::int64_t{y1} - y0;
-    const std::int64_t n = std::max(std::llabs(dx), std::llabs(dy));
-    if (n == 0) return;
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const std::int64_t major0 = xMajor ? x0 : y0;
-    const std::int64_t step = (xMajor ? dx : dy) > 0 ? 1 : -1;
-    const std::int64_t minor0 = xMajor ? y0 : x0;
-    const std::int64_t d = xMajor ? dy : dx;
-    const std::int64_t limit = xMajor ? m_Width : m_Height;
-    const std::int64_t minorLimit = xMajor ? m_Height : m_Width;
-    // Steps i in [0, n) with 0 <= major0 + i x step < limit.
-    std::int64_t first = 0;
-    std::int64_t last = n - 1;
-    if (step > 0) {
-        first = std::max<std::int64_t>(first, -major0);
-        last = std::min<std::int64_t>(last, limit - 1 - major0);
-    } else {
-        first = std::max<std::int64_t>(first, major0 - (limit - 1));
-        last = std::min<std::int64_t>(last, major0);
-    }
-    if (first > last) return;
-    const bool dotted = m_PenStyle == PenStyle::Dotted;
-    const std::int64_t iStep = dotted ? 2 : 1;
-    if (dotted && (first & 1) != 0) ++first;
-    const std::int64_t rowPitch = m_Width;
-    const std::int64_t majorPitch = xMajor ? 1 : rowPitch;
-    const std::int64_t minorPitch = xMajor ? rowPitch : 1;
-    const bool xorPen = m_PenMode == PenMode::Xor;
-    auto put = [&](std::int64_t major, std::int64_t minor) {
-        std::uint32_t& p = m_Pixels[static_cast<std::size_t>(major * majorPitch + minor * minorPitch)];
-        p = xorPen ? (p ^ m_PenColor) : m_PenColor;
-    };
-
-    if (d == 0) {  // horizontal or vertical
-        if (minor0 < 0 || minor0 >= minorLimit) return;
-        for (std::int64_t i = first; i <= last; i += iStep) put(major0 + i * step, minor0);
-        return;
-    }
-    // minor offset of step i = floor((2 i d + n) / 2n), kept as quotient and
-    // remainder while i advances by iStep.
-    const std::int64_t twoN = 2 * n;
-    const std::int64_t num = 2 * first * d + n;
-    std::int64_t q = FloorDiv(num, twoN);
-    std::int64_t r = num - q * twoN;
-    const std::int64_t inc = 2 * d * iStep;
-    const std::int64_t incQ = FloorDiv(inc, twoN);
-    const std::int64_t incR = inc - incQ * twoN;
-    for (std::int64_t i = first; i <= last; i += iStep) {
-        const std::int64_t minor = minor0 + q;
-        if (minor >= 0 && minor < minorLimit) put(major0 + i * step, minor);
-        q += incQ;
-        r += incR;
-        if (r >= twoN) {
-            r -= twoN;
-            ++q;
-        }
-    }
-}
-
-void RasterSurface::Rectangle(int x1, int y1, int x2, int y2) {
-    const int left = Clamp(std::min(x1, x2));
-    const int right = Clamp(std::max(x1, x2));
-    const int top = Clamp(std::min(y1, y2));
-    const int bottom = Clamp(std::max(y1, y2));
-    const bool dotted = m_PenStyle == PenStyle::Dotted;
-    auto paint = [&](int x, int y) {
-        if (dotted && ((x - left) + (y - top)) % 2 != 0) return;
-        Plot(x, y);
-    };
-    const int xFrom = std::max(left, 0);
-    const int xTo = std::min(right, m_Width - 1);
-    for (int x = xFrom; x <= xTo; ++x) {
-        paint(x, top);
-        if (bottom != top) paint(x, bottom);
-    }
-    const int yFrom = std::max(top + 1, 0);
-    const int yTo = std::min(bottom - 1, m_Height - 1);
-    for (int y = yFrom; y <= yTo; ++y) {
-        paint(left, y);
-        if (right != left) paint(right, y);
-    }
-}
-
-void RasterSurface::SetPixel(int x, int y) { Plot(x, y); }
-
-void RasterSurface::VerticalRun(int x, int y1, int y2) {
-    if (x < 0 || x >= m_Width) return;
-    const int from = std::max(std::min(y1, y2), 0);
-    const int to = std::min(std::max(y1, y2), m_Height - 1);
-    if (from > to) return;
-    const std::size_t pitch = static_cast<std::size_t>(m_Width);
-    std::uint32_t* p = m_Pixels.data() + static_cast<std::size_t>(from) * pitch + static_cast<std::size_t>(x);
-    const std::uint32_t* const end = p + static_cast<std::size_t>(to - from + 1) * pitch;
-    if (m_PenMode == PenMode::Xor) {
-        for (; p != end; p += pitch) *p ^= m_PenColor;
-    } else {
-        for (; p != end; p += pitch) *p = m_PenColor;
-    }
-}
-
-void RasterSurface::VerticalRuns(const std::vector<int>& Columns, int y1, int y2) {
-    const int from = std::max(std::min(y1, y2), 0);
-    const int to = std::min(std::max(y1, y2), m_Height - 1);
-    if (from > to) return;
-    m_Columns.clear();
-    for (const int x : Columns)
-        if (x >= 0 && x < m_Width) m_Columns.push_back(x);
-    const std::uint32_t color = m_PenColor;
-    if (m_PenMode == PenMode::Xor) {
-        for (int y = from; y <= to; ++y) {
-            std::uint32_t* row = m_Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width);
-            for (const int x : m_Columns) row[x] ^= color;
-        }
-        return;
-    }
-    // The copy pen paints a column listed twice as once: neighbouring
-    // columns are filled together, a stretch of a row at a time.
-    if (!std::is_sorted(m_Columns.begin(), m_Columns.end())) std::sort(m_Columns.begin(), m_Columns.end());
-    m_Columns.erase(std::unique(m_Columns.begin(), m_Columns.end()), m_Columns.end());
-    m_Stretches.clear();
-    for (const int x : m_Columns) {
-        if (!m_Stretches.empty() && m_Stretches.back().second == x)
-            ++m_Stretches.back().second;
-        else
-            m_Stretches.push_back({x, x + 1});
-    }
-    for (int y = from; y <= to; ++y) {
-        std::uint32_t* row = m_Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width);
-        for (const auto& [first, end] : m_Stretches) std::fill(row + first, row + end, color);
-    }
-}
-
-void RasterSurface::Plot(int x, int y) {
-    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
-    std::uint32_t& p = m_Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) +
-                                static_cast<std::size_t>(x)];
-    p = m_PenMode == PenMode::Xor ? (p ^ m_PenColor) : m_PenColor;
+void RasterSurface::ClearRows(int First, int End) {
+    const auto pitch = static_cast<std::ptrdiff_t>(m_Width);
+    const int first = std::clamp(First, 0, m_Height);
+    const int end = std::clamp(End, first, m_Height);
+    std::fill(m_Pixels.begin() + first * pitch, m_Pixels.begin() + end * pitch, m_BackColor);
 }
 
 std::uint32_t RasterSurface::Pixel(int x, int y) const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/LargeArray.h"
+#include "platform/RasterPen.h"
+
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -23,10 +26,12 @@
 // - The Dotted style draws every other pixel of a line, starting with its
 //   first pixel; on a rectangle, the outline pixels whose distance (x + y)
 //   from the top-left corner is even. The gaps are left untouched.
+//
+// The surface draws with a pen of its own; RasterPen draws with others.
 class RasterSurface {
 public:
-    enum class PenMode { Copy, Xor };
-    enum class PenStyle { Solid, Dotted };
+    using PenMode = RasterPenState::Mode;
+    using PenStyle = RasterPenState::Style;
 
     // Coordinates are held to +-MaxCoordinate before they are drawn.
     static constexpr int MaxCoordinate = 1 << 24;
@@ -38,40 +43,47 @@ public:
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
 
-    // Vertical scale: twips per pixel (15 at 96 DPI).
-    void SetTwipsPerPixelY(double twipsPerPixel);
-    double TwipsPerPixelY() const { return m_TwipsPerPixelY; }
+    // Vertical scale: Pixels pixels to every Twips twips (1 to 15 at 96
+    // DPI). Kept as the pair, so that whole multiples of Twips convert to
+    // whole multiples of Pixels exactly.
+    void SetVerticalScale(double pixels, double twips);
+    void SetTwipsPerPixelY(double twipsPerPixel) { SetVerticalScale(1, twipsPerPixel); }
+    double TwipsPerPixelY() const { return m_ScaleTwips / m_ScalePixels; }
     // A vertical length in twips as pixels, not rounded.
-    double ScaleTwipsToPixelsY(double twips) const { return twips / m_TwipsPerPixelY; }
+    double ScaleTwipsToPixelsY(double twips) const { return twips * m_ScalePixels / m_ScaleTwips; }
 
     void SetBackColor(std::uint32_t color) { m_BackColor = color & 0xFFFFFF; }
     std::uint32_t BackColor() const { return m_BackColor; }
-    // Fills the surface with the background colour.
+    // Fills the surface, or its rows First .. End - 1 (held to the
+    // surface), with the background colour.
     void Clear();
+    void ClearRows(int First, int End);
 
-    void SetPen(std::uint32_t color, PenMode mode = PenMode::Copy,
-                PenStyle style = PenStyle::Solid);
-    std::uint32_t PenColor() const { return m_PenColor; }
+    void SetPen(std::uint32_t color, PenMode mode = PenMode::Copy, PenStyle style = PenStyle::Solid) {
+        Pen().SetPen(color, mode, style);
+    }
+    std::uint32_t PenColor() const { return m_Pen.Color; }
 
-    void MoveTo(int x, int y);
-    void LineTo(int x, int y);
-    int CurrentX() const { return m_CurrentX; }
-    int CurrentY() const { return m_CurrentY; }
+    void MoveTo(int x, int y) { Pen().MoveTo(x, y); }
+    void LineTo(int x, int y) { Pen().LineTo(x, y); }
+    int CurrentX() const { return m_Pen.X; }
+    int CurrentY() const { return m_Pen.Y; }
 
-    void Rectangle(int x1, int y1, int x2, int y2);
+    void Rectangle(int x1, int y1, int x2, int y2) { Pen().Rectangle(x1, y1, x2, y2); }
 
     // Paints the single pixel (x, y) with the pen; the current point stays.
-    void SetPixel(int x, int y);
+    void SetPixel(int x, int y) { Pen().SetPixel(x, y); }
     // Paints every pixel from (x, y1) to (x, y2), both included, with the
     // pen's colour and mode (solid); the current point stays.
-    void VerticalRun(int x, int y1, int y2);
+    void VerticalRun(int x, int y1, int y2) { Pen().VerticalRun(x, y1, y2); }
     // VerticalRun(x, y1, y2) for every x of Columns, painted row by row.
-    void VerticalRuns(const std::vector<int>& Columns, int y1, int y2);
+    void VerticalRuns(const std::vector<int>& Columns, int y1, int y2) { Pen().VerticalRuns(Columns, y1, y2); }
 
     // The pixel at (x, y); 0 outside the surface.
     std::uint32_t Pixel(int x, int y) const;
     // Row-major pixels, Width() per row.
-    const std::vector<std::uint32_t>& Pixels() const { return m_Pixels; }
+    using PixelStore = std::vector<std::uint32_t, LargeBlockAllocator<std::uint32_t>>;
+    const PixelStore& Pixels() const { return m_Pixels; }
 
     // A coordinate in pixels as a whole pixel: rounded (halves to even) and
     // held to +-MaxCoordinate; a value that is not a number gives 0.
@@ -84,21 +96,17 @@ public:
     int RefreshCount() const { return m_RefreshCount; }
 
 private:
-    void Plot(int x, int y);
-    void DrawLine(int x0, int y0, int x1, int y1);
+    friend class RasterPen;
+    friend class RasterStrokes;
+    RasterPen Pen() { return RasterPen(*this, m_Pen); }
 
     int m_Width = 0;
     int m_Height = 0;
-    double m_TwipsPerPixelY = 15.0;
-    std::vector<std::uint32_t> m_Pixels;
+    double m_ScalePixels = 1.0;
+    double m_ScaleTwips = 15.0;
+    PixelStore m_Pixels;
     std::uint32_t m_BackColor = 0;
-    std::uint32_t m_PenColor = 0;
-    PenMode m_PenMode = PenMode::Copy;
-    PenStyle m_PenStyle = PenStyle::Solid;
-    int m_CurrentX = 0;
-    int m_CurrentY = 0;
+    RasterPenState m_Pen;
     int m_RefreshCount = 0;
     std::function<void()> m_RefreshHandler;
-    std::vector<int> m_Columns;  // scratch of VerticalRuns
-    std::vector<std::pair<int, int>> m_Stretches;  // and its neighbouring columns, [first, end)
 };

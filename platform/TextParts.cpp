@@ -39,7 +39,7 @@ std::vector<TextPart> CutIntoParts(std::string_view Text, std::string_view Separ
     const char last = Separator.back();
     const bool crLf = Separator.size() == 2;
     std::atomic<bool> crBeforeLf{false};
-    Workers.ForEachPiece(parts.size(), [&](std::size_t p, std::size_t) {
+    Workers.ForEachItem(parts.size(), [&](std::size_t p, std::size_t) {
         const std::string_view text = parts[p].Text;
         const char* const end = text.data() + text.size();
         std::int64_t lines = 0;

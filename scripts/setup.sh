@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those that are missing),
-# then configures and builds into build/. Sourced by run.sh and test.sh.
+# then configures and builds into build/: the targets named in BUILD_TARGETS,
+# or everything when it is unset. Sourced by run.sh and test.sh.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,4 +24,8 @@ fi
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$BUILD" --parallel "$(nproc)"
+if [ -n "${BUILD_TARGETS+set}" ]; then
+  cmake --build "$BUILD" --parallel "$(nproc)" --target "${BUILD_TARGETS[@]}"
+else
+  cmake --build "$BUILD" --parallel "$(nproc)"
+fi

@@ -1,14 +1,28 @@
 #include "services/PicturePrint.h"
 
 #include "platform/Desktop.h"
+#include "services/PrinterDocument.h"
 #include "services/cCommonDialog.h"
 #include "services/cScreenCapture.h"
 
 #include <QImage>
 #include <QPrinter>
+#include <QString>
+
+namespace {
+
+// The file that the last confirmed print dialog of the run chose to print
+// into; empty when it chose a printer. The next print dialog offers it.
+QString& LastOutputFile() {
+    static QString file;
+    return file;
+}
+
+}  // namespace
 
 bool PrintPictureCommand(Desktop& desktop, const std::function<QImage()>& TakePicture) {
     QPrinter printer(QPrinter::HighResolution);
+    if (!LastOutputFile().isEmpty()) printer.setOutputFileName(LastOutputFile());
     PrintDlgArgs print;
     print.PrintRange = 0;
     print.DisablePageNumbers = true;
@@ -25,9 +39,12 @@ bool PrintPictureCommand(Desktop& desktop, const std::function<QImage()>& TakePi
     print.Printer = &printer;
     print.flags = 0;
     if (!cCommonDialog().VBPrintDlg(print)) return false;
+    LastOutputFile() = printer.outputFileName();
 
     desktop.DoEvents();
     const QImage picture = TakePicture();
-    cScreenCapture().PrintPictureToFitPage(printer, picture);
+    PrinterDocument document(printer);
+    cScreenCapture().PrintPictureToFitPage(document, picture);
+    document.EndDoc();  // sends the page to the printer
     return true;
 }

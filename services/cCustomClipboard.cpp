@@ -86,6 +86,38 @@ QString MimeOfFormat(std::int32_t Id) {
     return {};
 }
 
+// The block of a text format: standard text in Windows-1252 with one zero
+// byte, Unicode text in UTF-16LE with a zero of two bytes.
+QByteArray TextBlock(std::int32_t Id, const QString& Text) {
+    QByteArray bytes;
+    if (Id == cCustomClipboard::CF_UNICODETEXT) {
+        bytes.reserve(2 * (Text.size() + 1));
+        for (const QChar c : Text) {
+            bytes.append(static_cast<char>(c.unicode() & 0xFF));
+            bytes.append(static_cast<char>(c.unicode() >> 8));
+        }
+        return bytes.append(2, '\0');
+    }
+    bytes = QByteArray::fromStdString(Cp1252::FromUtf8(Text.toStdString()));
+    return bytes.append('\0');
+}
+
+// The text of a block of a text format, up to its zero.
+QString TextOfBlock(std::int32_t Id, const QByteArray& Block) {
+    if (Id == cCustomClipboard::CF_UNICODETEXT) {
+        QString text;
+        for (qsizetype i = 0; i + 1 < Block.size(); i += 2) {
+            const auto unit = static_cast<char16_t>(static_cast<std::uint8_t>(Block[i]) |
+                                                    static_cast<std::uint8_t>(Block[i + 1]) << 8);
+            if (unit == 0) break;
+            text.append(QChar(unit));
+        }
+        return text;
+    }
+    const qsizetype end = Block.indexOf('\0');
+    return QString::fromStdString(Cp1252::ToUtf8(Block.left(end < 0 ? Block.size() : end).toStdString()));
+}
+
 // The formats of contents, in the order they were put there.
 std::vector<std::int32_t> FormatsOf(const QMimeData* Data) {
     std::vector<std::int32_t> ids;
@@ -206,13 +238,8 @@ ClipboardMemory cCustomClipboard::GetClipboardMemoryHandle(std::int32_t lFormatI
     const QString mime = MimeOfFormat(lFormatId);
     // A picture is no block of bytes here.
     if (!data || mime.isEmpty() || lFormatId == CF_BITMAP || !IsDataAvailableForFormat(lFormatId)) return {};
-    QByteArray bytes;
-    if (lFormatId == CF_TEXT || lFormatId == CF_UNICODETEXT) {
-        bytes = QByteArray::fromStdString(Cp1252::FromUtf8(data->text().toStdString()));
-        bytes.append('\0');
-    } else {
-        bytes = data->data(mime);
-    }
+    const QByteArray bytes = lFormatId == CF_TEXT || lFormatId == CF_UNICODETEXT ? TextBlock(lFormatId, data->text())
+                                                                                 : data->data(mime);
     return ClipboardMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
@@ -223,8 +250,7 @@ bool cCustomClipboard::SetClipboardMemoryHandle(std::int32_t lFormatId, Clipboar
     const QByteArray bytes(reinterpret_cast<const char*>(hMem.Bytes().data()), static_cast<qsizetype>(hMem.Size()));
     if (lFormatId == CF_TEXT || lFormatId == CF_UNICODETEXT) {
         // The desktop's text format holds text, not its zero terminator.
-        const QByteArray text = bytes.left(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0'));
-        contents.setText(QString::fromStdString(Cp1252::ToUtf8(text.toStdString())));
+        contents.setText(TextOfBlock(lFormatId, bytes));
     } else {
         contents.setData(mime, bytes);
     }

@@ -70,8 +70,9 @@ public:
     bool IsDataAvailableForFormatName(QWidget* hWndOwner, const std::string& sFormatName);
     bool IsDataAvailableForFormat(std::int32_t lFormatId) const;
 
-    // The data of lFormatId as one block of its bytes (text in Windows-1252
-    // with one zero byte); an empty handle when the clipboard holds none of
+    // The data of lFormatId as one block of its bytes (standard text in
+    // Windows-1252 with one zero byte, Unicode text in UTF-16LE with a zero
+    // of two bytes); an empty handle when the clipboard holds none of
     // that format or a picture. ErrClipboardNotOpen unless the clipboard is
     // open by this object for a window.
     ClipboardMemory GetClipboardMemoryHandle(std::int32_t lFormatId);

@@ -1,12 +1,12 @@
 #include "services/cScreenCapture.h"
 
 #include "services/PictureFit.h"
+#include "services/PrinterDocument.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <QPrinter>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -27,11 +27,6 @@ QRectF FittedRect(const QImage& Pic, double PageWidth, double PageHeight) {
 bool ScreenCanBeRead() {
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-}
-
-std::string PrinterName(const QPrinter& Prn) {
-    if (Prn.outputFormat() == QPrinter::PdfFormat) return Prn.outputFileName().toStdString();
-    return Prn.printerName().toStdString();
 }
 
 }  // namespace
@@ -115,22 +110,8 @@ QImage cScreenCapture::CaptureActiveWindow() {
     return CaptureForm(active);
 }
 
-QRectF cScreenCapture::DrawPictureToFitPage(QPainter& Painter, const QImage& Pic) {
-    const QPaintDevice* device = Painter.device();
-    if (!device) throw PictureError("There is nothing to print on.");
-    const QRectF target = FittedRect(Pic, device->width(), device->height());
-    Painter.drawImage(target, Pic);
-    return target;
-}
-
-QRectF cScreenCapture::PrintPictureToFitPage(QPrinter& Prn, const QImage& Pic) {
-    // Sized before the document starts, so a picture that cannot be fitted prints nothing.
-    FittedRect(Pic, Prn.width(), Prn.height());
-    QPainter painter;
-    if (!painter.begin(&Prn))
-        throw PictureError("The printer " + PrinterName(Prn) + " could not start printing.");
-    const QRectF target = DrawPictureToFitPage(painter, Pic);
-    if (!painter.end() || Prn.printerState() == QPrinter::Error)
-        throw PictureError("The printer " + PrinterName(Prn) + " could not print the page.");
+QRectF cScreenCapture::PrintPictureToFitPage(PrinterDocument& Prn, const QImage& Pic) {
+    const QRectF target = FittedRect(Pic, Prn.Width(), Prn.Height());
+    Prn.PaintPicture(Pic, target);
     return target;
 }

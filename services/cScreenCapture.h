@@ -3,8 +3,7 @@
 #include <QImage>
 #include <QRectF>
 
-class QPainter;
-class QPrinter;
+class PrinterDocument;
 class QScreen;
 class QWidget;
 
@@ -34,14 +33,13 @@ public:
     // The program's active window with its frame.
     QImage CaptureActiveWindow();
 
-    // Prints Pic on one page of Prn and ends the document, which sends the
-    // page to the printer: at the top left of the printable area, as wide as
-    // it (or as high, for a picture narrower than the page), with its ratio
-    // kept. Returns the rectangle taken, in the printer's device pixels.
-    QRectF PrintPictureToFitPage(QPrinter& Prn, const QImage& Pic);
-    // The same on a painter already printing (or painting on any device):
-    // draws without starting a page or ending the document.
-    QRectF DrawPictureToFitPage(QPainter& Painter, const QImage& Pic);
+    // Draws Pic on the page of Prn's document: at the top left of the
+    // printable area, as wide as it (or as high, for a picture narrower than
+    // the page), with its ratio kept. Starts no new page and leaves the
+    // document open: the caller ends it. A picture that cannot be fitted
+    // throws before the document starts. Returns the rectangle taken, in
+    // the printer's device pixels.
+    QRectF PrintPictureToFitPage(PrinterDocument& Prn, const QImage& Pic);
 
 private:
     QImage Render(QWidget* Src, const QRect& Area);

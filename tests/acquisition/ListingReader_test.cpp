@@ -1,6 +1,7 @@
 #include "acquisition/ListingReader.h"
 
 #include "acquisition/ListingText.h"
+#include "acquisition/TextLines.h"
 
 #include "model/Errors.h"
 #include "model/cErrorLog.h"
@@ -16,12 +17,37 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+// The reference for the reading of a file: each line of a text in memory
+// handed to the reader in turn.
+class ListingReaderLineByLine {
+public:
+    static void Read(ListingReader& Reader, std::string_view Text) {
+        TextLines lines(Text);
+        std::string_view line;
+        while (lines.Next(line))
+            if (!line.empty()) Reader.ReadLine(line, lines.LineNumber());
+    }
+};
 
 namespace {
 
 using Layout = ListingReader::Layout;
+
+// Reads Text as the importer reads a listing: from a file.
+void ReadAsFile(ListingReader& Reader, const std::string& Text) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "zvr_listing_reader.txt";
+    std::ofstream(path, std::ios::binary) << Text;
+    ParallelChunks workers;
+    ListingText lines;
+    std::string reason;
+    if (!lines.Read(path.string(), reason, workers))
+        throw std::runtime_error("cannot open " + path.string() + ": " + reason);
+    Reader.Read(lines, workers);
+}
 
 struct LineCase {
     const char* Line;
@@ -30,11 +56,12 @@ struct LineCase {
 
 class ListingReaderTest : public ::testing::Test {
 protected:
-    // Reads Text into a fresh trace and log.
+    // Reads Text, from a file, into a fresh trace and log.
     void Read(Layout layout, const char* delimiter, const std::string& text) {
         m_Trace.Clear();
         m_Log.Clear();
-        ListingReader(layout, delimiter, m_Trace, m_Log).Read(text);
+        ListingReader reader(layout, delimiter, m_Trace, m_Log);
+        ReadAsFile(reader, text);
     }
 
     // Each case's line follows `lead` (good lines that make up one state or
@@ -212,7 +239,7 @@ TEST_F(ListingReaderTest, FailuresTheChecksDoNotCatchStopTheReading) {
         m_Log.Clear();
         ListingReader reader(c.Kind, c.Delimiter, m_Trace, m_Log);
         try {
-            reader.Read(first + "\n" + c.Bad + "\n" + first + "\n");
+            ReadAsFile(reader, first + "\n" + c.Bad + "\n" + first + "\n");
             ADD_FAILURE() << "no failure";
         } catch (const ZvrError& e) {
             EXPECT_EQ(std::string(e.what()), c.Message);
@@ -276,7 +303,10 @@ TEST_F(ListingReaderTest, AFileReadsAsItsTextLineByLine) {
                 fileFailure = e.what();
             }
             try {
-                Read(Layout::OneLinePerState, " ", text);
+                m_Trace.Clear();
+                m_Log.Clear();
+                ListingReader reader(Layout::OneLinePerState, " ", m_Trace, m_Log);
+                ListingReaderLineByLine::Read(reader, text);
             } catch (const ZvrError& e) {
                 textFailure = e.what();
             }

@@ -62,18 +62,19 @@ TEST_F(Agt16700Pick, ModuleFailuresAnswerTheEmptyText) {
              s.FailOn("Connect", "Host lab16700 unreachable");
          },
          {"Host lab16700 unreachable"}},
+        // Listing the modules fails quietly: the only box is the connection's.
         {"the module list fails",
          [](SimulatedAnalyzer& s) {
              s.AddModule("A");
              s.FailOn("Modules", "Modules unavailable");
          },
-         {"Modules unavailable"}},
+         {}},
         {"a module's type fails",
          [](SimulatedAnalyzer& s) {
              s.AddModule("A");
              s.FailOn("ModuleType", "Lost");
          },
-         {"Lost"}},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,7 +89,7 @@ TEST_F(Agt16700Pick, ModuleFailuresAnswerTheEmptyText) {
         EXPECT_THAT(windows.Calls, IsEmpty());
         EXPECT_THAT(BoxTexts("Error Message"), ::testing::ElementsAreArray(c.boxes));
         EXPECT_EQ(m_Desktop.Boxes.size(), c.boxes.size());
-        EXPECT_EQ(m_Desktop.Boxes.front().Icon, MsgIcon::Critical);
+        for (const auto& box : m_Desktop.Boxes) EXPECT_EQ(box.Icon, MsgIcon::Critical);
         EXPECT_EQ(server->Calls.back(), "Disconnect");
     }
 }

@@ -50,6 +50,19 @@ std::vector<std::string> Fetches(const std::vector<std::string>& calls) {
 
 class Agt16700Variants : public AnalyzerFixture {
 protected:
+    // The dump writes into the current folder, here one apart from the
+    // program folder.
+    void SetUp() override {
+        AnalyzerFixture::SetUp();
+        std::filesystem::create_directories(WorkFolder());
+        m_Previous = std::filesystem::current_path();
+        std::filesystem::current_path(WorkFolder());
+    }
+    void TearDown() override {
+        std::filesystem::current_path(m_Previous);
+        AnalyzerFixture::TearDown();
+    }
+
     void Run(Procedures::Download procedure) {
         Procedures::Run(m_Analyzer, procedure, m_Trace, m_Notes, m_Desktop, m_Windows);
     }
@@ -69,7 +82,10 @@ protected:
                               static_cast<double>(i % 2)});
     }
 
-    std::filesystem::path OutputPath() const { return m_Folder / "output.txt"; }
+    std::filesystem::path WorkFolder() const { return m_Folder / "work"; }
+    std::filesystem::path OutputPath() const { return WorkFolder() / "output.txt"; }
+
+    std::filesystem::path m_Previous;
 };
 
 }  // namespace
@@ -179,6 +195,7 @@ TEST_F(Agt16700Variants, DumpRawDataWritesOneLinePerSampleAndLeavesTheTrace) {
     EXPECT_THAT(m_Windows.Captions, ElementsAre("Connecting to lab16700", "Downloading Data...",
                                                 "Downloading Data...", "Downloading Data..."));
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "ImportError.log"));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "output.txt")) << "not in the program folder";
 }
 
 // A failure of any variant: one "Error Message" box with the description,
@@ -229,7 +246,7 @@ TEST_F(Agt16700Variants, FailuresShowOneBoxAndEndTheTransfer) {
 
 TEST_F(Agt16700Variants, DumpThatCannotWriteItsFileSaysSoAndReadsNothing) {
     RawSamples(3);
-    ProgramFolder::SetPath(m_Folder / "missing");
+    std::filesystem::remove(WorkFolder());  // the current folder is gone: nothing can be created there
     Dump();
 
     ASSERT_EQ(BoxTexts("Error Message").size(), 1u);

@@ -3,7 +3,7 @@
 // exception that escapes, a hang or a sanitizer report is a finding.
 //
 // Run: BinaryImport_fuzz [libFuzzer flags] CORPUS_DIR
-// An empty or missing corpus folder is first seeded with generated logs.
+// The corpus folder is seeded with generated logs and the sample logs.
 #include "acquisition/cTextIF.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/cNotes.h"
@@ -48,6 +48,7 @@ void WriteSeeds(const fs::path& corpus) {
             }
         }
     }
+    FuzzSupport::SeedSamples(corpus, {"Sample ZUL 4.2.1.dat", "Sample PLD Binary.dat"});
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 // finding too.
 //
 // Run: DataFile_fuzz [libFuzzer flags] CORPUS_DIR
-// An empty or missing corpus folder is first seeded with data files.
+// The corpus folder is seeded with data files, the sample among them.
 #include "fuzz/FuzzSupport.h"
 #include "model/cDataFile.h"
 #include "model/cNotes.h"
@@ -73,6 +73,7 @@ void WriteSeeds(const fs::path& corpus) {
     seed("[Quevra]\r\nVersion=1\r\n[Notes]\r\n 3 \r\nabc\r\n[Data]\r\n 1 \r\n 5 \r\n 0,5 \r\n");
     seed("[Task Table]\r\nNumber Of Tasks=1\r\n[Task 0]\r\nExit ID=81\r\n[Data]\r\n 1 \r\n-1 \r\n 1E-5 \r\n");
     seed("[Data]\r\n 2 \r\n 1 \r\n 1 \r\n");
+    FuzzSupport::SeedSamples(corpus, {"Sample.zvr"});
 }
 
 struct Snapshot {
@@ -98,7 +99,7 @@ std::string TraceText(const cTimingData& trace, int Digits) {
     std::string text = std::to_string(trace.NumberOfStates());
     char time[64];
     for (std::int32_t i = 0; i < trace.NumberOfStates(); ++i) {
-        std::snprintf(time, sizeof time, "%.*g", Digits, trace.Time(i));
+        std::snprintf(time, sizeof time, "%.*g", Digits, trace.Time(i) + 0.0);  // -0 and 0 are one time
         text += "\n" + std::to_string(trace.data(i)) + " " + time;
     }
     return text;

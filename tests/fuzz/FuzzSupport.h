@@ -1,10 +1,12 @@
 #pragma once
 
 // What every fuzz target shares: a desktop that shows nothing, a scratch
-// folder for the input file and the files written, the seeding of an empty
-// corpus folder, and the check that turns a broken property into a finding.
+// folder for the input file and the files written, the seeding of the corpus
+// folder (the program's sample files among the seeds), and the check that
+// turns a broken property into a finding.
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
+#include "support/SampleFiles.h"
 
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,8 +56,9 @@ inline const fs::path& WorkFolder() {
     return folder;
 }
 
-// Points the program folder at the scratch folder and seeds the corpus
-// folder (the first argument that is not a flag) when it is empty.
+// Points the program folder at the scratch folder and writes the seeds into
+// the corpus folder (the first argument that is not a flag): the same files
+// every run, so that a corpus kept from earlier runs holds them too.
 inline void Initialize(int* argc, char*** argv, void (*WriteSeeds)(const fs::path&)) {
     ProgramFolder::SetPath(WorkFolder());
     for (int i = 1; i < *argc; ++i) {
@@ -62,7 +66,7 @@ inline void Initialize(int* argc, char*** argv, void (*WriteSeeds)(const fs::pat
         if (arg.empty() || arg[0] == '-') continue;
         std::error_code ec;
         fs::create_directories(arg, ec);
-        if (fs::is_directory(arg, ec) && fs::is_empty(arg, ec)) WriteSeeds(arg);
+        if (fs::is_directory(arg, ec)) WriteSeeds(arg);
         break;
     }
 }
@@ -83,6 +87,27 @@ inline void WriteFile(const fs::path& path, const std::uint8_t* data, std::size_
 inline std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The program's sample files, as every build lays them into its "data" and
+// "setup" folders, and the first "ZVR.ini": their bytes by file name.
+inline std::map<std::string, std::string> Samples() {
+    const fs::path folder = WorkFolder() / "samples";
+    SampleFiles::WriteAll(folder);
+    const auto written = SampleFiles::WriteSetupAndDataFile(folder, folder);
+    SampleFiles::WriteSettings(folder / "ZVR.ini", written.front());
+    std::map<std::string, std::string> samples;
+    for (const auto& entry : fs::directory_iterator(folder))
+        samples[entry.path().filename().string()] = ReadFile(entry.path());
+    fs::remove_all(folder);
+    return samples;
+}
+
+// Writes the named samples into the corpus folder, each after Prefix.
+inline void SeedSamples(const fs::path& corpus, const std::vector<std::string>& Names, const std::string& Prefix = {}) {
+    const std::map<std::string, std::string> samples = Samples();
+    for (const std::string& name : Names)
+        std::ofstream(corpus / ("sample_" + name), std::ios::binary) << Prefix << samples.at(name);
 }
 
 }  // namespace FuzzSupport

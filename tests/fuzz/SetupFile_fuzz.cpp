@@ -10,7 +10,7 @@
 // finding too.
 //
 // Run: SetupFile_fuzz [libFuzzer flags] CORPUS_DIR
-// An empty or missing corpus folder is first seeded with setup files.
+// The corpus folder is seeded with setup files, the samples among them.
 #include "fuzz/FuzzSupport.h"
 #include "model/cInifile.h"
 #include "model/cPerfIDData.h"
@@ -49,6 +49,7 @@ void WriteSeeds(const fs::path& corpus) {
     seed("free text\r\n[Quevra]\r\nPerfID Setup=C:\\setup\\a.PerfIDSetup\r\nAgt16700 Setup=\r\n");
     seed("[perfid table]\nnumber of perfids=70\n[PERFID 0]\nentry id=FFFFFFFFF\n[PerfID Table]\nBit To Set For Exit=40\n");
     seed("[a]\r\n=empty name\r\nk\r\nk=1=2\r\n[b\r\n]\r\n; comment\r\n\r\n");
+    FuzzSupport::SeedSamples(corpus, {"Sample.PerfIDSetup", "ZVR.ini"});
 }
 
 // The bytes a file of these lines has once written: CR LF after every line.

@@ -4,7 +4,7 @@
 // a hang or a sanitizer report is a finding.
 //
 // Run: TextImport_fuzz [libFuzzer flags] CORPUS_DIR
-// An empty or missing corpus folder is first seeded with generated files.
+// The corpus folder is seeded with generated files and the sample files.
 #include "acquisition/cTextIF.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/cNotes.h"
@@ -64,6 +64,11 @@ void WriteSeeds(const fs::path& corpus) {
         log.InvaldMarkerReported = 1;
         save(5 + k, log.Bytes().substr(0, 150));
     }
+    const std::pair<std::size_t, const char*> samples[] = {
+        {0, "Sample Listing.txt"}, {1, "Sample Listing.csv"}, {2, "Sample Four Lines Per State.txt"},
+        {4, "Sample KRV.krv"},     {6, "Sample ZUL 3.3 PLD.dat"}, {7, "Sample ZUL 4.1 PLD.dat"}};
+    for (const auto& [importer, name] : samples)
+        FuzzSupport::SeedSamples(corpus, {name}, std::string(1, static_cast<char>(importer)));
 }
 
 }  // namespace

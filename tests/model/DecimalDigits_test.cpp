@@ -18,7 +18,7 @@ std::string Reference(double value) {
 
 std::string Written(const DecimalDigits& d) {
     const std::string digits = std::to_string(d.Digits);
-    char exponent[8];
+    char exponent[16];
     std::snprintf(exponent, sizeof exponent, "e%c%02d", d.Exponent < 0 ? '-' : '+', std::abs(d.Exponent));
     return digits.substr(0, 1) + "." + digits.substr(1) + exponent;
 }

@@ -24,25 +24,28 @@ void ExpectCopyOf(const cTimingData& t, const FlatChains& chains, const std::str
     const auto expectIndex = [&](const FlatChain& chain, const std::string& name) {
         std::vector<std::int32_t> runEnds;
         for (std::int32_t k = 0; k < chain.Size(); ++k) {
-            if (k % FlatChain::SampleStep == 0)
+            if (k % FlatChain::SampleStep == 0) {
                 ASSERT_EQ(chain.Samples[static_cast<std::size_t>(k / FlatChain::SampleStep)], chain.Time(k)) << name;
+            }
             if (k > 0 && !(chain.Time(k) >= chain.Time(k - 1))) runEnds.push_back(k - 1);
         }
         if (chain.Size() > 0) runEnds.push_back(chain.Size() - 1);
         ASSERT_EQ(chain.Samples.size(), static_cast<std::size_t>((chain.Size() + 7) / 8)) << name;
         ASSERT_EQ(std::vector<std::int32_t>(chain.RunEnds.begin(), chain.RunEnds.end()), runEnds) << name;
     };
+    // Each PerfID's chain reads the trace's times, or copies of them.
     for (std::int32_t p = 0; p <= cPerfIDData::MaxPerfIDs; ++p) {
-        const std::string name = what + " PerfID " + std::to_string(p);
-        const FlatChain chain = chains.PerfID(p);
-        ASSERT_EQ(chain.Size(), t.PerfIDStateCount(p)) << name;
-        std::int32_t s = t.FirstStateByPerfID(p);
-        for (std::int32_t k = 0; k < chain.Size(); ++k, s = t.NextStateByPerfID(s)) {
-            ASSERT_EQ(chain.States[static_cast<std::size_t>(k)], s) << name;
-            ASSERT_EQ(chain.Time(k), t.Time(s)) << name;
-            ASSERT_EQ(chain.Codes[static_cast<std::size_t>(k)], t.Edge(s)) << name;
+        for (const FlatChain& chain : {chains.PerfID(p), chains.PerfIDWithTimes(p)}) {
+            const std::string name = what + " PerfID " + std::to_string(p) + (chain.Times.empty() ? "" : " with times");
+            ASSERT_EQ(chain.Size(), t.PerfIDStateCount(p)) << name;
+            std::int32_t s = t.FirstStateByPerfID(p);
+            for (std::int32_t k = 0; k < chain.Size(); ++k, s = t.NextStateByPerfID(s)) {
+                ASSERT_EQ(chain.States[static_cast<std::size_t>(k)], s) << name;
+                ASSERT_EQ(chain.Time(k), t.Time(s)) << name;
+                ASSERT_EQ(chain.Codes[static_cast<std::size_t>(k)], t.Edge(s)) << name;
+            }
+            expectIndex(chain, name);
         }
-        expectIndex(chain, name);
     }
     const FlatChain thread = chains.ExecThread();
     ASSERT_EQ(thread.Size(), t.ExecThreadStateCount()) << what;

@@ -126,9 +126,25 @@ TEST(NumberFormatParse, AcceptsBothSeparatorsAndBlanksAround) {
     EXPECT_EQ(NumberFormat::ParseDouble(".5"), 0.5);
     EXPECT_EQ(NumberFormat::ParseDouble("5."), 5);
     EXPECT_EQ(NumberFormat::ParseDouble("\t7\t"), 7);
-    for (const char* bad : {"", " ", "abc", "1.2.3", "1,2.3", "1e", "1e+", "--1", "+-1", "0x10",
-                            "inf", "nan", "1 2", "1e999", "."})
+    EXPECT_EQ(NumberFormat::ParseDouble(",5"), 0.5);
+    EXPECT_EQ(NumberFormat::ParseDouble("-12345678901234567"), -12345678901234567.0);
+    // Texts longer than any number the program writes read as well.
+    EXPECT_EQ(NumberFormat::ParseDouble("0," + std::string(80, '0') + "1E+82"), 10);
+    EXPECT_EQ(NumberFormat::ParseDouble(std::string(80, '0') + "2.5"), 2.5);
+    for (const char* bad : {"", " ", "+", "-", "abc", "1.2.3", "1,2.3", "1e", "1e+", "--1", "+-1", "-+1", "++1",
+                            "0x10", "inf", "-inf", "nan", "1 2", "1e999", ".", ",", "- 1"})
         EXPECT_FALSE(NumberFormat::ParseDouble(bad).has_value()) << bad;
+}
+
+// General writes a negative zero as "0"; read back, every form of it is zero.
+TEST(NumberFormatParse, ANegativeZeroReadsAsZero) {
+    for (const char* zero : {"-0", " -0 ", "-0,000", "-.0", "-0.0E+5", "-0e-400", "-00000000000000000000"}) {
+        const auto value = NumberFormat::ParseDouble(zero);
+        ASSERT_TRUE(value.has_value()) << zero;
+        EXPECT_EQ(*value, 0) << zero;
+        EXPECT_FALSE(std::signbit(*value)) << zero;
+    }
+    EXPECT_TRUE(std::signbit(*NumberFormat::ParseDouble("-1e-300")));
 }
 
 TEST(NumberFormatParse, Integers) {
@@ -139,6 +155,8 @@ TEST(NumberFormatParse, Integers) {
     EXPECT_FALSE(NumberFormat::ParseInt32("1.5").has_value());
     EXPECT_FALSE(NumberFormat::ParseInt32("").has_value());
     EXPECT_FALSE(NumberFormat::ParseInt32("++5").has_value());
+    EXPECT_FALSE(NumberFormat::ParseInt32("+-5").has_value());
+    EXPECT_FALSE(NumberFormat::ParseInt32("+").has_value());
     EXPECT_EQ(NumberFormat::ParseInt64("4294967296"), 4294967296LL);
 }
 

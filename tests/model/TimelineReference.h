@@ -7,6 +7,7 @@
 #include "model/cViewPort.h"
 #include "platform/RasterSurface.h"
 
+#include <algorithm>
 #include <vector>
 
 // The timeline drawn state by state, following the trace's chains one link at
@@ -16,7 +17,7 @@ public:
     TimelineReference(RasterSurface& surface, const cTimingData& timing, const cPerfIDData& table,
                       double start, double end, double width)
         : m_S(surface), m_D(timing), m_T(table), m_Start(start), m_End(end), m_Width(width),
-          m_Axis(start, width, surface.Width()), m_Rows(surface.ScaleTwipsToPixelsY(1)) {}
+          m_Axis(start, width, surface.Width()), m_Rows(TimelineRows::Of(surface)) {}
 
     void DrawPerfIDs() {
         if (!(m_Width > 0)) return;
@@ -96,7 +97,7 @@ public:
     void DrawMarker(double time, std::uint32_t color) {
         if (!(m_Start <= time && time <= m_End)) return;
         m_S.SetPen(color, RasterSurface::PenMode::Xor, RasterSurface::PenStyle::Dotted);
-        const int x = m_Axis.PixelX(time);
+        const int x = std::min(m_Axis.PixelX(time), m_S.Width() - 1);
         m_S.MoveTo(x, 0);
         m_S.LineTo(x, m_S.Height());
     }

@@ -138,6 +138,34 @@ TEST(TimelineRenderer, FastDrawingEqualsStateByStateDrawingWhenTimesRunBackBefor
     }
 }
 
+// Rows far apart are drawn at once, rows that share pixel rows (a surface
+// of very few pixels per row) one after the other: both as state by state,
+// the thread line over them.
+TEST(TimelineRenderer, FastDrawingEqualsStateByStateDrawingAtEveryRowHeight) {
+    std::mt19937_64 random(4);
+    for (const double twipsPerPixel : {7.5, 15.0, 26.0, 90.0, 100.0, 400.0}) {
+        TimelineFixture f(300, 64 * 48);
+        f.Surface.SetTwipsPerPixelY(twipsPerPixel);
+        TraceSpec spec;
+        spec.States = 30000;
+        spec.PerfIDs = 40;
+        spec.Seed = random();
+        TraceGenerator::FillTable(f.Table, spec.PerfIDs);
+        TraceGenerator::AddTo(f.Timing, TraceGenerator::Generate(spec));
+        f.Timing.Refresh();
+        f.View.Reset();
+        f.View.EnableDrawExecThread(true);
+        const double total = f.Timing.TotalTime();
+        for (const double zoom : {1.0, 0.1, 0.003}) {
+            f.View.Move(total * 0.3, total * (0.3 + zoom));
+            f.View.Draw();
+            ASSERT_EQ(Differences(f.Surface, Reference(f),
+                                  std::to_string(twipsPerPixel) + " twips per pixel, zoom " + std::to_string(zoom)),
+                      0);
+        }
+    }
+}
+
 TEST(TimelineRenderer, TraceLevelsAndSegments) {
     TimelineFixture f;  // 1000 pixels for 0 .. 1000 us; row 0 high 2, low 20; row 1 high 26, low 44
     f.MakeTable(3);
@@ -163,6 +191,7 @@ TEST(TimelineRenderer, TraceLevelsAndSegments) {
     EXPECT_EQ(f.Surface.Pixel(500, 44), Black);
 
     f.View.Move(0, 1000);
+    f.View.Marker2.SetTime(-1);  // out of view: x 999 is the traces' own
     f.View.Draw();
     // Two rising edges: from high at x 100 down to low at x 300, then up.
     EXPECT_EQ(f.Surface.Pixel(100, 26), p1);
@@ -179,6 +208,7 @@ TEST(TimelineRenderer, StatesBeforeTheViewGiveAFlatLine) {
     f.MakeTable(2);
     f.Load({{f.Entry(0), 0}, {f.Entry(1), 10}, {f.Exit(1), 20}, {0x7777, 1000}});
     f.View.Move(500, 1000);
+    f.View.Marker2.SetTime(-1);  // out of view: x 999 is the traces' own
     f.View.Draw();
     for (int x : {0, 500, 999}) {
         EXPECT_EQ(f.Surface.Pixel(x, 2), 0x000140u) << x;   // P0 after its entry: high
@@ -197,7 +227,7 @@ TEST(TimelineRenderer, HiddenPerfIDsLoseTheirRowAndName) {
     EXPECT_EQ(f.Labels.Captions[2], "");
     EXPECT_EQ(f.Labels.Captions[63], "");
     EXPECT_EQ(f.Surface.Pixel(500, 44), 0x000340u);  // P2 in row 1, low after its exit
-    for (int x = 1; x < 1000; ++x) EXPECT_EQ(f.Surface.Pixel(x, 68), Black);
+    for (int x = 1; x < 999; ++x) EXPECT_EQ(f.Surface.Pixel(x, 68), Black);  // x 0 and 999: markers
 }
 
 TEST(TimelineRenderer, ExecutionThreadColours) {
@@ -218,6 +248,7 @@ TEST(TimelineRenderer, ExecutionThreadColours) {
     EXPECT_EQ(f.Surface.Pixel(900, 60), white);   // after the last state: white
 
     f.View.Move(900, 1000);  // every thread state before the view: one yellow line
+    f.View.Marker2.SetTime(-1);
     f.View.Draw();
     for (int x : {0, 500, 999}) EXPECT_EQ(f.Surface.Pixel(x, 60), 0x00FFFFu) << x;
 
@@ -225,7 +256,7 @@ TEST(TimelineRenderer, ExecutionThreadColours) {
     none.MakeTable(1, false);
     none.Load({{none.Entry(0), 0}, {none.Exit(0), 100}});
     none.View.EnableDrawExecThread(true);
-    for (int x = 1; x < 1000; ++x) ASSERT_EQ(none.Surface.Pixel(x, 12), Black);
+    for (int x = 1; x < 999; ++x) ASSERT_EQ(none.Surface.Pixel(x, 12), Black);
 }
 
 TEST(TimelineRenderer, MarkersAtTheViewEdgesAreDrawn) {
@@ -238,13 +269,20 @@ TEST(TimelineRenderer, MarkersAtTheViewEdgesAreDrawn) {
         int x;
         bool drawn;
     };
-    const Case cases[] = {{100, 0, true}, {900, 1000, true}, {99.9, 0, false}, {500, 500, true}};
+    // The view's end maps to x = 1000, just right of the surface: drawn in
+    // the last column.
+    const Case cases[] = {{100, 0, true},     {900, 999, true},  {899.9995, 999, true},
+                          {99.9, 0, false},   {900.1, 999, false}, {500, 500, true}};
     for (const Case& c : cases) {
         f.View.Marker1.SetTime(c.time);
         f.View.Draw();
-        const int x = std::min(c.x, 999);
-        EXPECT_EQ(f.Surface.Pixel(x, 100) == 0x0000FF, c.drawn && c.x < 1000) << c.time;
+        EXPECT_EQ(f.Surface.Pixel(c.x, 100) == 0x0000FF, c.drawn) << c.time;
     }
+    // Drawn twice at the view's end, the marker erases itself.
+    f.View.Marker1.SetTime(900);
+    f.View.Draw();
+    f.View.Marker1.Draw();
+    EXPECT_EQ(f.Surface.Pixel(999, 100), Black);
     // A marker moved in from outside the view is drawn once.
     f.View.Marker1.SetTime(50);
     f.View.Draw();

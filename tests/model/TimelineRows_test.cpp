@@ -3,16 +3,34 @@
 #include <gtest/gtest.h>
 
 TEST(TimelineRows, LevelsOfTheRows) {
-    const TimelineRows rows(1.0 / 15);  // 96 DPI
+    const TimelineRows rows(24);  // 96 DPI
     EXPECT_EQ(rows.High(0), 2);
     EXPECT_EQ(rows.ExecThread(0), 12);
     EXPECT_EQ(rows.Low(0), 20);
     EXPECT_EQ(rows.High(63), 1514);
     EXPECT_EQ(rows.Low(63), 1532);
     EXPECT_DOUBLE_EQ(rows.RowHeightPixels(), 24);
-    const TimelineRows odd(1.0 / 12);  // 120 DPI: 2.5 and 32.5 round to even
+    const TimelineRows odd(30);  // 120 DPI: 2.5 and 32.5 round to even
     EXPECT_EQ(odd.High(0), 2);
     EXPECT_EQ(odd.Low(0), 25);
     EXPECT_EQ(odd.High(1), 32);
     EXPECT_EQ(TimelineRows(1e300).Low(3), RasterSurface::MaxCoordinate);
+}
+
+// A surface of 27 pixels to the 360-twip row (13.3 twips per pixel, made
+// whole): every level is the exact k x 360 x j + k x offset rounded, halves
+// to even, which a scale of twips per pixel stored as one double misses.
+TEST(TimelineRows, WholeRowsOfASurfaceConvertExactly) {
+    RasterSurface surface(10, 64 * 27);
+    surface.SetVerticalScale(27, 360);
+    const TimelineRows rows = TimelineRows::Of(surface);
+    EXPECT_EQ(rows.RowHeightPixels(), 27.0);
+    for (int j = 0; j < 64; ++j) {
+        // Low at 27 j + 22.5 and the execution thread at 27 j + 13.5.
+        const int low = 27 * j + 22 + (27 * j % 2 == 0 ? 0 : 1);
+        const int exec = 27 * j + 13 + (27 * j % 2 == 0 ? 1 : 0);
+        ASSERT_EQ(rows.Low(j), low) << j;
+        ASSERT_EQ(rows.ExecThread(j), exec) << j;
+        ASSERT_EQ(rows.High(j), 27 * j + 2) << j;  // 2.25
+    }
 }

@@ -125,7 +125,8 @@ TEST_F(ErrorLogTest, ExportReplacesTheFile) {
 TEST_F(ErrorLogTest, StoresOnlyTheFirst64000ButCountsAll) {
     for (int i = 0; i < 64001; ++i) {
         EXPECT_EQ(log.IsFull(), i >= 64000);
-        log.Add(i, ErrorType::Error, "m" + std::to_string(i));
+        // append, not "m" + ...: GCC 12 takes that for an overlapping copy (-Wrestrict).
+        log.Add(i, ErrorType::Error, std::string("m").append(std::to_string(i)));
     }
     EXPECT_EQ(log.NumberOfEntries(), 64000);
     EXPECT_EQ(log.ErrorCount(), 64001);

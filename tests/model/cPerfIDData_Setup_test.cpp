@@ -1,11 +1,13 @@
 #include "model/cPerfIDData.h"
 #include "platform/IniDocument.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingDesktop.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -123,17 +125,39 @@ TEST_F(SetupFileTest, SaveReplacesTheWholeOldFile) {
     EXPECT_EQ(Read(path).find("PerfID 1"), std::string::npos);
 }
 
+// A file that cannot be created, and one whose content cannot be written
+// whole (as on a full disk), each with its own message.
 TEST_F(SetupFileTest, FailedSaveSaysSoAndKeepsFlagsAndOldFile) {
+    const std::string kept = WriteFile("kept.PerfIDSetup", "old setup");
+    const struct {
+        std::string Path;
+        rlim_t SizeLimit;  // 0: none
+        std::string Text;
+    } cases[] = {
+        {File("missing folder/x.PerfIDSetup"), 0,
+         "Error Opening File " + File("missing folder/x.PerfIDSetup") + ", No such file or directory     "},
+        {kept, 64, "Error Writing File " + kept + ", File too large     "},
+    };
     MakeTwo(table);
-    const std::string path = File("missing folder/x.PerfIDSetup");
-    EXPECT_FALSE(table.SaveSetup(path, true));
-    ASSERT_EQ(desktop.Boxes.size(), 1u);
-    EXPECT_EQ(desktop.Boxes[0].Text, "Error Opening File " + path + ", No such file or directory     ");
-    EXPECT_EQ(desktop.Boxes[0].Title, "Open File");
-    EXPECT_EQ(desktop.Boxes[0].Icon, MsgIcon::Critical);
-    EXPECT_TRUE(table.IsDirty());
-    EXPECT_FALSE(table.IsDefaultSetup());
-    EXPECT_EQ(table.SetupFilename(), "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        desktop.Boxes.clear();
+        bool saved = true;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.SizeLimit) limit.emplace(c.SizeLimit);
+            saved = table.SaveSetup(c.Path, true);
+        }
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(desktop.Boxes.size(), 1u);
+        EXPECT_EQ(desktop.Boxes[0].Text, c.Text);
+        EXPECT_EQ(desktop.Boxes[0].Title, "Open File");
+        EXPECT_EQ(desktop.Boxes[0].Icon, MsgIcon::Critical);
+        EXPECT_TRUE(table.IsDirty());
+        EXPECT_FALSE(table.IsDefaultSetup());
+        EXPECT_EQ(table.SetupFilename(), "");
+    }
+    EXPECT_EQ(Read(kept), "old setup");
 }
 
 TEST_F(SetupFileTest, MissingFileChangesNothingAndSaysNothing) {
@@ -204,15 +228,26 @@ TEST_F(SetupFileTest, OlderLayoutDerivesTheExitBit) {
     }
 }
 
+// Beside the current table, a section named exactly "Task Table" makes the
+// file the older layout (one task); any other name leaves it current.
 TEST_F(SetupFileTest, OlderLayoutIsKnownByItsWholeSectionName) {
-    // Both tables: the older one counts.
-    ASSERT_TRUE(table.LoadSetup(WriteFile("both", std::string(kTwoPerfIDs) + "[Task Table]\r\nNumber Of Tasks=1\r\n"),
-                                false));
-    EXPECT_EQ(table.NumberOfPerfIDs(), 1);
-    // A section that only contains the words is no older layout.
-    ASSERT_TRUE(table.LoadSetup(WriteFile("name", std::string(kTwoPerfIDs) + "[My Task Table 2]\r\nx=1\r\n"), false));
-    EXPECT_EQ(table.NumberOfPerfIDs(), 2);
-    EXPECT_EQ(table.BitToSetForExit(), 30);
+    const struct {
+        const char* Section;
+        bool Older;
+    } cases[] = {
+        {"Task Table", true},
+        {"My Task Table 2", false},  // only contains the words
+        {"task table", false},       // compared as written
+        {"TASK TABLE", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Section);
+        const std::string path =
+            WriteFile("both", std::string(kTwoPerfIDs) + "[" + c.Section + "]\r\nNumber Of Tasks=1\r\n");
+        ASSERT_TRUE(table.LoadSetup(path, false));
+        EXPECT_EQ(table.NumberOfPerfIDs(), c.Older ? 1 : 2);
+        EXPECT_EQ(table.BitToSetForExit(), c.Older ? 7 : 30);  // a task without an exit ID: 8-bit IDs
+    }
 }
 
 TEST_F(SetupFileTest, ValuesThatDoNotFitTakeDefaultsWithOneWarning) {

@@ -107,6 +107,14 @@ TEST_F(PerfIDDataTest, EditingOutOfRangeIndexesIsIgnored) {
     EXPECT_EQ(table.Name(0), "A");
     EXPECT_EQ(table.Name(1), "B");
     EXPECT_TRUE(table.IsDirty());
+
+    // The slot after the last in use still holds a deleted record.
+    Make(3);
+    table.Delete(2);
+    table.MoveUp(2);
+    ASSERT_EQ(table.NumberOfPerfIDs(), 2);
+    EXPECT_EQ(table.Name(0), "A");
+    EXPECT_EQ(table.Name(1), "B");
 }
 
 TEST_F(PerfIDDataTest, IndexedMembersCheckTheSubscript) {
@@ -334,11 +342,13 @@ TEST_F(PerfIDDataTest, FindPerfIDLowestIndexWins) {
 }
 
 TEST_F(PerfIDDataTest, Name2PerfIDIgnoresCase) {
-    Make(3);
+    Make(4);
     table.SetName(2, "Idle Task");
+    table.SetName(3, "\xC3\x89t\xC3\xA9");  // Été
     EXPECT_EQ(table.Name2PerfID("IDLE task"), 2);
     EXPECT_EQ(table.Name2PerfID("b"), 1);
-    EXPECT_EQ(table.Name2PerfID("Idle"), 3);
+    EXPECT_EQ(table.Name2PerfID("Idle"), 4);
+    EXPECT_EQ(table.Name2PerfID("\xC3\xA9T\xC3\x89"), 3) << "as the setup file's names fold";
 }
 
 struct ValidationCase {

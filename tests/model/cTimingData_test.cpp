@@ -283,7 +283,8 @@ TEST_F(TimingDataTest, AutoHideShowsOnlyWhatOccurs) {
 }
 
 TEST_F(TimingDataTest, SixtyFiveNestedEntries) {
-    for (int p = 0; p < 64; ++p) AddPerfID("P" + std::to_string(p), 0x100 + p);
+    // append, not "P" + ...: GCC 12 takes that for an overlapping copy (-Wrestrict).
+    for (int p = 0; p < 64; ++p) AddPerfID(std::string("P").append(std::to_string(p)), 0x100 + p);
     std::vector<std::pair<std::int32_t, double>> states;
     for (int p = 0; p < 64; ++p) states.push_back({0x100 + p, p});
     states.push_back({0x100, 64});       // the 65th entry: not pushed

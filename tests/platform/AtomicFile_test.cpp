@@ -1,4 +1,5 @@
 #include "platform/AtomicFile.h"
+#include "platform/SaveTarget.h"
 
 #include "support/FileSizeLimit.h"
 
@@ -6,16 +7,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,8 +148,14 @@ TEST_P(AtomicFileTest, WritesThroughSymbolicLinksToTheirFile) {
         EXPECT_EQ(fs::read_symlink(link), points) << c.Link;
         EXPECT_EQ(ReadAll(m_Dir / c.File), std::string("through ") + c.Link) << c.Link;
     }
+    // A link on the way to the folder, and ".." after it, as the system takes them.
+    fs::create_symlink("../real", m_Dir / "links/folder");
+    ASSERT_TRUE(Save(m_Dir / "links/folder/c.zvr", "c"));
+    ASSERT_TRUE(Save(m_Dir / "links/folder/../real/d.zvr", "d"));
+    EXPECT_EQ(ReadAll(m_Dir / "real/c.zvr"), "c");
+    EXPECT_EQ(ReadAll(m_Dir / "real/d.zvr"), "d");
     EXPECT_EQ(Names(), (std::vector<std::string>{"links", "real"}));
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_Dir / "real"), fs::directory_iterator()), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_Dir / "real"), fs::directory_iterator()), 5);
 }
 
 TEST_P(AtomicFileTest, RefusesALoopOfLinks) {
@@ -159,8 +169,105 @@ TEST_P(AtomicFileTest, RefusesALoopOfLinks) {
     EXPECT_TRUE(fs::is_symlink(m_Dir / "b"));
 }
 
+// Whether a save may go there is settled before anything is written: what
+// is not a regular file, or not the user's to write, stays as it was.
+TEST_P(AtomicFileTest, RefusesTargetsItMustNotReplace) {
+    struct Case {
+        const char* Name;
+        bool (*Make)(const fs::path&);  // false where this system cannot make it
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {"read-only", [](const fs::path& p) { WriteAll(p, "old"); return ::chmod(p.c_str(), 0444) == 0; },
+         std::strerror(EACCES)},
+        {"fifo", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0666) == 0; }, "Not a regular file"},
+        // Only the superuser may make a device: elsewhere the row is left out.
+        {"device", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0; },
+         "Not a regular file"},
+        {"folder", [](const fs::path& p) { return fs::create_directory(p); }, std::strerror(EISDIR)},
+        {"link to a fifo",
+         [](const fs::path& p) {
+             const fs::path fifo = p.parent_path() / "linked fifo";
+             return ::mkfifo(fifo.c_str(), 0666) == 0 && ::symlink(fifo.c_str(), p.c_str()) == 0;
+         },
+         "Not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const fs::path target = m_Dir / c.Name;
+        if (!c.Make(target)) continue;
+        const std::vector<std::string> names = Names();
+        struct stat before {};
+        ASSERT_EQ(::stat(target.c_str(), &before), 0) << c.Name;
+        AtomicFile f(target);
+        EXPECT_FALSE(f.IsOpen()) << c.Name;
+        f.Write("new");
+        EXPECT_FALSE(f.Commit()) << c.Name;
+        EXPECT_EQ(f.Reason(), c.Reason) << c.Name;
+        struct stat after {};
+        ASSERT_EQ(::stat(target.c_str(), &after), 0) << c.Name;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.Name;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.Name;
+        EXPECT_EQ(Names(), names) << c.Name;
+    }
+    EXPECT_EQ(ReadAll(m_Dir / "read-only"), "old");
+}
+
+TEST(SaveTarget, FollowsALinkInAStickyFolderEveryoneMayWriteOnlyForItsOwnerOrTheFolders) {
+    constexpr mode_t Shared = S_ISVTX | 0777;  // such as /tmp
+    struct Case {
+        uid_t Link, Folder;
+        mode_t Mode;
+        uid_t User;
+        bool Follows;
+    };
+    const Case cases[] = {
+        {1000, 0, Shared, 1000, true},          // the user's own link
+        {0, 0, Shared, 1000, true},             // the folder owner's
+        {2000, 0, Shared, 1000, false},         // planted by someone else
+        {2000, 0, Shared, 0, false},            // not even for the superuser
+        {2000, 0, 0777, 1000, true},            // a folder that is not sticky
+        {2000, 0, S_ISVTX | 0775, 1000, true},  // sticky, but not everyone may write it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SaveTarget::MayFollow(c.Link, c.Folder, c.Mode, c.User), c.Follows)
+            << c.Link << " " << c.Folder << " " << std::oct << c.Mode << " " << std::dec << c.User;
+}
+
+TEST_P(AtomicFileTest, RefusesALinkPlantedByAnotherUserInASharedFolder) {
+    const fs::path shared = m_Dir / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), S_ISVTX | 0777), 0);
+    const fs::path mine = m_Dir / "mine.zvr";
+    WriteAll(mine, "mine");
+    const fs::path link = shared / "export.txt";
+    fs::create_symlink(mine, link);
+    if (::lchown(link.c_str(), 4242, 4242) != 0) GTEST_SKIP() << "only the superuser may give a link away";
+
+    AtomicFile f(link);
+    f.Write("redirected");
+    EXPECT_FALSE(f.Commit());
+    EXPECT_EQ(f.Reason(), std::strerror(EACCES));
+    EXPECT_EQ(ReadAll(mine), "mine");
+    EXPECT_TRUE(fs::is_symlink(link));
+    // Nor is a planted link to a folder followed on the way.
+    const fs::path folder = shared / "folder";
+    fs::create_symlink(m_Dir, folder);
+    ASSERT_EQ(::lchown(folder.c_str(), 4242, 4242), 0);
+    EXPECT_FALSE(Save(folder / "mine.zvr", "redirected"));
+    EXPECT_EQ(ReadAll(mine), "mine");
+
+    // The same link is followed in the link owner's folder, or in one that is not sticky.
+    ASSERT_EQ(::chown(shared.c_str(), 4242, 4242), 0);
+    EXPECT_TRUE(Save(link, "in its owner's folder"));
+    EXPECT_EQ(ReadAll(mine), "in its owner's folder");
+    ASSERT_EQ(::chown(shared.c_str(), ::geteuid(), ::getegid()), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    EXPECT_TRUE(Save(link, "not sticky"));
+    EXPECT_EQ(ReadAll(mine), "not sticky");
+}
+
 TEST_P(AtomicFileTest, KeepsThePermissionsOfTheOldFile) {
-    for (const mode_t mode : {0600, 0640, 0755, 0444}) {
+    for (const mode_t mode : {0600, 0640, 0755, 0200}) {
         const fs::path target = m_Dir / (std::to_string(mode) + ".txt");
         WriteAll(target, "old");
         ASSERT_EQ(::chmod(target.c_str(), mode), 0);
@@ -185,22 +292,18 @@ TEST_P(AtomicFileTest, KeepsTheOwnerWhereTheSystemAllows) {
     EXPECT_EQ(st.st_gid, 4343u);
 }
 
-TEST_P(AtomicFileTest, HardLinkedFileIsRewrittenUnderAllItsNames) {
+TEST_P(AtomicFileTest, HardLinkedFileIsReplacedWhileItsOtherNamesKeepTheOldContent) {
     const fs::path a = m_Dir / "a.zvr";
     const fs::path b = m_Dir / "b.zvr";
-    WriteAll(a, std::string(1000, 'o'));
+    WriteAll(a, "old");
     fs::create_hard_link(a, b);
-    struct stat before {};
-    ::stat(a.c_str(), &before);
-    for (const std::string& content : {std::string("shorter"), std::string(5000, 'L'), std::string("s")}) {
+    for (const std::string& content : {std::string("new"), std::string(5000, 'L')}) {
         ASSERT_TRUE(Save(a, content));
         EXPECT_EQ(ReadAll(a), content);
-        EXPECT_EQ(ReadAll(b), content);
+        EXPECT_EQ(ReadAll(b), "old");
     }
-    struct stat after {};
-    ::stat(b.c_str(), &after);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(fs::hard_link_count(a), 1u);
+    EXPECT_EQ(fs::hard_link_count(b), 1u);
     EXPECT_EQ(Names(), (std::vector<std::string>{"a.zvr", "b.zvr"}));
 }
 
@@ -271,6 +374,108 @@ TEST_P(AtomicFileTest, InterruptedSavesLeaveNoTemporaryFile) {
     }
     EXPECT_TRUE(Save(target, "new"));
     EXPECT_EQ(Names(), std::vector<std::string>{"large.zvr"});
+}
+
+// A folder in memory where there is one, removed with this: kills and races
+// then fall on the writing and replacing rather than on waiting for the disk.
+struct MemoryFolder {
+    explicit MemoryFolder(const fs::path& fallback) : Path(fallback) {
+        std::error_code ec;
+        if (!fs::is_directory("/dev/shm", ec)) return;
+        Path = fs::path("/dev/shm") / ("zvr_atomic_" + std::to_string(::getpid()));
+        fs::remove_all(Path, ec);
+        fs::create_directories(Path);
+    }
+    ~MemoryFolder() {
+        std::error_code ec;
+        if (Path.parent_path() == "/dev/shm") fs::remove_all(Path, ec);
+    }
+    fs::path Path;
+};
+
+// A file of one byte repeated, and whether a file is one such whole.
+static std::string Filled(char c) { return std::string(8 << 20, c); }
+static bool IsWhole(const std::string& bytes) {
+    return bytes.size() == (8u << 20) && bytes.find_first_not_of(bytes.front()) == std::string::npos;
+}
+
+TEST_P(AtomicFileTest, HardLinkedFileKilledAtAnyMomentOfASaveIsOneWholeVersion) {
+    const MemoryFolder memory(m_Dir);
+    const fs::path& folder = memory.Path;
+    const fs::path target = folder / "work.zvr";
+    const fs::path other = folder / "other name.zvr";
+    WriteAll(target, Filled('a'));
+    fs::create_hard_link(target, other);
+
+    // How long one save takes here; the kills are spread over that time.
+    const fs::path probe = folder / "probe.zvr";
+    WriteAll(probe, Filled('a'));
+    fs::create_hard_link(probe, folder / "probe link.zvr");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Save(probe, Filled('b')));
+    const auto save = std::chrono::steady_clock::now() - start;
+    fs::remove(probe);
+    fs::remove(folder / "probe link.zvr");
+
+    constexpr int Kills = 40;
+    for (int kill = 0; kill < Kills; ++kill) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const char started = 1;
+            if (::write(ready[1], &started, 1) != 1) ::_exit(1);
+            ::_exit(Save(target, Filled(static_cast<char>('b' + kill % 2))) ? 0 : 1);
+        }
+        char started = 0;
+        EXPECT_EQ(::read(ready[0], &started, 1), 1);
+        std::this_thread::sleep_for(save * (kill + 1) / Kills);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ASSERT_TRUE(IsWhole(ReadAll(target))) << "kill " << kill;
+        ASSERT_EQ(ReadAll(other), Filled('a')) << "kill " << kill;
+    }
+    EXPECT_TRUE(Save(target, "last"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"other name.zvr", "work.zvr"}));
+}
+
+TEST_P(AtomicFileTest, TwoSavesOfAHardLinkedFileAtOnceLeaveOneOfThemWhole) {
+    const MemoryFolder memory(m_Dir);
+    const fs::path& folder = memory.Path;
+    const fs::path target = folder / "work.zvr";
+    WriteAll(target, Filled('a'));
+    fs::create_hard_link(target, folder / "other name.zvr");
+    for (int round = 0; round < 10; ++round) {
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t writers[2];
+        for (int w = 0; w < 2; ++w) {
+            writers[w] = ::fork();
+            ASSERT_GE(writers[w], 0);
+            if (writers[w] == 0) {
+                ::close(go[1]);
+                char none = 0;
+                [[maybe_unused]] const ssize_t start = ::read(go[0], &none, 1);  // both start at its end
+                ::_exit(Save(target, Filled(static_cast<char>('x' + w))) ? 0 : 1);
+            }
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        for (const pid_t writer : writers) {
+            int status = -1;
+            ::waitpid(writer, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        const std::string bytes = ReadAll(target);
+        ASSERT_TRUE(IsWhole(bytes) && (bytes.front() == 'x' || bytes.front() == 'y')) << "round " << round;
+        EXPECT_EQ(ReadAll(folder / "other name.zvr"), Filled('a'));
+    }
 }
 
 TEST_P(AtomicFileTest, RemovesWhatInterruptedSavesLeftAndNothingElse) {

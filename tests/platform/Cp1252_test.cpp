@@ -28,3 +28,33 @@ TEST(Cp1252, UndefinedBytesSurviveARoundTrip) {
     EXPECT_EQ(Cp1252::FromUtf8(Cp1252::ToUtf8(bytes)), bytes);
     EXPECT_EQ(Cp1252::ToUtf8("\x81"), "\xC2\x81");
 }
+
+// Names compare without regard to case by one rule: the letters that
+// Windows-1252 holds fold to lower case, in the file's bytes and in UTF-8.
+TEST(Cp1252, NamesEqualWithoutRegardToCase) {
+    const struct {
+        const char* Utf8A;
+        const char* Utf8B;
+        bool Same;
+    } cases[] = {
+        {"Idle Task", "IDLE task", true},
+        {"\xC3\x89" "clair", "\xC3\xA9" "CLAIR", true},   // É, é
+        {"\xC5\xA0" "um", "\xC5\xA1" "UM", true},         // Š, š
+        {"\xC5\x92" "uvre", "\xC5\x93" "uvre", true},     // Œ, œ
+        {"\xC5\xBD", "\xC5\xBE", true},                   // Ž, ž
+        {"\xC5\xB8", "\xC3\xBF", true},                   // Ÿ, ÿ
+        {"\xC3\x97", "\xC3\xB7", false},                  // ×, ÷ are no letters
+        {"\xC3\x9F", "SS", false},                        // ß stays one letter
+        {"\xCE\xA9", "\xCF\x89", false},                  // Ω, ω: not in Windows-1252
+        {"ab", "abc", false},
+        {"", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Utf8A) + " / " + c.Utf8B);
+        EXPECT_EQ(Cp1252::EqualNoCaseUtf8(c.Utf8A, c.Utf8B), c.Same);
+        const std::string a = Cp1252::FromUtf8(c.Utf8A), b = Cp1252::FromUtf8(c.Utf8B);
+        if (Cp1252::ToUtf8(a) == c.Utf8A && Cp1252::ToUtf8(b) == c.Utf8B) {  // both held by Windows-1252
+            EXPECT_EQ(Cp1252::EqualNoCase(a, b), c.Same);
+        }
+    }
+}

@@ -128,6 +128,35 @@ TEST(IniDocument, DeletesKeysAndSections) {
     EXPECT_EQ(doc.FileBytes(), "[A]\r\nL=2\r\n");
 }
 
+TEST(IniDocument, FindsTheFirstSectionOfANameAmongManyThroughEveryChange) {
+    // Sections "S 0" to "S 2999", each followed by a second of its name in
+    // upper case that never counts.
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes += "[S " + std::to_string(i) + "]\r\nK=" + std::to_string(i) + "\r\n[s " + std::to_string(i) +
+                 "]\r\nK=second\r\n";
+    IniDocument doc = IniDocument::Parse(bytes);
+    const auto value = [&](int i) { return doc.Get("s " + std::to_string(i), "k").value_or("missing"); };
+    for (int i = 0; i < 3000; ++i) ASSERT_EQ(value(i), std::to_string(i)) << i;
+
+    for (int i = 3000; i < 9000; ++i) doc.Set("S " + std::to_string(i), "K", std::to_string(i));  // grows
+    doc.Set("s 5", "K", "first");  // an existing section, not a new one
+    for (int i = 0; i < 9000; ++i) ASSERT_EQ(value(i), i == 5 ? "first" : std::to_string(i)) << i;
+
+    EXPECT_TRUE(doc.DeleteSection("S 7"));  // its second now comes first
+    EXPECT_EQ(value(7), "second");
+    EXPECT_TRUE(doc.DeleteSection("S 7"));
+    EXPECT_EQ(value(7), "missing");
+    EXPECT_EQ(value(8), "8");
+    EXPECT_EQ(value(8999), "8999");
+
+    const IniDocument copy = doc;
+    doc.Set("New", "K", "v");
+    EXPECT_EQ(copy.Get("S 8998", "K"), "8998");
+    EXPECT_EQ(copy.Get("New", "K"), std::nullopt);
+    EXPECT_EQ(IniDocument().Get("S 1", "K"), std::nullopt);
+}
+
 TEST(IniDocument, ReadsAndWritesFiles) {
     const fs::path dir = fs::temp_directory_path() / "zvr_inidocument_test";
     fs::remove_all(dir);

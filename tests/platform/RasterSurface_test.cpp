@@ -136,7 +136,11 @@ TEST(RasterSurface, ScaleClearAndRefresh) {
     EXPECT_DOUBLE_EQ(s.ScaleTwipsToPixelsY(360), 24.0);
     s.SetTwipsPerPixelY(12.0);
     EXPECT_DOUBLE_EQ(s.ScaleTwipsToPixelsY(360), 30.0);
+    s.SetVerticalScale(27, 360);  // whole rows of 360 twips stay whole
+    EXPECT_EQ(s.ScaleTwipsToPixelsY(360 * 63), 27.0 * 63);
     s.SetTwipsPerPixelY(0);  // absurd scale falls back to 96 DPI
+    EXPECT_DOUBLE_EQ(s.TwipsPerPixelY(), 15.0);
+    s.SetVerticalScale(1e-320, 360);
     EXPECT_DOUBLE_EQ(s.TwipsPerPixelY(), 15.0);
 
     s.SetPen(0xFF);

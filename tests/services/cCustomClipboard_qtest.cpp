@@ -209,6 +209,46 @@ private slots:
         QCOMPARE(clipboard.GetClipboardMemoryHandle(cCustomClipboard::CF_TEXT).Bytes(), text);
     }
 
+    // The two text formats hold the same text: standard text as Windows-1252
+    // with one zero byte, Unicode text as UTF-16LE with a zero of two bytes.
+    void TextFormatsCarryTheirOwnEncoding() {
+        const struct {
+            std::int32_t Format;
+            QString Text;
+            std::vector<std::uint8_t> Bytes;
+        } cases[] = {
+            {cCustomClipboard::CF_TEXT, QStringLiteral("AB\u00E9"), {0x41, 0x42, 0xE9, 0x00}},
+            {cCustomClipboard::CF_UNICODETEXT, QStringLiteral("AB\u00E9"), {0x41, 0x00, 0x42, 0x00, 0xE9, 0x00, 0x00, 0x00}},
+            {cCustomClipboard::CF_UNICODETEXT, QStringLiteral("\u20AC\u03A9"), {0xAC, 0x20, 0xA9, 0x03, 0x00, 0x00}},
+            {cCustomClipboard::CF_UNICODETEXT, QStringLiteral("\U0001F600"), {0x3D, 0xD8, 0x00, 0xDE, 0x00, 0x00}},
+        };
+        QWidget owner;
+        for (const auto& c : cases) {
+            QMimeData contents;
+            contents.setText(c.Text);
+            cCustomClipboard clipboard(contents);
+            QVERIFY(clipboard.ClipboardOpen(&owner));
+            std::vector<std::uint8_t> read;
+            QVERIFY(clipboard.GetBinaryData(c.Format, read));
+            QCOMPARE(read, c.Bytes);
+
+            contents.clear();
+            QVERIFY(clipboard.SetClipboardMemoryHandle(c.Format, ClipboardMemory(c.Bytes)));
+            QCOMPARE(contents.text(), c.Text);
+        }
+
+        // Unicode text ends at its first zero of two bytes; an odd last byte is no character.
+        QMimeData contents;
+        cCustomClipboard clipboard(contents);
+        QVERIFY(clipboard.ClipboardOpen(&owner));
+        const std::vector<std::uint8_t> cd{0x43, 0x00, 0x44, 0x00, 0x00, 0x00, 0x45, 0x00};
+        QVERIFY(clipboard.SetClipboardMemoryHandle(cCustomClipboard::CF_UNICODETEXT, ClipboardMemory(cd)));
+        QCOMPARE(contents.text(), QStringLiteral("CD"));
+        const std::vector<std::uint8_t> odd{0x43, 0x00, 0x44};
+        QVERIFY(clipboard.SetClipboardMemoryHandle(cCustomClipboard::CF_UNICODETEXT, ClipboardMemory(odd)));
+        QCOMPARE(contents.text(), QStringLiteral("C"));
+    }
+
     void CopyProceduresAddTextAndCsv() {
         QWidget owner;
         QMimeData contents;

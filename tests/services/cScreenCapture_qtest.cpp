@@ -2,6 +2,7 @@
 
 #include "services/PictureError.h"
 #include "services/PictureProcedures.h"
+#include "services/PrinterDocument.h"
 #include "support/FileSizeLimit.h"
 #include "support/RecordingDesktop.h"
 
@@ -20,6 +21,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -87,6 +92,7 @@ private slots:
     void PrintFailuresAreErrors();
     void SavesAReadableBmpThatReplacesTheOldFile();
     void FailedBmpSaveKeepsTheOldFile();
+    void BmpSaveRefusesWhatItMayNotReplace();
     void PicturesGoOnTheClipboard();
 };
 
@@ -166,9 +172,9 @@ void cScreenCaptureTest::DrawsThePictureFittedAtTheTopLeft() {
     };
     for (const Case& c : cases) {
         QImage page = Picture(200, 300, Qt::white);
-        QPainter painter(&page);
-        const QRectF taken = cScreenCapture().DrawPictureToFitPage(painter, Picture(c.Picture.width(), c.Picture.height(), Red));
-        painter.end();
+        PrinterDocument document(page);
+        const QRectF taken = cScreenCapture().PrintPictureToFitPage(document, Picture(c.Picture.width(), c.Picture.height(), Red));
+        document.EndDoc();
         QCOMPARE(taken, c.Expected);
         QCOMPARE(page.pixelColor(1, 1), Red);
         QCOMPARE(page.pixelColor(int(c.Expected.width()) - 2, int(c.Expected.height()) - 2), Red);
@@ -191,8 +197,13 @@ void cScreenCaptureTest::PrintsFittedOnAPdfPrinter() {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
         printer.setPageOrientation(QPageLayout::Portrait);
+        PrinterDocument document(printer);
         const QRectF taken = cScreenCapture().PrintPictureToFitPage(
-            printer, Picture(c.Picture.width(), c.Picture.height(), Red));
+            document, Picture(c.Picture.width(), c.Picture.height(), Red));
+        // The document stays open until the caller ends it.
+        QCOMPARE(printer.printerState(), QPrinter::Active);
+        document.EndDoc();
+        QCOMPARE(printer.printerState(), QPrinter::Idle);
         QCOMPARE(taken.topLeft(), QPointF(0, 0));
         const double ratio = double(c.Picture.width()) / c.Picture.height();
         if (c.FillsWidth) {
@@ -213,13 +224,16 @@ void cScreenCaptureTest::PrintFailuresAreErrors() {
     QPrinter unwritable(QPrinter::HighResolution);
     unwritable.setOutputFormat(QPrinter::PdfFormat);
     unwritable.setOutputFileName(folder.filePath("missing/page.pdf"));
+    PrinterDocument unwritableDocument(unwritable);
     QVERIFY_THROWS_EXCEPTION(PictureError,
-                             cScreenCapture().PrintPictureToFitPage(unwritable, Picture(10, 10, Red)));
+                             cScreenCapture().PrintPictureToFitPage(unwritableDocument, Picture(10, 10, Red)));
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.filePath("empty.pdf"));
-    QVERIFY_THROWS_EXCEPTION(PictureError, cScreenCapture().PrintPictureToFitPage(printer, QImage()));
+    PrinterDocument document(printer);
+    QVERIFY_THROWS_EXCEPTION(PictureError, cScreenCapture().PrintPictureToFitPage(document, QImage()));
+    document.EndDoc();
     QVERIFY(!QFile::exists(folder.filePath("empty.pdf")));  // no document was started
 }
 
@@ -263,6 +277,35 @@ void cScreenCaptureTest::FailedBmpSaveKeepsTheOldFile() {
 
     QVERIFY_THROWS_EXCEPTION(PictureError, SavePictureAsBMP(QImage(), folder.filePath("b.bmp").toStdString()));
     QVERIFY(!QFile::exists(folder.filePath("b.bmp")));
+}
+
+void cScreenCaptureTest::BmpSaveRefusesWhatItMayNotReplace() {
+    QTemporaryDir folder;
+    const std::string readOnly = folder.filePath("read-only.bmp").toStdString();
+    WriteFile(QString::fromStdString(readOnly), "old picture");
+    QCOMPARE(::chmod(readOnly.c_str(), 0444), 0);
+    const std::string fifo = folder.filePath("fifo.bmp").toStdString();
+    QCOMPARE(::mkfifo(fifo.c_str(), 0666), 0);
+    for (const auto& [file, reason] : {std::pair{readOnly, std::string("Permission denied")},
+                                       std::pair{fifo, std::string("Not a regular file")}}) {
+        struct stat before {};
+        QCOMPARE(::stat(file.c_str(), &before), 0);
+        try {
+            SavePictureAsBMP(Picture(4, 4, Red), file);
+            QFAIL("the picture was saved");
+        } catch (const PictureError& error) {
+            const std::string message = error.what();
+            QVERIFY2(message.starts_with("Error Saving File " + file + ", ") && message.ends_with(": " + reason),
+                     message.c_str());
+        }
+        struct stat after {};
+        QCOMPARE(::stat(file.c_str(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+    }
+    QCOMPARE(ReadFile(folder.filePath("read-only.bmp")), std::string("old picture"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"fifo.bmp", "read-only.bmp"}));
 }
 
 void cScreenCaptureTest::PicturesGoOnTheClipboard() {

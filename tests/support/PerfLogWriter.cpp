@@ -1,8 +1,12 @@
 #include "PerfLogWriter.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -145,11 +149,20 @@ std::vector<unsigned char> PerfLogWriter::Bytes() const {
 
 void PerfLogWriter::Save(const std::filesystem::path& path) const {
     const std::vector<unsigned char> bytes = Bytes();
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    // Written aside and renamed, so that a reader of the same name in another
+    // process sees the old file or the new one, never half of one.
+    std::filesystem::path aside = path;
+    aside += ".part" + std::to_string(::getpid());
+    std::ofstream file(aside, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
     file.close();
-    if (!file) throw std::runtime_error("cannot write " + path.string());
+    std::error_code renamed;
+    if (file) std::filesystem::rename(aside, path, renamed);
+    if (!file || renamed) {
+        std::filesystem::remove(aside, renamed);
+        throw std::runtime_error("cannot write " + path.string());
+    }
 }
 
 std::vector<PerfLogWriter::Sample> PerfLogWriter::GenerateTrace(std::size_t count, uint32_t seed,

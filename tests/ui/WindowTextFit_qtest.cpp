@@ -1,7 +1,8 @@
-// Every window at its opening size, in the font and scale the program uses:
-// each caption, label, option button, check box, button, tab, column header,
-// list entry and value box shows its whole text, and every control lies
-// inside its window.
+// Every window at its opening size, in the font and scale the program uses,
+// on the screens of tests/CMakeLists.txt: the window lies within the
+// screen's available area; each caption, label, option button, check box,
+// button, tab, column header, list entry and value box shows its whole text,
+// and every control lies inside its window.
 #include "acquisition/qt/frmAgt16700List.h"
 #include "acquisition/qt/frmAgt16700Progress.h"
 #include "acquisition/cAgt16700IF.h"
@@ -10,6 +11,7 @@
 #include "model/Module1.h"
 #include "model/TimelineFixture.h"
 #include "model/cFind.h"
+#include "platform/qt/ScreenFit.h"
 #include "support/ScriptedAnalyzerWindows.h"
 #include "support/SimulatedAnalyzer.h"
 #include "ui/ModalDialog.h"
@@ -48,6 +50,16 @@ public:
     explicit FitCheck(QWidget* Window) : m_Window(Window) {}
 
     QStringList Faults() {
+        const QRect area = ScreenFit::AvailableArea(m_Window);
+        if (!area.contains(m_Window->frameGeometry()))
+            m_Faults << QString("%1 at (%2, %3) %4 x %5 leaves the screen's %6 x %7")
+                            .arg(m_Window->objectName())
+                            .arg(m_Window->frameGeometry().x())
+                            .arg(m_Window->frameGeometry().y())
+                            .arg(m_Window->frameGeometry().width())
+                            .arg(m_Window->frameGeometry().height())
+                            .arg(area.width())
+                            .arg(area.height());
         Check(m_Window);
         return m_Faults;
     }
@@ -135,8 +147,11 @@ private:
                 Fault(header, header->model()->headerData(c, Qt::Horizontal).toString(), header->sectionSizeHint(c),
                       header->sectionSize(c));
         }
-        // Every column in view, so that what is shown is what prints.
-        if (header->orientation() == Qt::Horizontal && header->length() > header->viewport()->width())
+        // Every column in view, so that what is shown is what prints, unless
+        // the screen cannot hold a window that wide.
+        const int missing = header->length() - header->viewport()->width();
+        const bool screenHolds = m_Window->frameGeometry().width() + missing <= ScreenFit::AvailableArea(m_Window).width();
+        if (header->orientation() == Qt::Horizontal && missing > 0 && screenHolds)
             Fault(header, "all columns", header->length(), header->viewport()->width());
     }
 
@@ -249,9 +264,9 @@ void WindowTextFitTest::StatisticsAndCPUUtilization() {
     const TwipScale Scale = TwipScale::ForApplicationFont();
     NamedTrace trace;
     frmPlot plot(trace.Desktop, Scale);
-    frmStatistics statistics(trace.Desktop, trace.Trace, plot, nullptr, Scale);
+    frmStatistics statistics(trace.Desktop, trace.Trace, [&plot]() -> frmPlot& { return plot; }, nullptr, Scale);
     QVERIFY(RunModal(statistics, [&] { statistics.ShowStatistics(); }, [&] { VERIFY_FITS(&statistics); }));
-    frmCPUUtilization cpu(trace.Desktop, trace.Trace, plot, nullptr, Scale);
+    frmCPUUtilization cpu(trace.Desktop, trace.Trace, [&plot]() -> frmPlot& { return plot; }, nullptr, Scale);
     QVERIFY(RunModal(cpu, [&] { cpu.ShowCPUUtilization(); }, [&] { VERIFY_FITS(&cpu); }));
 }
 

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -40,7 +41,11 @@ void FitColumns(QTreeWidget* List) {
 
 int WidthForAllColumns(const QTreeWidget& List) {
     int width = 2 * List.frameWidth() + List.verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < List.columnCount(); ++c) width += List.header()->sectionSize(c);
+    // What each column needs, not its width now: the last column stretches
+    // to the width the list had.
+    const QAbstractItemView& view = List;
+    for (int c = 0; c < List.columnCount(); ++c)
+        width += std::max(view.sizeHintForColumn(c), List.header()->sectionSizeHint(c));
     return width;
 }
 

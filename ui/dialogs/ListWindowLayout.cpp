@@ -1,5 +1,7 @@
 #include "ui/dialogs/ListWindowLayout.h"
 
+#include "platform/qt/ScreenFit.h"
+
 #include <QWidget>
 
 #include <algorithm>
@@ -13,6 +15,8 @@ constexpr int BodyBottomTwips = 720;
 constexpr int ButtonTopFromBottomTwips = 495;
 constexpr int FirstButtonFromRightTwips = 1335;
 constexpr int ButtonStepTwips = 1320;
+constexpr int ButtonGapTwips = 105;  // between neighbouring buttons
+constexpr int MinimumBodyTwips = 1440;
 
 }  // namespace
 
@@ -31,7 +35,15 @@ void Place(QWidget* Window, const TwipScale& Scale, QWidget* Body, std::initiali
 }
 
 void OpenAtDesignSize(QWidget* Window, const TwipScale& Scale, int WidthTwips, int HeightTwips, int MinimumWidth) {
-    Window->resize(std::max(Scale.Px(WidthTwips), MinimumWidth), Scale.Px(HeightTwips));
+    ScreenFit::Resize(Window, QSize(std::max(Scale.Px(WidthTwips), MinimumWidth), Scale.Px(HeightTwips)));
+}
+
+void KeepButtonsShown(QWidget* Window, const TwipScale& Scale, int Buttons, int LeftTwips) {
+    // The leftmost button stands this far from the right edge.
+    const int buttons = Scale.Px(FirstButtonFromRightTwips + (Buttons - 1) * ButtonStepTwips);
+    const int left = LeftTwips > 0 ? Scale.Px(LeftTwips) + Scale.Px(ButtonGapTwips) : Scale.Px(MarginTwips);
+    const int height = Scale.Px(MarginTwips) + Scale.Px(MinimumBodyTwips) + Scale.Px(BodyBottomTwips);
+    ScreenFit::SetMinimumSize(Window, QSize(left + buttons, height));
 }
 
 }  // namespace ListWindowLayout

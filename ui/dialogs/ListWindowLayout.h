@@ -17,8 +17,14 @@ namespace ListWindowLayout {
 void Place(QWidget* Window, const TwipScale& Scale, QWidget* Body, std::initializer_list<QWidget*> ButtonsFromRight);
 
 // Gives the window its design size in twips, whatever size the user gave it
-// before, widened to at least MinimumWidth pixels.
+// before, widened to at least MinimumWidth pixels; no larger than the screen
+// holds.
 void OpenAtDesignSize(QWidget* Window, const TwipScale& Scale, int WidthTwips, int HeightTwips,
                       int MinimumWidth = 0);
+
+// The window's minimum size: its Buttons whole and apart, right of the
+// controls at the left of the button row that end LeftTwips from the left
+// edge (none: 0), over a body an inch high; no larger than the screen holds.
+void KeepButtonsShown(QWidget* Window, const TwipScale& Scale, int Buttons, int LeftTwips = 0);
 
 }  // namespace ListWindowLayout

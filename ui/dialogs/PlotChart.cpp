@@ -1,5 +1,7 @@
 #include "ui/dialogs/PlotChart.h"
 
+#include "ui/dialogs/PlotTrace.h"
+
 #include <QChart>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
@@ -15,6 +17,8 @@ namespace {
 
 constexpr int DefaultTickCount = 5;
 constexpr int SinglePointPenWidth = 5;
+// Above the chart's grid and series, below nothing that shows in the plot area.
+constexpr double TraceZValue = 10;
 
 }  // namespace
 
@@ -33,14 +37,18 @@ PlotChart::PlotChart(QWidget* parent) : QChartView(parent) {
     setChart(chart);
     setRenderHint(QPainter::Antialiasing, false);
     setMouseTracking(true);
+    m_Trace = new PlotTrace(chart, m_XAxis, m_YAxis);
+    m_Trace->setZValue(TraceZValue);
+    connect(chart, &QChart::plotAreaChanged, this, [this] { m_Trace->PlotAreaChanged(); });
     m_Readout = new QGraphicsSimpleTextItem(chart);
     m_Readout->setPos(8, 4);
     ChartClear();
 }
 
 void PlotChart::ChartClear() {
-    m_Pending.clear();
-    m_Drawn.clear();
+    m_Points = {};  // gives the memory of a large plot back
+    m_DrawnCount = 0;
+    m_Trace->SetPoints(m_Points, 0);
     m_Series->clear();
     m_X = Axis{};
     m_Y = Axis{};
@@ -62,6 +70,7 @@ void PlotChart::ChartSetTraceStyle(std::int32_t Color, std::int16_t, std::int16_
     m_TracePen = QPen(color);
     m_TracePen.setWidth(std::max<int>(1, Width));
     m_Series->setPen(m_TracePen);
+    m_Trace->SetPen(m_TracePen);
 }
 
 void PlotChart::ChartSetDisplay(DisplaySetting Setting, bool On) {
@@ -95,38 +104,48 @@ void PlotChart::ChartSetAxisVisible(bool On) { SelectedAxis()->setVisible(On); }
 void PlotChart::ChartSetAxisScaleMode(std::int32_t Mode) { Selected().Mode = Mode; }
 void PlotChart::ChartSetAxisMin(double Value) { Selected().Min = Value; }
 void PlotChart::ChartSetAxisMax(double Value) { Selected().Max = Value; }
-void PlotChart::ChartAddPoint(double X, double Y) { m_Pending.append(QPointF(X, Y)); }
+void PlotChart::ChartAddPoint(double X, double Y) { m_Points.push_back({X, Y}); }
 
 void PlotChart::ChartDraw() {
-    m_Drawn = m_Pending;
+    m_DrawnCount = m_Points.size();
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
     bool any = false;
-    for (const QPointF& point : m_Drawn) {
-        if (!std::isfinite(point.x()) || !std::isfinite(point.y())) continue;
+    for (std::size_t k = 0; k < m_DrawnCount; ++k) {
+        const PlotLine::Point& point = m_Points[k];
+        if (!std::isfinite(point.X) || !std::isfinite(point.Y)) continue;
         if (!any) {
-            minX = maxX = point.x();
-            minY = maxY = point.y();
+            minX = maxX = point.X;
+            minY = maxY = point.Y;
             any = true;
         }
-        minX = std::min(minX, point.x());
-        maxX = std::max(maxX, point.x());
-        minY = std::min(minY, point.y());
-        maxY = std::max(maxY, point.y());
+        minX = std::min(minX, point.X);
+        maxX = std::max(maxX, point.X);
+        minY = std::min(minY, point.Y);
+        maxY = std::max(maxY, point.Y);
     }
     if (!any) minX = maxX = minY = maxY = 0;
     ApplyRange(m_XAxis, m_X, minX, maxX);
     ApplyRange(m_YAxis, m_Y, minY, maxY);
     // A line through one point draws nothing: that point shows as a dot.
-    const bool single = m_Drawn.size() == 1;
+    const bool single = m_DrawnCount == 1;
     QPen pen = m_TracePen;
     if (single) pen.setWidth(std::max(pen.width(), SinglePointPenWidth));
     m_Series->setPen(pen);
     m_Series->setPointsVisible(m_PointMarkers || single);
-    m_Series->replace(m_Drawn);
+    // The series draws its points only where markers show them.
+    m_Series->replace(single || m_PointMarkers ? DrawnPoints() : QList<QPointF>());
+    m_Trace->SetPoints(m_Points, single || m_PointMarkers ? 0 : m_DrawnCount);
+}
+
+QList<QPointF> PlotChart::DrawnPoints() const {
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(m_DrawnCount));
+    for (std::size_t k = 0; k < m_DrawnCount; ++k) points.append(QPointF(m_Points[k].X, m_Points[k].Y));
+    return points;
 }
 
 void PlotChart::ApplyRange(QValueAxis* Target, const Axis& Settings, double DataMin, double DataMax) {
-    if (Settings.Mode == Fixed && std::isfinite(Settings.Min) && std::isfinite(Settings.Max) &&
+    if (Settings.Mode == PlotAxis::Fixed && std::isfinite(Settings.Min) && std::isfinite(Settings.Max) &&
         Settings.Min < Settings.Max) {
         Target->setRange(Settings.Min, Settings.Max);
         return;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/PlotLine.h"
+#include "ui/dialogs/AxisScaleMode.h"
+
 #include <QChartView>
 #include <QImage>
 #include <QList>
@@ -8,20 +11,22 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class QGraphicsSimpleTextItem;
+class PlotTrace;
 class QLineSeries;
 class QValueAxis;
 
-// The X-Y chart of the plot window: one line series on two value axes, a
-// title and a readout, driven by the operations the window uses. Points
-// collect with ChartAddPoint and show with ChartDraw.
+// The X-Y chart of the plot window: one trace on two value axes, a title and
+// a readout, driven by the operations the window uses. Points collect with
+// ChartAddPoint and show with ChartDraw. The line is drawn by PlotTrace; the
+// chart's own line series shows a single point and point markers.
 class PlotChart : public QChartView {
     Q_OBJECT
 
 public:
     enum DisplaySetting { Title, Axes, Grid, Legend, PointMarkers, Animation, Shadow, DisplaySettings };
-    enum ScaleMode { Automatic = 0, Fixed = 1 };
 
     explicit PlotChart(QWidget* parent = nullptr);
 
@@ -34,8 +39,7 @@ public:
     void ChartSelectYAxis();
     void ChartSetAxisTitle(const QString& Text);
     void ChartSetAxisVisible(bool On);
-    // Automatic (0) lets the chart choose the range from the points, Fixed (1)
-    // uses the limits set; any other value counts as Automatic.
+    // A PlotAxis::AxisScaleMode.
     void ChartSetAxisScaleMode(std::int32_t Mode);
     void ChartSetAxisMin(double Value);
     void ChartSetAxisMax(double Value);
@@ -48,7 +52,7 @@ public:
     // What the chart shows.
     QString TitleText() const;
     QString Readout() const;
-    const QList<QPointF>& DrawnPoints() const { return m_Drawn; }
+    QList<QPointF> DrawnPoints() const;
     QValueAxis* XAxis() const { return m_XAxis; }
     QValueAxis* YAxis() const { return m_YAxis; }
     QLineSeries* Series() const { return m_Series; }
@@ -62,7 +66,7 @@ protected:
 
 private:
     struct Axis {
-        std::int32_t Mode = Automatic;
+        std::int32_t Mode = PlotAxis::Automatic;
         double Min = 0;
         double Max = 1;
     };
@@ -79,6 +83,8 @@ private:
     bool m_SelectedX = true;
     bool m_PointMarkers = false;
     QPen m_TracePen;
-    QList<QPointF> m_Pending;
-    QList<QPointF> m_Drawn;
+    PlotTrace* m_Trace;
+    // Every point added; the first m_DrawnCount of them were drawn.
+    std::vector<PlotLine::Point> m_Points;
+    std::size_t m_DrawnCount = 0;
 };

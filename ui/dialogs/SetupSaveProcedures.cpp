@@ -39,9 +39,9 @@ bool SaveAgt16700IFSetup(cAgt16700IF& Agt16700IF, QWidget* Owner, Desktop& deskt
     if (filename.empty()) return false;
     desktop.DoEvents();
     BusyPointer busy(desktop);
-    std::string error;
-    if (Agt16700IF.SaveSetup(filename, &error)) return true;
-    FileMessages::Show(desktop, FileMessages::OpenError(filename, error));
+    std::string failure;
+    if (Agt16700IF.SaveSetup(filename, &failure)) return true;
+    FileMessages::Show(desktop, failure);
     return false;
 }
 

@@ -2,18 +2,11 @@
 
 #include <QPushButton>
 
-namespace {
-
-constexpr int ButtonWidthTwips = 1215;
-constexpr int ButtonHeightTwips = 375;
-
-}  // namespace
-
 QPushButton* NewWindowButton(QWidget* Parent, const char* Name, const char* Caption,
                              const TwipScale& Scale) {
     auto* button = new QPushButton(QString::fromLatin1(Caption), Parent);
     button->setObjectName(QString::fromLatin1(Name));
     button->setAutoDefault(false);
-    button->resize(Scale.Px(ButtonWidthTwips), Scale.Px(ButtonHeightTwips));
+    button->resize(Scale.Px(WindowButtonWidthTwips), Scale.Px(WindowButtonHeightTwips));
     return button;
 }

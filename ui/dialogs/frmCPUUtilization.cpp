@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -37,9 +38,9 @@ QTreeWidgetItem* Row(const std::string& Name, double Share, bool Bold) {
 
 }  // namespace
 
-frmCPUUtilization::frmCPUUtilization(Desktop& desktop, cTimingData& TimingData, frmPlot& Plot,
+frmCPUUtilization::frmCPUUtilization(Desktop& desktop, cTimingData& TimingData, PlotWindowSource Plot,
                                      QWidget* Owner, TwipScale Scale)
-    : QDialog(Owner), m_Desktop(desktop), m_TimingData(TimingData), m_Plot(Plot), m_Scale(Scale) {
+    : QDialog(Owner), m_Desktop(desktop), m_TimingData(TimingData), m_Plot(std::move(Plot)), m_Scale(Scale) {
     setObjectName(QStringLiteral("frmCPUUtilization"));
     setWindowTitle(QStringLiteral("CPU Utilization"));
     setSizeGripEnabled(true);
@@ -48,6 +49,7 @@ frmCPUUtilization::frmCPUUtilization(Desktop& desktop, cTimingData& TimingData, 
     CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
     PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
     OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
+    ListWindowLayout::KeepButtonsShown(this, m_Scale, 4);
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
     connect(PlotButton, &QPushButton::clicked, this,
@@ -91,19 +93,20 @@ void frmCPUUtilization::ShowCPUUtilization() {
 
 void frmCPUUtilization::PlotButton_Click() {
     if (!m_CPUUtilization) return;
+    frmPlot& plot = m_Plot();
     PointTable data;
     std::int32_t count = 0;
     PlotTimeUnit x{1, {}};
     {
         BusyPointer busy(m_Desktop);
-        m_Plot.NewPlot("CPU Utilization (Averaged Over Half Second Intervals)");
+        plot.NewPlot("CPU Utilization (Averaged Over Half Second Intervals)");
         x = PlotTimeUnit::For(m_TimingData.TotalTime());
-        m_Plot.FormatXAxis(x.Title, frmPlot::Automatic, 0, 0);
-        m_Plot.FormatYAxis("Percent CPU Utilization", frmPlot::Fixed, 0, 100);
+        plot.FormatXAxis(x.Title, frmPlot::Automatic, 0, 0);
+        plot.FormatYAxis("Percent CPU Utilization", frmPlot::Fixed, 0, 100);
         data = m_CPUUtilization->IntervalData();
         count = m_CPUUtilization->IntervalCount();
     }
-    m_Plot.ShowPlot(data, count, x.Scale, 1);
+    plot.ShowPlot(std::move(data), count, x.Scale, 1);
 }
 
 void frmCPUUtilization::OKButton_Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/qt/TwipScale.h"
+#include "ui/dialogs/frmPlot.h"
 
 #include <QDialog>
 
@@ -12,7 +13,6 @@ class QPushButton;
 class QTreeWidget;
 class cCPUUtilization;
 class cTimingData;
-class frmPlot;
 
 // "CPU Utilization": each visible PerfID's share of the trace time, and the
 // lowest, highest and average busy share in three bold rows; Plot, Copy,
@@ -21,7 +21,7 @@ class frmCPUUtilization : public QDialog {
     Q_OBJECT
 
 public:
-    frmCPUUtilization(Desktop& desktop, cTimingData& TimingData, frmPlot& Plot, QWidget* Owner,
+    frmCPUUtilization(Desktop& desktop, cTimingData& TimingData, PlotWindowSource Plot, QWidget* Owner,
                       TwipScale Scale = TwipScale::ForApplicationFont());
     ~frmCPUUtilization() override;
 
@@ -42,7 +42,7 @@ private:
 
     Desktop& m_Desktop;
     cTimingData& m_TimingData;
-    frmPlot& m_Plot;
+    PlotWindowSource m_Plot;
     TwipScale m_Scale;
     std::unique_ptr<cCPUUtilization> m_CPUUtilization;
 

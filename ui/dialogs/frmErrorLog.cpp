@@ -50,6 +50,7 @@ frmErrorLog::frmErrorLog(cTimingData& TimingData, TwipScale Scale, QWidget* pare
 
     GoToButton = NewWindowButton(this, "GoToButton", "Go To", m_Scale);
     OKButton = NewWindowButton(this, "OKButton", "Close", m_Scale);
+    ListWindowLayout::KeepButtonsShown(this, m_Scale, 2);
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
     connect(ListView2->header(), &QHeaderView::sectionClicked, this, &frmErrorLog::ListView2_ColumnClick);

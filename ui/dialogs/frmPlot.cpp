@@ -21,6 +21,7 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -39,6 +40,7 @@ frmPlot::frmPlot(Desktop& desktop, TwipScale Scale)
     PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
     CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
     OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
+    ListWindowLayout::KeepButtonsShown(this, m_Scale, 3);
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
     connect(ecGraph1, &PlotChart::PositionEvent, this,
@@ -84,14 +86,14 @@ void frmPlot::FormatAxis(const std::string& Title, std::int32_t ScaleMode, doubl
     }
 }
 
-void frmPlot::ShowPlot(const PointTable& PlotData, double Count, std::int32_t XScale, std::int32_t YScale) {
-    m_PlotData = PlotData;
-    const double rows = std::isfinite(Count) ? std::clamp(Count, 0.0, double(PlotData.Rows())) : 0.0;
+void frmPlot::ShowPlot(PointTable PlotData, double Count, std::int32_t XScale, std::int32_t YScale) {
+    m_PlotData = std::move(PlotData);
+    const double rows = std::isfinite(Count) ? std::clamp(Count, 0.0, double(m_PlotData.Rows())) : 0.0;
     m_PlotCount = static_cast<std::int32_t>(rows);
     const double xScale = XScale == 0 ? 1 : XScale;
     const double yScale = YScale == 0 ? 1 : YScale;
     for (std::int32_t i = 0; i < m_PlotCount; ++i)
-        ecGraph1->ChartAddPoint(PlotData.X(i) / xScale, PlotData.Y(i) / yScale);
+        ecGraph1->ChartAddPoint(m_PlotData.X(i) / xScale, m_PlotData.Y(i) / yScale);
     ecGraph1->ChartDraw();
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
     exec();

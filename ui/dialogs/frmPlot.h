@@ -2,10 +2,12 @@
 
 #include "model/PointTable.h"
 #include "platform/qt/TwipScale.h"
+#include "ui/dialogs/AxisScaleMode.h"
 
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class Desktop;
@@ -19,7 +21,8 @@ class frmPlot : public QDialog {
     Q_OBJECT
 
 public:
-    enum AxisScaleMode : std::int32_t { Automatic = 0, Fixed = 1 };
+    using AxisScaleMode = PlotAxis::AxisScaleMode;
+    using enum PlotAxis::AxisScaleMode;
 
     explicit frmPlot(Desktop& desktop, TwipScale Scale = TwipScale::ForApplicationFont());
     ~frmPlot() override;
@@ -29,8 +32,9 @@ public:
     void FormatXAxis(const std::string& Title, std::int32_t ScaleMode, double Min, double Max);
     void FormatYAxis(const std::string& Title, std::int32_t ScaleMode, double Min, double Max);
     // Plots rows 0 to Count - 1 (at most the table's rows), each x divided by
-    // XScale and each y by YScale, and shows the window modally.
-    void ShowPlot(const PointTable& PlotData, double Count, std::int32_t XScale, std::int32_t YScale);
+    // XScale and each y by YScale, and shows the window modally. The window
+    // keeps the table (a caller done with its own hands it over).
+    void ShowPlot(PointTable PlotData, double Count, std::int32_t XScale, std::int32_t YScale);
 
     // The text Copy puts on the clipboard: "x,y" CR LF per plotted row, the
     // table's values in the general number form.
@@ -58,3 +62,6 @@ private:
     PointTable m_PlotData;
     std::int32_t m_PlotCount = 0;
 };
+
+// The plot window as the analysis windows reach it: made when first needed.
+using PlotWindowSource = std::function<frmPlot&()>;

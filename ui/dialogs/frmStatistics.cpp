@@ -6,6 +6,7 @@
 #include "model/cStatistics.h"
 #include "model/cTimingData.h"
 #include "platform/Desktop.h"
+#include "platform/ParallelChunks.h"
 #include "ui/dialogs/ListReport.h"
 #include "ui/dialogs/ListWindowLayout.h"
 #include "ui/dialogs/PlotTimeUnit.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,6 +29,11 @@ constexpr int ClientWidthTwips = 12015;
 constexpr int ClientHeightTwips = 9135;
 constexpr int Combo1WidthTwips = 2295;
 constexpr int Combo2WidthTwips = 2055;
+constexpr int Combo1LeftTwips = 120;
+constexpr int Combo2LeftTwips = 2520;
+constexpr int ComboTopFromBottomTwips = 465;
+constexpr int PlotButtonLeftTwips = 4680;
+constexpr int ButtonTopFromBottomTwips = 495;
 
 // The four cells of one calculation: minimum, maximum, average and standard
 // deviation, or "-" each when no pair lasted any time.
@@ -41,9 +49,9 @@ QString Count(double Value) { return QString::fromStdString(NumberFormat::Genera
 
 }  // namespace
 
-frmStatistics::frmStatistics(Desktop& desktop, cTimingData& TimingData, frmPlot& Plot, QWidget* Owner,
+frmStatistics::frmStatistics(Desktop& desktop, cTimingData& TimingData, PlotWindowSource Plot, QWidget* Owner,
                              TwipScale Scale)
-    : QDialog(Owner), m_Desktop(desktop), m_TimingData(TimingData), m_Plot(Plot), m_Scale(Scale) {
+    : QDialog(Owner), m_Desktop(desktop), m_TimingData(TimingData), m_Plot(std::move(Plot)), m_Scale(Scale) {
     setObjectName(QStringLiteral("frmStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
     setSizeGripEnabled(true);
@@ -60,6 +68,8 @@ frmStatistics::frmStatistics(Desktop& desktop, cTimingData& TimingData, frmPlot&
     CopyButton = NewWindowButton(this, "CopyButton", "Copy", m_Scale);
     PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
     OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
+    // Right of the selectors and Plot.
+    ListWindowLayout::KeepButtonsShown(this, m_Scale, 3, PlotButtonLeftTwips + WindowButtonWidthTwips);
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
     auto guarded = [this](void (frmStatistics::*handler)()) {
@@ -121,21 +131,32 @@ void frmStatistics::Fill(const Calculation& Calculate) {
     Combo1->clear();
     Combo2->clear();
     const cPerfIDData& perfIDs = m_TimingData.PerfIDData();
-    cStatistics& statistics = Statistics();
-    QList<QTreeWidgetItem*> rows;
-    for (std::int32_t i = 0; i < perfIDs.NumberOfPerfIDs(); ++i) {
-        if (perfIDs.IsHidden(i)) continue;
-        const QString name = QString::fromStdString(perfIDs.Name(i));
-        QStringList cells{name};
-        Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Falling);
-        cells << CellsOf(statistics);
-        Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Rising);
-        cells << CellsOf(statistics) << Count(statistics.RisingEdgeCount())
-              << Count(statistics.FallingEdgeCount());
-        rows.append(new QTreeWidgetItem(cells));
-        Combo1->addItem(name, i);
+    std::vector<std::int32_t> shown;
+    for (std::int32_t i = 0; i < perfIDs.NumberOfPerfIDs(); ++i)
+        if (!perfIDs.IsHidden(i)) shown.push_back(i);
+    // The rows do not depend on each other: they are calculated side by side,
+    // each part of them with a statistics object of its own.
+    std::vector<QStringList> rows(shown.size());
+    ParallelChunks workers;
+    workers.ForEach(shown.size(), 1, [&](std::size_t, std::size_t Begin, std::size_t End) {
+        cStatistics statistics(m_TimingData);
+        for (std::size_t k = Begin; k < End; ++k) {
+            const std::int32_t i = shown[k];
+            QStringList& cells = rows[k];
+            cells << QString::fromStdString(perfIDs.Name(i));
+            Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Falling);
+            cells << CellsOf(statistics);
+            Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Rising);
+            cells << CellsOf(statistics) << Count(statistics.RisingEdgeCount())
+                  << Count(statistics.FallingEdgeCount());
+        }
+    });
+    QList<QTreeWidgetItem*> items;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        items.append(new QTreeWidgetItem(rows[k]));
+        Combo1->addItem(rows[k].front(), shown[k]);
     }
-    ListView1->addTopLevelItems(rows);
+    ListView1->addTopLevelItems(items);
     Combo1->setCurrentIndex(Combo1->count() > 0 ? 0 : -1);
     Combo2->addItem(QStringLiteral("Interval"));
     Combo2->addItem(QStringLiteral("Width"));
@@ -148,12 +169,16 @@ void frmStatistics::ShowModal() {
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips,
                                        ListReport::WidthForAllColumns(*ListView1) + m_Scale.Px(240));
     exec();
+    // Held on, the copy would outlive the trace it was made of: a later
+    // import or Open would keep it besides the new trace's.
+    if (m_Statistics) m_Statistics->ReleaseChains();
 }
 
 void frmStatistics::PlotButton_Click() {
     if (Combo1->currentIndex() < 0) return;  // no PerfID to plot
     const std::int32_t index = Combo1->currentData().toInt();
     const std::string name = Combo1->currentText().toStdString();
+    frmPlot& plot = m_Plot();
     PointTable data;
     std::int32_t count = 0;
     PlotTimeUnit x{1, {}};
@@ -164,15 +189,15 @@ void frmStatistics::PlotButton_Click() {
         const bool interval = Combo2->currentIndex() == 0;
         statistics.CalculateStatistics(index, EdgeType::Rising, index,
                                        interval ? EdgeType::Rising : EdgeType::Falling);
-        m_Plot.NewPlot(name + (interval ? " Interval" : " Width"));
+        plot.NewPlot(name + (interval ? " Interval" : " Width"));
         y = PlotTimeUnit::For(statistics.MaxTime());
-        m_Plot.FormatYAxis(y.Title, frmPlot::Automatic, 0, 0);
+        plot.FormatYAxis(y.Title, frmPlot::Automatic, 0, 0);
         x = PlotTimeUnit::For(statistics.TotalTime());
-        m_Plot.FormatXAxis(x.Title, frmPlot::Automatic, 0, 0);
+        plot.FormatXAxis(x.Title, frmPlot::Automatic, 0, 0);
         data = statistics.StatData();
         count = statistics.TotalCount();
     }
-    m_Plot.ShowPlot(data, count, x.Scale, y.Scale);
+    plot.ShowPlot(std::move(data), count, x.Scale, y.Scale);
 }
 
 void frmStatistics::resizeEvent(QResizeEvent* event) {
@@ -184,8 +209,7 @@ void frmStatistics::Layout() {
     if (isMinimized()) return;
     ListWindowLayout::Place(this, m_Scale, ListView1, {OKButton, CopyButton, PrintButton});
     const int h = height();
-    const int top = h - m_Scale.Px(495);
-    Combo1->move(m_Scale.Px(120), h - m_Scale.Px(465));
-    Combo2->move(m_Scale.Px(2520), h - m_Scale.Px(465));
-    PlotButton->move(m_Scale.Px(4680), top);
+    Combo1->move(m_Scale.Px(Combo1LeftTwips), h - m_Scale.Px(ComboTopFromBottomTwips));
+    Combo2->move(m_Scale.Px(Combo2LeftTwips), h - m_Scale.Px(ComboTopFromBottomTwips));
+    PlotButton->move(m_Scale.Px(PlotButtonLeftTwips), h - m_Scale.Px(ButtonTopFromBottomTwips));
 }

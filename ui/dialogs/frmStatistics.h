@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/qt/TwipScale.h"
+#include "ui/dialogs/frmPlot.h"
 
 #include <QDialog>
 
@@ -14,7 +15,6 @@ class QPushButton;
 class QTreeWidget;
 class cStatistics;
 class cTimingData;
-class frmPlot;
 
 // "Statistics": per visible PerfID the Width and Interval statistics and the
 // edge counts, over the whole trace or between two times; Plot, Copy, Print
@@ -23,7 +23,7 @@ class frmStatistics : public QDialog {
     Q_OBJECT
 
 public:
-    frmStatistics(Desktop& desktop, cTimingData& TimingData, frmPlot& Plot, QWidget* Owner,
+    frmStatistics(Desktop& desktop, cTimingData& TimingData, PlotWindowSource Plot, QWidget* Owner,
                   TwipScale Scale = TwipScale::ForApplicationFont());
     ~frmStatistics() override;
 
@@ -47,7 +47,7 @@ private:
 
     Desktop& m_Desktop;
     cTimingData& m_TimingData;
-    frmPlot& m_Plot;
+    PlotWindowSource m_Plot;
     TwipScale m_Scale;
     std::unique_ptr<cStatistics> m_Statistics;
 

@@ -32,15 +32,16 @@ constexpr ExportCommand Exports[] = {
     {"mnuFileExportTextComma", "All Files (*.*)|*.*|Text Files|*.txt|CSV Files|*.csv", 3, "csv", ","},
 };
 
-// Offers to load the default setup again when the table is another one.
+// Asks whether to load the last default setup (SetupFilename, empty when
+// there was none) whenever the table is not the default setup.
 void OfferSetupReload(const CommandContext& Context) {
     cPerfIDData& table = Context.PerfIDData;
-    // Without a setup file name there is nothing to reload.
-    if (table.IsDefaultSetup() || table.SetupFilename().empty()) return;
+    if (table.IsDefaultSetup()) return;
     const MsgResult answer = Context.desktop.MessageBox(
         "Reload Last Performance ID Setup: " + table.SetupFilename() + "?     ",
         "Reload Performance ID Setup?", MsgIcon::Information, MsgButtons::YesNo);
-    // A setup that is no longer there loads nothing; the import goes on.
+    // A setup that is no longer there, or has no name, loads nothing; the
+    // import goes on.
     if (answer == MsgResult::Yes) table.LoadSetup(table.SetupFilename(), true);
 }
 

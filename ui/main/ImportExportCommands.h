@@ -8,10 +8,11 @@
 class cTextIF;
 
 // The File menu's import commands: each offers to save changed notes first,
-// asks for a file, remembers its path, offers to reload the default PerfID
-// setup when the table is another one, hands the file to its importer, then
-// titles the window after the file, shows the whole new trace and clears the
-// search.
+// asks for a file, remembers its path, asks whether to reload the last
+// default PerfID setup whenever the table is not the default setup (also
+// when there was none: the question then names no file and Yes loads
+// nothing), hands the file to its importer, then titles the window after the
+// file, shows the whole new trace and clears the search.
 struct ImportCommand {
     const char* MenuItem;
     const char* DlgTitle;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QWidget>
 
 KeyPreview::KeyPreview(QWidget* Window, Handler OnKey)
@@ -18,6 +19,8 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     // A key climbs from the focus widget to its parents: act on its first
     // stop only (the window itself when nothing in it has the focus).
     QWidget* focus = QApplication::focusWidget();
+    // The menu bar in keyboard use takes its keys, as an open menu does.
+    if (qobject_cast<QMenuBar*>(focus)) return false;
     const bool first = focus && focus->window() == m_Window ? widget == focus : widget == m_Window;
     if (first) m_OnKey(static_cast<QKeyEvent*>(event)->key());
     return false;

@@ -1,9 +1,13 @@
 #include "ui/main/RasterWidget.h"
 
 #include "platform/RasterSurface.h"
+#include "platform/qt/RgbColor.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
+
+#include <cmath>
 
 RasterWidget::RasterWidget(RasterSurface& Surface, QWidget* parent) : QWidget(parent), m_Surface(Surface) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -13,6 +17,35 @@ RasterWidget::RasterWidget(RasterSurface& Surface, QWidget* parent) : QWidget(pa
 
 RasterWidget::~RasterWidget() { m_Surface.SetRefreshHandler(nullptr); }
 
+void RasterWidget::SetVerticalScale(double Pixels, double Twips) {
+    m_ScalePixels = Pixels;
+    m_ScaleTwips = Twips;
+    m_Surface.SetVerticalScale(Pixels * devicePixelRatioF(), Twips);
+}
+
+QPointF RasterWidget::ToSurface(QPointF Point) const { return Point * devicePixelRatioF(); }
+
+// The screen pixels that lie wholly inside the widget: at a fractional ratio
+// the widget's edge may cut a pixel, which its neighbour paints over.
+QSize RasterWidget::SurfaceSize() const {
+    const double ratio = devicePixelRatioF();
+    return {static_cast<int>(std::floor(width() * ratio + 1e-6)), static_cast<int>(std::floor(height() * ratio + 1e-6))};
+}
+
+void RasterWidget::FollowTheScreen() {
+    m_Surface.SetVerticalScale(m_ScalePixels * devicePixelRatioF(), m_ScaleTwips);
+    const QSize size = SurfaceSize();
+    m_Surface.Resize(size.width(), size.height());
+    emit Resized();
+}
+
+bool RasterWidget::event(QEvent* event) {
+    // Moved to a screen of another ratio: the surface follows its pixels.
+    if (event->type() == QEvent::ScreenChangeInternal && SurfaceSize() != QSize(m_Surface.Width(), m_Surface.Height()))
+        FollowTheScreen();
+    return QWidget::event(event);
+}
+
 void RasterWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const auto& pixels = m_Surface.Pixels();
@@ -20,10 +53,15 @@ void RasterWidget::paintEvent(QPaintEvent*) {
     // A pixel &HBBGGRR holds the bytes R, G, B, 0 in memory: RGBX8888.
     QImage image(reinterpret_cast<const uchar*>(pixels.data()), m_Surface.Width(), m_Surface.Height(),
                  m_Surface.Width() * 4, QImage::Format_RGBX8888);
+    // One pixel of the surface to one of the screen; a cut pixel at the
+    // right and bottom edges in the background colour.
+    const double ratio = devicePixelRatioF();
+    image.setDevicePixelRatio(ratio);
     painter.drawImage(0, 0, image);
+    const QColor back = RgbToQColor(static_cast<std::int32_t>(m_Surface.BackColor()));
+    const double right = m_Surface.Width() / ratio, bottom = m_Surface.Height() / ratio;
+    if (right < width()) painter.fillRect(QRectF(right, 0, width() - right, height()), back);
+    if (bottom < height()) painter.fillRect(QRectF(0, bottom, right, height() - bottom), back);
 }
 
-void RasterWidget::resizeEvent(QResizeEvent*) {
-    m_Surface.Resize(width(), height());
-    emit Resized();
-}
+void RasterWidget::resizeEvent(QResizeEvent*) { FollowTheScreen(); }

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 RulerWidget::RulerWidget(TwipScale Scale, QWidget* parent) : QWidget(parent), m_Scale(Scale) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -10,22 +12,25 @@ double RulerWidget::ScaleWidth() const { return m_Scale.Twips(width()); }
 
 double RulerWidget::ScaleHeight() const { return m_Scale.Twips(height()); }
 
-QPointF RulerWidget::ToPixels(double X, double Y) const {
-    return QPointF(X / m_Scale.TwipsPerPixel(), Y / m_Scale.TwipsPerPixel());
+QPointF RulerWidget::ToPixel(double X, double Y) const {
+    const double ratio = m_Image.devicePixelRatio();
+    const double perPixel = m_Scale.TwipsPerPixel() / ratio;
+    return QPointF(std::floor(X / perPixel) / ratio, std::floor(Y / perPixel) / ratio);
 }
 
-void RulerWidget::Clear() { m_Image.fill(palette().color(QPalette::Window)); }
+void RulerWidget::Clear() {
+    FollowTheScreen();
+    m_Image.fill(palette().color(QPalette::Window));
+}
 
 void RulerWidget::Line(double X1, double Y1, double X2, double Y2) {
     if (m_Image.isNull()) return;
     QPainter painter(&m_Image);
+    // A cosmetic pen through the pixel centres covers one pixel of the
+    // screen across, whatever the ratio.
     painter.setPen(QPen(palette().color(QPalette::WindowText), 0));
-    // Pixel centres, so that a line at x covers exactly column x.
-    const QPointF half(0.5, 0.5);
-    QPointF from = ToPixels(X1, Y1), to = ToPixels(X2, Y2);
-    from = QPointF(std::floor(from.x()), std::floor(from.y())) + half;
-    to = QPointF(std::floor(to.x()), std::floor(to.y())) + half;
-    painter.drawLine(from, to);
+    const double half = 0.5 / m_Image.devicePixelRatio();
+    painter.drawLine(ToPixel(X1, Y1) + QPointF(half, half), ToPixel(X2, Y2) + QPointF(half, half));
 }
 
 void RulerWidget::Print(double X, double Y, const std::string& Text) {
@@ -33,9 +38,8 @@ void RulerWidget::Print(double X, double Y, const std::string& Text) {
     QPainter painter(&m_Image);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
-    const QPointF at = ToPixels(X, Y);
-    painter.drawText(QPointF(at.x(), at.y() + painter.fontMetrics().ascent()),
-                     QString::fromStdString(Text));
+    const QPointF at = ToPixel(X, Y);
+    painter.drawText(QPointF(at.x(), at.y() + painter.fontMetrics().ascent()), QString::fromStdString(Text));
 }
 
 void RulerWidget::Refresh() { update(); }
@@ -45,8 +49,17 @@ void RulerWidget::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, m_Image);
 }
 
-void RulerWidget::resizeEvent(QResizeEvent*) {
-    QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+void RulerWidget::resizeEvent(QResizeEvent*) { FollowTheScreen(); }
+
+void RulerWidget::FollowTheScreen() {
+    const double ratio = devicePixelRatioF();
+    // Every pixel of the screen that the widget touches: the ruler is its
+    // own background.
+    const QSize pixels(std::max(1, static_cast<int>(std::ceil(width() * ratio - 1e-6))),
+                       std::max(1, static_cast<int>(std::ceil(height() * ratio - 1e-6))));
+    if (m_Image.size() == pixels && m_Image.devicePixelRatio() == ratio) return;
+    QImage image(pixels, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(palette().color(QPalette::Window));
     QPainter painter(&image);
     painter.drawImage(0, 0, m_Image);

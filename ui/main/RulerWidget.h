@@ -7,7 +7,9 @@
 #include <QWidget>
 
 // The time ruler over the trace surface. Its scale unit is the twip; what
-// is drawn on it is kept in an image until it is cleared.
+// is drawn on it is kept in an image until it is cleared. The image has the
+// screen's own pixels: lines are one pixel of the screen wide, on whole
+// pixels, and texts are drawn at the screen's resolution.
 class RulerWidget : public QWidget, public TimelineRuler {
     Q_OBJECT
 
@@ -21,6 +23,7 @@ public:
     void Print(double X, double Y, const std::string& Text) override;
     void Refresh() override;
 
+    // In pixels of the screen (the widget's size times its device pixel ratio).
     const QImage& Image() const { return m_Image; }
 
 protected:
@@ -28,7 +31,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QPointF ToPixels(double X, double Y) const;
+    // The screen pixel that a point in twips falls in, as its top-left
+    // corner in the widget's coordinates.
+    QPointF ToPixel(double X, double Y) const;
+    // An image of the widget's size and ratio, keeping what was drawn.
+    void FollowTheScreen();
 
     TwipScale m_Scale;
     QImage m_Image;

@@ -4,6 +4,7 @@
 #include "platform/qt/TwipScale.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -44,9 +45,57 @@ constexpr int PageMarginTwips = 120;
 // The longest time a value box shows whole.
 constexpr double LongestTimeUs = -100.0 * 3600 * 1e6;
 
+// Where one field stands on its page, in pixels.
+struct FieldPlace {
+    int Tab;
+    int CaptionRight;
+    int CaptionWidth;
+    int TextWidth;  // of the caption's text
+    int ValueLeft;
+};
+
+// The fields of one page, left to right.
+std::vector<FieldPlace*> PageFields(std::vector<FieldPlace>& Places, int Tab) {
+    std::vector<FieldPlace*> fields;
+    for (FieldPlace& place : Places)
+        if (place.Tab == Tab) fields.push_back(&place);
+    return fields;
+}
+
+// Moves the fields of a page wider than MaxWidth to the left, taking from the
+// room before each caption's text in proportion to it, down to Gap pixels
+// after the value box before it; then narrows each caption to the room left
+// of it, its text kept whole.
+void FitPage(const std::vector<FieldPlace*>& Fields, int ValueWidth, int Gap, int MaxWidth) {
+    if (Fields.empty()) return;
+    const int excess = Fields.back()->ValueLeft + ValueWidth + Gap - MaxWidth;
+    std::vector<int> rooms;
+    int total = 0;
+    for (std::size_t k = 0; k < Fields.size(); ++k) {
+        const int before = k == 0 ? 0 : Fields[k - 1]->ValueLeft + ValueWidth + Gap;
+        rooms.push_back(std::max(0, Fields[k]->CaptionRight - Fields[k]->TextWidth - before));
+        total += rooms.back();
+    }
+    if (excess > 0 && total > 0) {
+        const long long taken = std::min(excess, total);
+        long long roomsSoFar = 0;
+        for (std::size_t k = 0; k < Fields.size(); ++k) {
+            roomsSoFar += rooms[k];
+            const int shift = static_cast<int>(taken * roomsSoFar / total);
+            Fields[k]->CaptionRight -= shift;
+            Fields[k]->ValueLeft -= shift;
+        }
+    }
+    for (std::size_t k = 0; k < Fields.size(); ++k) {
+        const int before = k == 0 ? 0 : Fields[k - 1]->ValueLeft + ValueWidth;
+        FieldPlace& field = *Fields[k];
+        field.CaptionWidth = std::max(field.TextWidth, std::min(field.CaptionWidth, field.CaptionRight - before));
+    }
+}
+
 }  // namespace
 
-int BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale) {
+int BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale, int MaxWidth) {
     QWidget* pages[3];
     const char* titles[3] = {"Markers", "Viewport", "Sample"};
     for (int i = 0; i < 3; ++i) {
@@ -71,17 +120,28 @@ int BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale) {
     const int captionHeight = std::max(Scale.Px(CaptionHeightTwips), metrics.height());
     const int captionTop = valueTop + (valueHeight - captionHeight) / 2;
 
+    std::vector<FieldPlace> places;
     int shift[3] = {0, 0, 0};
-    int needed = 0;
     for (const StatusPair& pair : Pairs) {
         int& offset = shift[pair.Tab];
+        // A caption wider than its place grows to the left, its right edge kept.
+        const int text = metrics.horizontalAdvance(QString::fromUtf8(pair.Caption)) + 2;
+        places.push_back({pair.Tab, Scale.Px(pair.CaptionLeft + pair.CaptionWidth) + offset,
+                          std::max(Scale.Px(pair.CaptionWidth), text), text, Scale.Px(pair.ValueLeft) + offset});
+        offset += growth;
+    }
+    const int margin = Scale.Px(PageMarginTwips);
+    for (int tab = 0; tab < 3; ++tab) FitPage(PageFields(places, tab), valueWidth, margin, MaxWidth);
+
+    int needed = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const StatusPair& pair = Pairs[i];
+        const FieldPlace& place = places[i];
         auto* caption = new QLabel(QString::fromUtf8(pair.Caption), pages[pair.Tab]);
         caption->setObjectName(pair.CaptionName);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // A caption wider than its place grows to the left, its right edge kept.
-        const int right = Scale.Px(pair.CaptionLeft + pair.CaptionWidth) + offset;
-        const int width = std::max(Scale.Px(pair.CaptionWidth), metrics.horizontalAdvance(caption->text()) + 2);
-        caption->setGeometry(std::max(0, right - width), captionTop, std::min(width, right), captionHeight);
+        caption->setGeometry(std::max(0, place.CaptionRight - place.CaptionWidth), captionTop,
+                             std::min(place.CaptionWidth, place.CaptionRight), captionHeight);
 
         auto* value = new QLabel(pages[pair.Tab]);
         value->setObjectName(pair.ValueName);
@@ -89,9 +149,8 @@ int BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale) {
         value->setFrameShape(QFrame::Box);
         value->setAutoFillBackground(true);
         value->setBackgroundRole(QPalette::Window);
-        value->setGeometry(Scale.Px(pair.ValueLeft) + offset, valueTop, valueWidth, valueHeight);
-        offset += growth;
+        value->setGeometry(place.ValueLeft, valueTop, valueWidth, valueHeight);
         needed = std::max(needed, value->x() + value->width());
     }
-    return needed + Scale.Px(PageMarginTwips);
+    return needed + margin;
 }

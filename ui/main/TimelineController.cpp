@@ -181,15 +181,11 @@ void TimelineController::MouseUp(MouseButton Button, KeyModifiers Modifiers, flo
 }
 
 std::string TimelineController::GroupDigits(std::int64_t Value, const std::string& Separator) {
-    std::string digits = std::to_string(Value);
-    std::string text;
-    if (digits.front() == '-') {
-        text = "-";
-        digits.erase(0, 1);
-    }
-    const std::size_t count = digits.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0 && (count - i) % 3 == 0) text += Separator;
+    const std::string digits = std::to_string(Value);
+    const std::size_t first = Value < 0 ? 1 : 0;  // the first digit, after the sign
+    std::string text = digits.substr(0, first);
+    for (std::size_t i = first; i < digits.size(); ++i) {
+        if (i > first && (digits.size() - i) % 3 == 0) text += Separator;
         text += digits[i];
     }
     return text;

@@ -75,8 +75,12 @@ FindDialog& ViewToolsHelpCommands::FindWindow() {
 
 frmPlot& ViewToolsHelpCommands::PlotWindow() { return Lazy(m_frmPlot, m_Context.desktop, m_Context.Scale); }
 
+PlotWindowSource ViewToolsHelpCommands::PlotWindowWhenNeeded() {
+    return [this]() -> frmPlot& { return PlotWindow(); };
+}
+
 frmStatistics& ViewToolsHelpCommands::StatisticsWindow() {
-    return Lazy(m_frmStatistics, m_Context.desktop, m_Context.TimingData, PlotWindow(), m_Context.Window,
+    return Lazy(m_frmStatistics, m_Context.desktop, m_Context.TimingData, PlotWindowWhenNeeded(), m_Context.Window,
                 m_Context.Scale);
 }
 
@@ -137,7 +141,7 @@ void ViewToolsHelpCommands::mnuToolsDownloadData() {
 void ViewToolsHelpCommands::mnuToolsCPUUtilization() {
     if (m_Context.TimingData.ErrorLog().ErrorCount() > 0)
         m_Context.desktop.MessageBox(TimingDataErrorText, "Timing Data Error", MsgIcon::Critical, MsgButtons::OK);
-    Lazy(m_frmCPUUtilization, m_Context.desktop, m_Context.TimingData, PlotWindow(), m_Context.Window,
+    Lazy(m_frmCPUUtilization, m_Context.desktop, m_Context.TimingData, PlotWindowWhenNeeded(), m_Context.Window,
          m_Context.Scale)
         .ShowCPUUtilization();
 }

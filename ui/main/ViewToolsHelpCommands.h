@@ -85,6 +85,8 @@ public:
 private:
     void Connect(const char* MenuItem, void (ViewToolsHelpCommands::*Handler)());
     frmPlot& PlotWindow();
+    // The analysis windows make the plot window only when they plot.
+    std::function<frmPlot&()> PlotWindowWhenNeeded();
     frmStatistics& StatisticsWindow();
 
     ViewToolsHelpContext m_Context;

@@ -75,7 +75,8 @@ frmMain::frmMain(Desktop& desktop, cPerfIDData& PerfIDData, cTimingData& TimingD
       m_PerfIDData(PerfIDData),
       m_TimingData(TimingData),
       m_Notes(Notes),
-      m_Scale(Scale) {
+      m_Scale(Scale),
+      m_Pitch(Scale.TwipsPerPixel(), devicePixelRatioF()) {
     InitResources();
     setWindowTitle("Quevra - Untitled");
     CreateControls();
@@ -217,9 +218,9 @@ bool frmMain::SaveSetup(const std::string& Filename) {
     IniDocument settings;
     settings.Set(SettingsSection, PerfIDSetupKey, m_PerfIDData.SetupFilename());
     settings.Set(SettingsSection, Agt16700SetupKey, m_Agt16700IF ? m_Agt16700IF->SetupFilename() : std::string());
-    std::string reason;
-    if (settings.WriteFile(Filename, &reason)) return true;
-    FileMessages::Show(m_Desktop, FileMessages::WriteError(Filename, reason));
+    std::string failure;
+    if (FileMessages::SaveIni(settings, Filename, failure)) return true;
+    FileMessages::Show(m_Desktop, failure);
     return false;
 }
 

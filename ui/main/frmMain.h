@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/TimelineRows.h"
 #include "model/TimelineRuler.h"
 #include "platform/RasterSurface.h"
-#include "ui/main/TimelineDisplay.h"
 #include "platform/qt/TwipScale.h"
+#include "ui/main/RasterWidget.h"
+#include "ui/main/RowPitch.h"
+#include "ui/main/TimelineDisplay.h"
 
 #include <QMainWindow>
 
@@ -39,8 +42,9 @@ class frmMain : public QMainWindow, private TimelineDisplay, private TimelineLab
 
 public:
     static constexpr int MaxRows = 64;
-    static constexpr int RowHeightTwips = 360;
-    static constexpr int RowPageTwips = 5760;
+    // The row scroll bar's steps: one row and 16 rows of 360 twips.
+    static constexpr int RowTwips = static_cast<int>(TimelineRows::RowHeightTwips);
+    static constexpr int RowPageTwips = 16 * RowTwips;
     static constexpr int NameWidthTwips = 2250;
     static constexpr int RulerHeightTwips = 300;
     static constexpr int ScrollBarTwips = 255;
@@ -138,6 +142,7 @@ private:
     cTimingData& m_TimingData;
     cNotes& m_Notes;
     TwipScale m_Scale;
+    RowPitch m_Pitch;  // of the labels, the surface's rows and the row scroll bar
 
     RasterSurface m_Surface;
     std::unique_ptr<cViewPort> m_ViewPort;
@@ -164,7 +169,7 @@ private:
     QWidget* ScrollBarContainer = nullptr;
     QWidget* ViewPortContainer = nullptr;
     std::array<QLabel*, MaxRows> Label1{};
-    QWidget* Picture1 = nullptr;
+    RasterWidget* Picture1 = nullptr;
     QScrollBar* VScroll1 = nullptr;
     QScrollBar* HScroll1 = nullptr;
 };

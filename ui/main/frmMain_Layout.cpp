@@ -3,8 +3,10 @@
 
 #include "model/Module1.h"
 #include "platform/Desktop.h"
+#include "platform/qt/ScreenFit.h"
 #include "ui/main/MainMenu.h"
 #include "ui/main/MainToolbar.h"
+#include "ui/main/MenuKeyboard.h"
 #include "ui/main/RasterWidget.h"
 #include "ui/main/RulerWidget.h"
 #include "ui/main/StatusTabs.h"
@@ -42,6 +44,7 @@ void Place(QWidget* widget, int left, int top, int width, int height) {
 void frmMain::CreateControls() {
     setWindowIcon(QIcon(":/app.png"));
     BuildMainMenu(menuBar(), this);
+    EnableMenuKeyboard(this);
 
     m_Client = new QWidget(this);
     m_Client->setObjectName("frmMainClient");
@@ -62,8 +65,11 @@ void frmMain::CreateControls() {
     SSTab1->setObjectName("SSTab1");
     SSTab1->setMinimumHeight(m_Scale.Px(StatusBandTwips));
     SSTab1->setFixedHeight(m_Scale.Px(StatusBandTwips));
-    const int statusWidth = BuildStatusTabs(SSTab1, m_Scale) + 2 * bands->contentsMargins().left() +
+    // The status fields fit the widest window the screen holds.
+    const int statusFrame = 2 * bands->contentsMargins().left() +
                             2 * SSTab1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int statusWidth =
+        BuildStatusTabs(SSTab1, m_Scale, ScreenFit::LargestSize(this).width() - statusFrame) + statusFrame;
     bands->addWidget(SSTab1);
 
     Ruler = new RulerWidget(m_Scale, m_Client);
@@ -86,15 +92,15 @@ void frmMain::CreateControls() {
     }
 
     // The trace surface: black, measured in pixels, shown by this widget.
-    auto* surface = new RasterWidget(m_Surface, ViewPortContainer);
+    Picture1 = new RasterWidget(m_Surface, ViewPortContainer);
     // A new size clears the surface, and the ruler's labels follow its width.
-    connect(surface, &RasterWidget::Resized, this, &frmMain::RequestRedraw);
-    Picture1 = surface;
+    connect(Picture1, &RasterWidget::Resized, this, &frmMain::RequestRedraw);
     Picture1->setObjectName("Picture1");
     Picture1->setFocusPolicy(Qt::StrongFocus);
     Picture1->installEventFilter(this);  // the mouse goes to the timeline controller
     m_Surface.SetBackColor(0x000000);
-    m_Surface.SetTwipsPerPixelY(m_Scale.TwipsPerPixel());
+    // One row of the surface is one label.
+    Picture1->SetVerticalScale(m_Pitch.Pixels(), TimelineRows::RowHeightTwips);
 
     VScroll1 = new QScrollBar(Qt::Vertical, ScrollBarContainer);
     VScroll1->setObjectName("VScroll1");
@@ -117,13 +123,13 @@ void frmMain::CreateControls() {
     const int clientWidth =
         std::max({m_Scale.Px(InitialClientWidthTwips),
                   m_Scale.Px(NameWidthTwips) + m_Scale.Px(ScrollBarTwips) + RulerLabels * label, statusWidth});
-    resize(clientWidth, m_Scale.Px(InitialClientHeightTwips) + menuBar()->sizeHint().height());
+    ScreenFit::Resize(this, QSize(clientWidth, m_Scale.Px(InitialClientHeightTwips) + menuBar()->sizeHint().height()));
 }
 
 // Start-up steps 1 to 6: the name column, the trace surface, the containers
 // and the scroll bars.
 void frmMain::PlaceRowsAndScrollBars() {
-    const int rowHeight = m_Scale.Px(RowHeightTwips);
+    const int rowHeight = m_Pitch.Pixels();
     const int nameWidth = m_Scale.Px(NameWidthTwips);
     for (int i = 0; i < MaxRows; ++i) {
         Label1[i]->setGeometry(0, i * rowHeight, nameWidth, rowHeight);
@@ -136,10 +142,10 @@ void frmMain::PlaceRowsAndScrollBars() {
     HScroll1->raise();
 
     VScroll1->setEnabled(true);
-    VScroll1->setSingleStep(RowHeightTwips);
+    VScroll1->setSingleStep(RowTwips);
     VScroll1->setPageStep(RowPageTwips);
-    VScroll1->setRange(0, RowScrollMaximum(m_Scale.Twips(ViewPortContainer->height()) -
-                                             m_Scale.Twips(ScrollBarContainer->height())));
+    VScroll1->setRange(0, RowScrollMaximum(m_Pitch.Twips(ViewPortContainer->height()) -
+                                             m_Pitch.Twips(ScrollBarContainer->height())));
 
     HScroll1->setEnabled(false);
     HScroll1->setRange(0, 32767);
@@ -181,13 +187,13 @@ void frmMain::ScrollBarContainer_Resize() {
     const int sh = ScrollBarContainer->height();
     const int vsw = VScroll1->width();
     const int hsh = HScroll1->height();
-    Place(ViewPortContainer, 0, -m_Scale.Px(VScroll1->value()), sw - vsw,
+    Place(ViewPortContainer, 0, -m_Pitch.Px(VScroll1->value()), sw - vsw,
           ViewPortContainer->height());
     Place(VScroll1, sw - vsw, 0, vsw, sh - hsh);
     Place(HScroll1, 0, sh - hsh, sw - vsw, hsh);
     // The last row can be scrolled up to just above the time scroll bar.
-    VScroll1->setRange(0, RowScrollMaximum(m_Scale.Twips(ViewPortContainer->height()) - m_Scale.Twips(sh) +
-                                             m_Scale.Twips(hsh)));
+    VScroll1->setRange(0, RowScrollMaximum(m_Pitch.Twips(ViewPortContainer->height()) - m_Pitch.Twips(sh) +
+                                             m_Pitch.Twips(hsh)));
 }
 
 void frmMain::ViewPortContainer_Resize() {
@@ -213,5 +219,5 @@ void frmMain::RequestRedraw() {
 }
 
 void frmMain::VScroll1_Change(int Value) {
-    ViewPortContainer->move(0, -m_Scale.Px(Value));
+    ViewPortContainer->move(0, -m_Pitch.Px(Value));
 }

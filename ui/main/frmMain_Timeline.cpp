@@ -102,8 +102,10 @@ void frmMain::OnKeyPreview(int Key) {
 bool frmMain::OnTraceMouse(QEvent* event) {
     if (!m_Timeline) return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
-    const float x = static_cast<float>(mouse->position().x());
-    const float y = static_cast<float>(mouse->position().y());
+    // In pixels of the surface, which are the screen's own.
+    const QPointF at = Picture1->ToSurface(mouse->position());
+    const float x = static_cast<float>(at.x());
+    const float y = static_cast<float>(at.y());
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

@@ -30,6 +30,7 @@ frmNotes::frmNotes(cNotes& Notes, TwipScale Scale, QWidget* parent)
     CancelButton = NewWindowButton(this, "CancelButton", "Cancel", m_Scale);
     setTabOrder(Text1, OKButton);
     setTabOrder(OKButton, CancelButton);
+    ListWindowLayout::KeepButtonsShown(this, m_Scale, 2);
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] { m_Changed = true; });

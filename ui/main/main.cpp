@@ -1,19 +1,3 @@
-#include "model/NumberFormat.h"
-#include "ui/main/Globals.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/ProgramMain.h"
 
-#include <QApplication>
-#include <QLocale>
-
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    // Numbers shown and written use the user's decimal separator.
-    const QString separator = QLocale().decimalPoint();
-    if (separator.size() == 1 && separator[0].unicode() < 0x80)
-        NumberFormat::SetDecimalSeparator(separator[0].toLatin1());
-
-    frmMain window(g_Desktop, g_PerfIDData, g_TimingData, g_Notes);
-    g_Desktop.SetOwner(&window);
-    window.Load();
-    return app.exec();
-}
+int main(int argc, char* argv[]) { return ProgramMain(argc, argv); }

@@ -4,12 +4,14 @@
 #include "model/cPerfIDData.h"
 #include "platform/ProgramFolder.h"
 #include "services/ScriptedDialogHost.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingDesktop.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -111,23 +113,44 @@ TEST_F(SetupSave, AnalyzerSaveReplacesAnExistingFileWholly) {
     EXPECT_EQ(bytes.find("Name=old"), std::string::npos);
 }
 
+// A file that cannot be created, and one whose content cannot be written
+// whole (as on a full disk), each with its own message.
 TEST_F(SetupSave, AnalyzerSaveThatFailsSaysSoAndKeepsTheChanges) {
     const std::string kept = SetupPath("kept.Agt16700Setup");
+    const std::string below = kept + "/below.Agt16700Setup";  // below a regular file
+    const struct {
+        std::string Path;
+        rlim_t SizeLimit;  // 0: none
+        std::string Text;
+    } cases[] = {
+        {below, 0, "Error Opening File " + below + ", Not a directory     "},
+        {kept, 64, "Error Writing File " + kept + ", File too large     "},
+    };
     cAgt16700IF analyzer(nullptr);
     analyzer.Reset();
     ASSERT_TRUE(analyzer.SaveSetup(kept));
+    const std::string old = Read(kept);
     analyzer.SetName("edited");
-    const std::string below = kept + "/below.Agt16700Setup";  // below a regular file
-    m_Dialogs.ChooseFile(below);
-
-    EXPECT_FALSE(SaveAgt16700IFSetup(analyzer, nullptr, m_Desktop));
-    ASSERT_EQ(m_Desktop.Boxes.size(), 1u);
-    EXPECT_EQ(m_Desktop.Boxes[0].Text, "Error Opening File " + below + ", Not a directory     ");
-    EXPECT_EQ(m_Desktop.Boxes[0].Title, "Open File");
-    EXPECT_EQ(m_Desktop.Boxes[0].Icon, MsgIcon::Critical);
-    EXPECT_TRUE(analyzer.IsDirty());
-    EXPECT_EQ(analyzer.SetupFilename(), kept);
-    EXPECT_EQ(m_Desktop.BusyDepth, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        m_Desktop.Boxes.clear();
+        m_Dialogs.ChooseFile(c.Path);
+        bool saved = true;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.SizeLimit) limit.emplace(c.SizeLimit);
+            saved = SaveAgt16700IFSetup(analyzer, nullptr, m_Desktop);
+        }
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(m_Desktop.Boxes.size(), 1u);
+        EXPECT_EQ(m_Desktop.Boxes[0].Text, c.Text);
+        EXPECT_EQ(m_Desktop.Boxes[0].Title, "Open File");
+        EXPECT_EQ(m_Desktop.Boxes[0].Icon, MsgIcon::Critical);
+        EXPECT_TRUE(analyzer.IsDirty());
+        EXPECT_EQ(analyzer.SetupFilename(), kept);
+        EXPECT_EQ(m_Desktop.BusyDepth, 0);
+    }
+    EXPECT_EQ(Read(kept), old);
 }
 
 TEST_F(SetupSave, PerfIDSaveMakesTheFileTheDefaultSetup) {

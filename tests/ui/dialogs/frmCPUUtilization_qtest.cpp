@@ -23,7 +23,8 @@ constexpr int A = 0, B = 1;
 struct Session {
     AnalysisTrace Fixture;
     frmPlot Plot{Fixture.Desktop, TwipScale(15)};
-    frmCPUUtilization Window{Fixture.Desktop, Fixture.Trace, Plot, nullptr, TwipScale(15)};
+    frmCPUUtilization Window{Fixture.Desktop, Fixture.Trace, [this]() -> frmPlot& { return Plot; }, nullptr,
+                             TwipScale(15)};
 
     // A runs 0 to 300000, B 400000 to 1200000, the last state; C is hidden.
     void WorkedExample() {

@@ -55,7 +55,16 @@ private slots:
         plot.FormatYAxis("Percent", frmPlot::Fixed, 0, 100);
         plot.FormatXAxis("Time in Milliseconds", frmPlot::Automatic, 5, 6);
         bool shown = false;
-        WhileModal(plot, [&] { shown = plot.isVisible(); });
+        QList<QColor> atPoints;  // the picture's pixel where each point lies
+        WhileModal(plot, [&] {
+            shown = plot.isVisible();
+            PlotChart* chart = plot.Chart();
+            const QImage picture = chart->ChartPicture();
+            for (const QPointF& point : chart->DrawnPoints()) {
+                const QPointF scene = chart->chart()->mapToScene(chart->chart()->mapToPosition(point));
+                atPoints << picture.pixelColor(chart->viewport()->mapTo(chart, chart->mapFromScene(scene)));
+            }
+        });
         plot.ShowPlot(TenRows(), 3, 1000, 2);
 
         QVERIFY(shown);
@@ -63,7 +72,9 @@ private slots:
         PlotChart* chart = plot.Chart();
         QCOMPARE(chart->TitleText(), QStringLiteral("A Width"));
         QCOMPARE(chart->DrawnPoints(), (QList<QPointF>{{0, 0}, {1, 5}, {2, 10}}));
-        QCOMPARE(chart->Series()->points(), chart->DrawnPoints());
+        // The line runs through the point inside the plot area (the others lie
+        // on its edges).
+        QCOMPARE(atPoints.value(1), QColor(0, 0, 255));
         QCOMPARE(chart->Series()->pen().color(), QColor(0, 0, 255));
         QCOMPARE(chart->XAxis()->titleText(), QStringLiteral("Time in Milliseconds"));
         QCOMPARE(chart->YAxis()->titleText(), QStringLiteral("Percent"));
@@ -187,6 +198,29 @@ private slots:
         QCOMPARE(Clipboard()->text(), QStringLiteral("user's text"));
         QVERIFY(!Clipboard()->hasImage());
         QVERIFY(m_Desktop.Boxes.empty());
+    }
+
+    void PrintDialogOffersTheFileOfTheLastPrint() {
+        QTemporaryDir folder;
+        const QString first = folder.filePath("first.pdf");
+        const QString second = folder.filePath("second.pdf");
+        ScriptedDialogHost dialogs;
+        dialogs.ConfirmPrint(PrintToPdf(first));
+        QString offered;
+        dialogs.ConfirmPrint([&](QPrinter& printer) {
+            offered = printer.outputFileName();
+            PrintToPdf(second)(printer);
+        });
+        frmPlot plot(m_Desktop);
+        plot.NewPlot("t");
+        WhileModal(plot, [&] {
+            Click(plot, "PrintButton");
+            Click(plot, "PrintButton");
+        });
+        plot.ShowPlot(TenRows(), 10, 1, 1);
+        QCOMPARE(offered, first);
+        QVERIFY(IsPdf(first));
+        QVERIFY(IsPdf(second));
     }
 
     void CancelledPrintPrintsNothing() {

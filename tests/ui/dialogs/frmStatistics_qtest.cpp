@@ -3,6 +3,7 @@
 #include "ModalScript.h"
 #include "PdfFile.h"
 #include "model/AnalysisTrace.h"
+#include "model/FlatChains.h"
 #include "services/ScriptedDialogHost.h"
 #include "services/cCustomClipboard.h"
 #include "ui/dialogs/PlotChart.h"
@@ -33,7 +34,8 @@ const QStringList Titles{"Performance ID", "Min Width", "Max Width", "Ave Width"
 struct Session {
     AnalysisTrace Fixture;
     frmPlot Plot{Fixture.Desktop, TwipScale(15)};
-    frmStatistics Window{Fixture.Desktop, Fixture.Trace, Plot, nullptr, TwipScale(15)};
+    frmStatistics Window{Fixture.Desktop, Fixture.Trace, [this]() -> frmPlot& { return Plot; }, nullptr,
+                         TwipScale(15)};
 
     Session() {
         Fixture.Table.SetName(B, "B, main");
@@ -227,6 +229,36 @@ private slots:
         QCOMPARE(points, 0);
         QCOMPARE(xTitle, QStringLiteral("Time in Microseconds"));
         QCOMPARE(yTitle, QStringLiteral("Time in Microseconds"));
+    }
+
+    // The list needs no plot window: it is asked for when Plot is clicked.
+    void PlotWindowIsAskedForOnPlot() {
+        Session session;
+        int asked = 0;
+        frmStatistics window(session.Fixture.Desktop, session.Fixture.Trace, [&]() -> frmPlot& {
+            ++asked;
+            return session.Plot;
+        }, nullptr, TwipScale(15));
+        int askedWhileListed = -1;
+        WhileModal(window, [&] {
+            askedWhileListed = asked;
+            WhileModal(session.Plot, [] {});
+            window.findChild<QPushButton*>("PlotButton")->click();
+        });
+        window.ShowStatistics();
+        QCOMPARE(askedWhileListed, 0);
+        QCOMPARE(asked, 1);
+    }
+
+    // Closed, the window keeps no copy of the trace's chains: after an import
+    // or an Open it would stay beside the new trace's.
+    void KeepsNoCopyOfTheTraceOnceClosed() {
+        Session session;
+        session.Show([&] {
+            WhileModal(session.Plot, [] {});
+            session.Click("PlotButton");
+        });
+        QCOMPARE(FlatChains::Of(session.Fixture.Trace).use_count(), 1L);
     }
 
     void PrintPrintsTheListOnThePrinterChosen() {

@@ -170,8 +170,8 @@ void FileCommandsTest::ImportsEachKind() {
     const std::string path = s.Data(file.toStdString());
     write(path);
     s.Dialogs.ChooseFile(path);
-    s.Desktop.Answer(MsgResult::No);  // the notes are not saved
-    s.Desktop.Answer(MsgResult::No);  // nor the setup reloaded
+    s.Desktop.Answer(MsgResult::No);   // the notes are not saved
+    s.Desktop.Answer(MsgResult::Yes);  // the setup without a name reloads nothing
     s.Run(item.toUtf8());
 
     QCOMPARE(s.Dialogs.FileRequests.size(), std::size_t(1));
@@ -188,11 +188,15 @@ void FileCommandsTest::ImportsEachKind() {
     QCOMPARE(request.Owner, static_cast<QWidget*>(&window));
 
     // The typed notes are asked about before the dialog. First start: the
-    // table is not the default setup, but there is no setup file to reload,
-    // so nothing is asked about it.
-    QVERIFY(!s.Desktop.Boxes.empty());
+    // table is not the default setup, whose name is empty; Yes loads nothing.
+    QVERIFY(s.Desktop.Boxes.size() >= 2);
     QCOMPARE(s.Desktop.Boxes[0].Text, std::string("Save Changes to Notes?    "));
-    QVERIFY(!HasBox(s.Desktop, "Reload Performance ID Setup?"));
+    QCOMPARE(s.Desktop.Boxes[1].Text, std::string("Reload Last Performance ID Setup: ?     "));
+    QCOMPARE(s.Desktop.Boxes[1].Title, std::string("Reload Performance ID Setup?"));
+    QCOMPARE(s.Desktop.Boxes[1].Buttons, MsgButtons::YesNo);
+    QCOMPARE(s.Desktop.Boxes[1].Icon, MsgIcon::Information);
+    QCOMPARE(s.PerfIDData.NumberOfPerfIDs(), 0);
+    QVERIFY(!s.PerfIDData.IsDefaultSetup());
     QVERIFY(!HasBox(s.Desktop, "Import Error"));
     QVERIFY(!HasBox(s.Desktop, "Error Message"));
     QVERIFY(s.Desktop.MaxBusyDepth >= 1);

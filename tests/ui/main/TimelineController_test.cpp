@@ -366,6 +366,9 @@ TEST(GroupDigitsTest, GroupsThousands) {
     EXPECT_EQ(TimelineController::GroupDigits(12345, ","), "12,345");
     EXPECT_EQ(TimelineController::GroupDigits(1234567, "."), "1.234.567");
     EXPECT_EQ(TimelineController::GroupDigits(100000, "\xC2\xA0"), "100\xC2\xA0" "000");
+    EXPECT_EQ(TimelineController::GroupDigits(-123, ","), "-123");
+    EXPECT_EQ(TimelineController::GroupDigits(-1234567, ","), "-1,234,567");
+    EXPECT_EQ(TimelineController::GroupDigits(INT64_MIN, ","), "-9,223,372,036,854,775,808");
 }
 
 }  // namespace

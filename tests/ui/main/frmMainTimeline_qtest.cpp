@@ -7,6 +7,8 @@
 #include "ui/main/TimelineController.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabBar>
@@ -68,6 +70,7 @@ private slots:
     void RightClickZoomsOutAndCtrlClicksSnap();
     void PageKeysScrollTheRows();
     void ZoomCommandsOfTheViewMenu();
+    void MenusFromTheKeyboard();
     void RulerTicksLineUpWithTheSurface();
 
 private:
@@ -291,6 +294,56 @@ void frmMainTimelineTest::ZoomCommandsOfTheViewMenu() {
     QVERIFY(execThread->isChecked() && View().DrawExecThreadEnabled());
     execThread->trigger();
     QVERIFY(!execThread->isChecked() && !View().DrawExecThreadEnabled());
+}
+
+void frmMainTimelineTest::MenusFromTheKeyboard() {
+    QMenuBar* bar = m_Window->menuBar();
+    auto menu = [this](const char* name) { return m_Window->findChild<QMenu*>(name); };
+    auto popup = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    auto popupKey = [&](int key) { QTest::keyClick(popup(), Qt::Key(key)); };
+
+    // F10 opens the first menu; Right opens the next with its first item
+    // marked, Enter runs the item.
+    Key(Qt::Key_F10);
+    QTRY_COMPARE(popup(), menu("mnuFile"));
+    popupKey(Qt::Key_Right);
+    QTRY_COMPARE(popup(), menu("mnuView"));
+    QCOMPARE(popup()->activeAction(), m_Window->MenuItem("mnuViewZoomIn"));
+    popupKey(Qt::Key_Return);
+    QCOMPARE(View().Width(), 500.0);
+    QVERIFY(!popup());
+
+    // Esc closes the menu and leaves its name marked; a second Esc gives the
+    // focus back.
+    Key(Qt::Key_F10);
+    QTRY_COMPARE(popup(), menu("mnuFile"));
+    popupKey(Qt::Key_Escape);
+    QTRY_VERIFY(!popup());
+    QVERIFY(bar->hasFocus());
+    Key(Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), m_Window->TraceSurface());
+
+    // Alt, pressed and released alone, marks the first menu without opening
+    // it; the arrow keys then move in the menu bar and leave the view as it is.
+    QTest::keyPress(m_Window->TraceSurface(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(m_Window->TraceSurface(), Qt::Key_Alt, Qt::NoModifier);
+    QVERIFY(bar->hasFocus());
+    QCOMPARE(bar->activeAction(), menu("mnuFile")->menuAction());
+    QVERIFY(!popup());
+    const double start = View().StartTime();
+    Key(Qt::Key_Right);
+    QCOMPARE(bar->activeAction(), menu("mnuView")->menuAction());
+    Key(Qt::Key_Down);
+    QTRY_COMPARE(popup(), menu("mnuView"));
+    QCOMPARE(View().StartTime(), start);
+    QCOMPARE(View().Width(), 500.0);
+    popupKey(Qt::Key_Escape);
+    QTRY_VERIFY(!popup());
+    Key(Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), m_Window->TraceSurface());
+
+    // The captions keep no access keys.
+    for (QAction* item : bar->actions()) QVERIFY(!item->text().contains('&'));
 }
 
 void frmMainTimelineTest::RulerTicksLineUpWithTheSurface() {

@@ -21,6 +21,8 @@
 
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 using namespace test_support;
 
 class frmMainTest : public QObject {
@@ -37,6 +39,9 @@ private slots:
     void FailedSaveAtExitKeepsTheWindowOpen();
     void NotesAreAskedAboutAfterTheSetups();
     void SettingsFileIsWrittenWholeOrReported();
+    void StartsAtOnceWhenTheSettingsNameAFifo();
+    void SettingsFileThatMayNotBeReplacedIsReportedAndKept_data();
+    void SettingsFileThatMayNotBeReplacedIsReportedAndKept();
     void CloseRequestDuringACollectionIsIgnored();
     void MenuTreeHasEveryItem();
     void ToolbarHasItsButtonsInOrder();
@@ -228,6 +233,70 @@ void frmMainTest::SettingsFileIsWrittenWholeOrReported() {
 
     QVERIFY(window.SaveSetup(settings));
     QCOMPARE(ReadFile(settings), "[Quevra]\r\nPerfID Setup=" + setup + "\r\nAgt16700 Setup=\r\n");
+
+    // A file that cannot even be created says so as every writer does.
+    const std::string nowhere = s.Path("missing/ZVR.ini").string();
+    QVERIFY(!window.SaveSetup(nowhere));
+    QCOMPARE(int(s.Desktop.Boxes.size()), 2);
+    QCOMPARE(s.Desktop.Boxes[1].Text, "Error Opening File " + nowhere + ", No such file or directory     ");
+}
+
+void frmMainTest::StartsAtOnceWhenTheSettingsNameAFifo() {
+    Session s;
+    const std::string perfIDSetup = s.Path("Tasks.PerfIDSetup").string();
+    const std::string agtSetup = s.Path("Lab.Agt16700Setup").string();
+    QCOMPARE(::mkfifo(perfIDSetup.c_str(), 0666), 0);
+    QCOMPARE(::mkfifo(agtSetup.c_str(), 0666), 0);
+    s.WriteSettings(perfIDSetup, agtSetup);
+
+    frmMain& window = s.Start();
+    QVERIFY(window.isVisible());
+    QCOMPARE(int(s.Desktop.Boxes.size()), 1);
+    QCOMPARE(s.Desktop.Boxes[0].Title, std::string("Open File"));
+    QCOMPARE(s.Desktop.Boxes[0].Text, "Error Opening File " + perfIDSetup + ", Not a regular file     ");
+    QCOMPARE(s.PerfIDData.NumberOfPerfIDs(), 0);
+    QVERIFY(!s.PerfIDData.IsDefaultSetup());
+    QCOMPARE(window.Agt16700IF().SetupFilename(), std::string());
+    QVERIFY(window.close());
+}
+
+void frmMainTest::SettingsFileThatMayNotBeReplacedIsReportedAndKept_data() {
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("FIFO") << true;
+    QTest::newRow("read-only") << false;
+}
+
+void frmMainTest::SettingsFileThatMayNotBeReplacedIsReportedAndKept() {
+    QFETCH(bool, fifo);
+    Session s;
+    const std::string settings = s.Path("ZVR.ini").string();
+    if (fifo) {
+        QCOMPARE(::mkfifo(settings.c_str(), 0666), 0);
+    } else {
+        s.WriteSettings("", "");
+        QCOMPARE(::chmod(settings.c_str(), 0444), 0);
+    }
+    struct stat before {};
+    QCOMPARE(::stat(settings.c_str(), &before), 0);
+    const std::string old = fifo ? std::string() : ReadFile(settings);
+
+    frmMain& window = s.Start();  // a FIFO reads as no settings at all
+    QVERIFY(window.isVisible());
+    QVERIFY(s.Desktop.Boxes.empty());
+    const std::string setup = s.WritePerfIDSetup("Tasks.PerfIDSetup");
+    QVERIFY(s.PerfIDData.LoadSetup(setup, true));
+    QCOMPARE(window.close(), true);
+    QCOMPARE(int(s.Desktop.Boxes.size()), 1);
+    QCOMPARE(s.Desktop.Boxes[0].Title, std::string("Open File"));
+    const std::string reason = fifo ? "Not a regular file" : "Permission denied";
+    QVERIFY2(s.Desktop.Boxes[0].Text.starts_with("Error ") &&
+                 s.Desktop.Boxes[0].Text.ends_with(" " + settings + ", " + reason + "     "),
+             s.Desktop.Boxes[0].Text.c_str());
+    struct stat after {};
+    QCOMPARE(::stat(settings.c_str(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (!fifo) QCOMPARE(ReadFile(settings), old);
 }
 
 // The window manager's close request reaches the disabled main window while

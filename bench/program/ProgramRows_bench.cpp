@@ -1,0 +1,54 @@
+// The whole program in processes of its own, as the user runs it:
+//   build/bench/zvr_program_bench --benchmark_filter=Program
+#include "BenchTrace.h"
+#include "ProgramSession.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using BenchTrace::FloorReport;
+
+// Resident memory after each command of import, Statistics... with Plot,
+// export, save and open, in bytes per state of the trace (MiB beside them).
+void BM_ProgramResidentMemory(benchmark::State& state) {
+    const double floor = BenchTrace::Floor();
+    for (auto _ : state) {
+        const ProgramSession::Result session = ProgramSession::Run({true, true});
+        if (!session.Ok) {
+            state.SkipWithError(session.Error.c_str());
+            break;
+        }
+        double most = 0;
+        for (const auto& [step, bytes] : session.Resident) {
+            state.counters[step + "_MiB"] = bytes / (1 << 20);
+            if (step != "start") most = std::max(most, bytes / BenchTrace::StateCount);
+        }
+        state.counters["most_B_per_state"] = most;
+    }
+    state.counters["floor_ms"] = 1e3 * floor;
+}
+BENCHMARK(BM_ProgramResidentMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+// From the window closing after File > Exit to the end of the process, the
+// busy trace imported and a plot of its statistics made; beside it the time
+// from Exit to the window closed, and the statistics window and its plot
+// from command to shown.
+void BM_ProgramEndAfterExit(benchmark::State& state) {
+    FloorReport report(state);
+    for (auto _ : state) {
+        const ProgramSession::Result session = ProgramSession::Run({true, false});
+        if (!session.Ok) {
+            state.SkipWithError(session.Error.c_str());
+            break;
+        }
+        report.Add(session.EndSeconds);
+        state.counters["close_ms"] = 1e3 * session.CloseSeconds;
+        state.counters["statistics_ms"] = 1e3 * session.StatisticsSeconds;
+        state.counters["plot_ms"] = 1e3 * session.PlotSeconds;
+    }
+}
+BENCHMARK(BM_ProgramEndAfterExit)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

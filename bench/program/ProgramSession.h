@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+// A session of the whole program in a process of its own, as the user runs
+// it: the program's main window over its process-wide objects, driven
+// through its menus, with file dialogs answered by a script and message
+// boxes answered with OK. The parent times the child's end after Exit.
+namespace ProgramSession {
+
+// The first argument that makes this program a child session.
+constexpr const char* ChildFlag = "--program-session";
+
+// Steps of a session, run in this order after the import of the busy
+// benchmark trace's binary log (BenchTrace::BusyBinaryLog), before Exit.
+struct Steps {
+    bool Statistics = false;  // Statistics..., then Plot of the first PerfID's intervals (about 555,000 points)
+    bool Files = false;       // export, save and open of a data file
+};
+
+struct Result {
+    bool Ok = false;
+    std::string Error;
+    // Resident bytes after the start and after each command ("start",
+    // "import", "statistics", "plot", "export", "save", "open").
+    std::map<std::string, double> Resident;
+    // From the command to the window shown with its events run: Statistics...
+    // and its Plot.
+    double StatisticsSeconds = 0;
+    double PlotSeconds = 0;
+    // From File > Exit to the window closed (the settings file written), and
+    // from then to the end of the process.
+    double CloseSeconds = 0;
+    double EndSeconds = 0;
+};
+
+// In the parent: runs a session and waits for its end.
+Result Run(const Steps& Steps);
+
+// In the child: runs the session that argv names.
+int RunChild(int argc, char* argv[]);
+
+}  // namespace ProgramSession

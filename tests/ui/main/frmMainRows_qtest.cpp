@@ -1,0 +1,229 @@
+// The rows of the main window at scales of the application's font where
+// 360 twips is no whole number of pixels, and (run again with QT_SCALE_FACTOR
+// set) on screens whose device pixel ratio is above 1.
+#include "ui/main/frmMain.h"
+
+#include "MainWindowSession.h"
+#include "model/cViewPort.h"
+#include "support/TraceGenerator.h"
+#include "ui/main/RulerWidget.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+
+#include <cmath>
+#include <set>
+
+using namespace test_support;
+
+namespace {
+
+constexpr int Rows = 64;
+
+// PerfID j rises at j us and falls at 300 + 2 j us; PerfID 0 rises again at
+// 1000 us. At 200 us every row is high, at 700 us every row is low.
+void BuildTrace(Session& s) {
+    TraceGenerator::FillTable(s.PerfIDData, Rows);
+    s.TimingData.Clear();
+    for (int j = 0; j < Rows; ++j) s.TimingData.Add(0x100 + j, j, 0);
+    for (int j = 0; j < Rows; ++j) s.TimingData.Add(int(0x80000100u + unsigned(j)), 300 + 2 * j, 0);
+    s.TimingData.Add(0x100, 1000, 0);
+    s.TimingData.Refresh();
+}
+
+double ExitTime(int Row) { return 300 + 2 * Row; }
+
+void CtrlClick(QWidget* widget, double x, double y) {
+    const QPointF at(x, y);
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::ControlModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+// The pixel rows of the surface lit in column x, apart from the markers.
+std::vector<int> LitRows(const RasterSurface& surface, int x) {
+    std::vector<int> lit;
+    for (int y = 0; y < surface.Height(); ++y) {
+        const std::uint32_t pixel = surface.Pixel(x, y);
+        if (pixel != 0) lit.push_back(y);
+    }
+    return lit;
+}
+
+}  // namespace
+
+class frmMainRowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void RowsLieOnTheirLabels_data() { Scales(); }
+    void RowsLieOnTheirLabels();
+    void CtrlClickTakesTheRowOfTheLabel_data() { Scales(); }
+    void CtrlClickTakesTheRowOfTheLabel();
+    void PageDownScrollsWholeLabels_data() { Scales(); }
+    void PageDownScrollsWholeLabels();
+    void MarkerAtTheTracesEndIsDrawn_data() { Scales(); }
+    void MarkerAtTheTracesEndIsDrawn();
+    void DrawnInTheScreensOwnPixels();
+
+private:
+    static void Scales() {
+        QTest::addColumn<double>("TwipsPerPixel");
+        QTest::newRow("96 DPI") << 15.0;
+        QTest::newRow("DejaVu Sans 9 pt") << 11.14;
+        QTest::newRow("13.3") << 13.3;
+    }
+    void Start(double TwipsPerPixel);
+    double Ratio() const { return m_Window->devicePixelRatioF(); }
+    cViewPort& View() { return m_Window->ViewPort(); }
+
+    std::unique_ptr<Session> m_Session;
+    frmMain* m_Window = nullptr;
+};
+
+void frmMainRowsTest::init() { m_Session = std::make_unique<Session>(); }
+
+void frmMainRowsTest::cleanup() {
+    m_Window = nullptr;
+    m_Session.reset();
+}
+
+void frmMainRowsTest::Start(double TwipsPerPixel) {
+    m_Window = &m_Session->Start(TwipScale(TwipsPerPixel));
+    m_Window->resize(1000, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(m_Window));
+    BuildTrace(*m_Session);
+    View().Reset();
+    QCoreApplication::processEvents();
+}
+
+// Row j's high and low levels lie inside label j, in pixels of the screen,
+// for all 64 rows: the labels and the rows have one pitch.
+void frmMainRowsTest::RowsLieOnTheirLabels() {
+    QFETCH(double, TwipsPerPixel);
+    Start(TwipsPerPixel);
+    const RasterSurface& surface = m_Window->Surface();
+    const int pitch = m_Window->RowLabel(0)->height();
+    QCOMPARE(m_Window->TraceSurface()->height(), Rows * pitch);
+    QCOMPARE(surface.Height(), qRound(Rows * pitch * Ratio()));
+
+    const std::vector<int> highs = LitRows(surface, View().PixelX(200));
+    const std::vector<int> lows = LitRows(surface, View().PixelX(700));
+    QCOMPARE(int(highs.size()), Rows);
+    QCOMPARE(int(lows.size()), Rows);
+    for (int j = 0; j < Rows; ++j) {
+        const QRect label = m_Window->RowLabel(j)->geometry();
+        QCOMPARE(label.height(), pitch);
+        QCOMPARE(label.top(), j * pitch);
+        const double top = label.top() * Ratio(), bottom = (label.bottom() + 1) * Ratio();
+        for (const int level : {highs[std::size_t(j)], lows[std::size_t(j)]})
+            QVERIFY2(top <= level && level + 1 <= bottom,
+                     qPrintable(QString("row %1: level %2 outside %3 .. %4").arg(j).arg(level).arg(top).arg(bottom)));
+    }
+}
+
+// Ctrl + click anywhere on label j's height snaps marker 1 to PerfID j's edge.
+void frmMainRowsTest::CtrlClickTakesTheRowOfTheLabel() {
+    QFETCH(double, TwipsPerPixel);
+    Start(TwipsPerPixel);
+    QWidget* surface = m_Window->TraceSurface();
+    const double x = View().Us2Pixel(400) / Ratio();  // nearer the fall than the rise
+    for (int j = 0; j < Rows; ++j) {
+        const QRect label = m_Window->RowLabel(j)->geometry();
+        for (const double y : {double(label.top()), label.center().y() + 0.5, label.bottom() + 0.75}) {
+            View().Marker1.SetTime(0);
+            CtrlClick(surface, x, y);
+            QVERIFY2(View().Marker1.Time() == ExitTime(j),
+                     qPrintable(QString("label %1 at y %2: %3 us").arg(j).arg(y).arg(View().Marker1.Time())));
+        }
+    }
+}
+
+// Page Down scrolls 16 rows, which are 16 labels: label 16 k stands at the
+// top of the rows' area; at the end the last label stands just above the
+// time scroll bar.
+void frmMainRowsTest::PageDownScrollsWholeLabels() {
+    QFETCH(double, TwipsPerPixel);
+    Start(TwipsPerPixel);
+    auto* area = m_Window->findChild<QWidget*>("ScrollBarContainer");
+    QScrollBar* rows = m_Window->RowScrollBar();
+    m_Window->TraceSurface()->setFocus();
+    int pages = 0;
+    while (rows->value() + rows->pageStep() <= rows->maximum()) {
+        QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageDown);
+        ++pages;
+        QCOMPARE(m_Window->RowLabel(16 * pages)->mapTo(area, QPoint(0, 0)).y(), 0);
+    }
+    QVERIFY(pages >= 1);
+    QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageDown);
+    QCOMPARE(rows->value(), rows->maximum());
+    const int lastBottom = m_Window->RowLabel(Rows - 1)->mapTo(area, QPoint(0, 0)).y() + m_Window->RowLabel(0)->height();
+    QVERIFY(std::abs(lastBottom - m_Window->TimeScrollBar()->y()) <= 1);
+    for (int i = 0; i <= pages; ++i) QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageUp);
+    QCOMPARE(rows->value(), 0);
+    QCOMPARE(m_Window->RowLabel(0)->mapTo(area, QPoint(0, 0)).y(), 0);
+}
+
+// Marker 2 at the trace's end, the view's right edge, is drawn in the
+// surface's last column.
+void frmMainRowsTest::MarkerAtTheTracesEndIsDrawn() {
+    QFETCH(double, TwipsPerPixel);
+    Start(TwipsPerPixel);
+    QCOMPARE(View().Marker2.Time(), View().EndTime());
+    const RasterSurface& surface = m_Window->Surface();
+    // The traces run flat through the last two columns: where they differ,
+    // marker 2's dots are.
+    const int last = surface.Width() - 1;
+    for (int y = 0; y < surface.Height(); ++y) {
+        const std::uint32_t marker = y % 2 == 0 ? 0xFF0000 : 0;
+        QVERIFY2((surface.Pixel(last, y) ^ surface.Pixel(last - 1, y)) == marker, qPrintable(QString::number(y)));
+    }
+}
+
+// The surface and the ruler have a pixel for every pixel of the screen, and
+// the widgets show them one to one; ticks are one pixel of the screen wide.
+void frmMainRowsTest::DrawnInTheScreensOwnPixels() {
+    Start(11.14);
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        QCOMPARE(Ratio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    QWidget* widget = m_Window->TraceSurface();
+    const RasterSurface& surface = m_Window->Surface();
+    QCOMPARE(surface.Width(), int(widget->width() * Ratio()));
+    QCOMPARE(surface.Height(), int(widget->height() * Ratio()));
+    const QImage shown = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(shown.width() >= surface.Width() && shown.height() >= surface.Height());
+    const int columns[] = {0, View().PixelX(200), View().PixelX(700), surface.Width() - 1};
+    for (const int x : columns) {
+        for (int y = 0; y < surface.Height(); ++y) {
+            const std::uint32_t p = surface.Pixel(x, y);
+            const QRgb expected = qRgb(int(p & 0xFF), int((p >> 8) & 0xFF), int((p >> 16) & 0xFF));
+            QVERIFY2(shown.pixel(x, y) == expected, qPrintable(QString("%1,%2").arg(x).arg(y)));
+        }
+    }
+
+    auto* ruler = m_Window->findChild<RulerWidget*>("Ruler");
+    const QImage& image = ruler->Image();
+    QCOMPARE(image.size(), QSize(int(std::ceil(ruler->width() * Ratio())), int(std::ceil(ruler->height() * Ratio()))));
+    const QRgb ink = ruler->palette().color(QPalette::WindowText).rgb();
+    const int y = image.height() - 1;  // every tick reaches the bottom
+    std::vector<int> widths;
+    for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) != ink) continue;
+        if (x > 0 && image.pixel(x - 1, y) == ink)
+            ++widths.back();
+        else
+            widths.push_back(1);
+    }
+    QCOMPARE(int(widths.size()), 99);  // none at x 0
+    QCOMPARE(std::set<int>(widths.begin(), widths.end()), std::set<int>{1});
+}
+
+QTEST_MAIN(frmMainRowsTest)
+#include "frmMainRows_qtest.moc"
