@@ -5,7 +5,8 @@
 //   zvr_import zul FILE             ZUL 4.2.1+ performance log
 //   zvr_import datafile FILE        data file
 // The trace is validated against the benchmarks' 64 PerfIDs (a data file
-// brings its own table). Prints the number of states and the boxes shown.
+// brings its own table). The process takes memory as the program's does.
+// Prints the number of states and the boxes shown.
 #include "BenchTrace.h"
 
 #include "acquisition/cTextIF.h"
@@ -13,6 +14,7 @@
 #include "model/cNotes.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
+#include "platform/MemoryPolicy.h"
 #include "platform/ProgramFolder.h"
 #include "support/RecordingDesktop.h"
 
@@ -21,6 +23,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    MemoryPolicy::ReturnLargeBlocks();
     const std::string what = argc > 1 ? argv[1] : "";
     if (what == "make" && argc == 2) {
         for (const auto* path : {&BenchTrace::Listing(), &BenchTrace::ListingLf(), &BenchTrace::BinaryLog(),
