@@ -1,5 +1,6 @@
 #include "acquisition/ImportReport.h"
 
+#include "model/FileMessages.h"
 #include "model/MessageBlanks.h"
 #include "model/cErrorLog.h"
 #include "platform/Desktop.h"
@@ -29,6 +30,21 @@ std::string LogPath() { return (ProgramFolder::Path() / "ImportError.log").strin
 }  // namespace
 
 bool WriteLog(cErrorLog& ImportLog) { return ImportLog.Export(LogPath()); }
+
+BackgroundLog::BackgroundLog(const cErrorLog& ImportLog)
+    : m_Thread([this, &ImportLog, path = LogPath()] { m_Failure = ImportLog.Write(path); }) {}
+
+BackgroundLog::~BackgroundLog() {
+    if (m_Thread.joinable()) m_Thread.join();
+}
+
+bool BackgroundLog::Finish(Desktop& desktop) {
+    if (m_Thread.joinable()) m_Thread.join();
+    if (m_Finished) return m_Failure.empty();
+    m_Finished = true;
+    if (!m_Failure.empty()) FileMessages::Show(desktop, m_Failure);
+    return m_Failure.empty();
+}
 
 void ShowErrorBox(const cErrorLog& ImportLog, bool LogWritten, Desktop& desktop) {
     if (ImportLog.ErrorCount() <= 0) return;

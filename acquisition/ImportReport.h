@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <thread>
 
 class Desktop;
 class cErrorLog;
@@ -17,6 +18,25 @@ std::string Describe(std::exception_ptr Failure);
 // Writes the log to "ImportError.log" in the program folder; false when it
 // could not be written, which the log's Export has then reported.
 bool WriteLog(cErrorLog& ImportLog);
+
+// Writes the log to "ImportError.log" on a thread of its own, while the
+// caller goes on with what does not touch the log; Finish waits for it and
+// reports a failure as WriteLog does. The destructor waits too.
+class BackgroundLog {
+public:
+    explicit BackgroundLog(const cErrorLog& ImportLog);
+    ~BackgroundLog();
+    BackgroundLog(const BackgroundLog&) = delete;
+    BackgroundLog& operator=(const BackgroundLog&) = delete;
+    // False when the log could not be written; the box said so. Once only
+    // the first call reports.
+    bool Finish(Desktop& desktop);
+
+private:
+    std::string m_Failure;  // made before the thread that sets it
+    bool m_Finished = false;
+    std::thread m_Thread;
+};
 
 // The "Import Error" box with the log's error count, when it counts any. It
 // sends the user to "ImportError.log" only when LogWritten; otherwise it

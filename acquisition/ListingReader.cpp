@@ -1,10 +1,9 @@
 #include "acquisition/ListingReader.h"
 
 #include "acquisition/ListingNumber.h"
+#include "acquisition/ListingText.h"
 #include "acquisition/PlainListingLine.h"
 #include "acquisition/SplitFields.h"
-#include "acquisition/TextFileLines.h"
-#include "acquisition/TextLines.h"
 #include "model/Errors.h"
 #include "model/Module1.h"
 #include "model/cErrorLog.h"
@@ -28,32 +27,6 @@ bool IsBinaryText(std::string_view Text) {
     return true;
 }
 
-// Whole lines of a block, and what the one pass made of each. Each part is
-// filled by a thread of its own: they keep apart in the cache.
-struct alignas(64) LinePart {
-    std::string_view Text;
-    std::vector<std::string_view> Lines;
-    std::vector<std::optional<PlainListingLine>> Plain;
-};
-
-// Cuts a block of whole lines into up to eight parts of about equal size,
-// each ending after a separator (the last at the end of the block).
-void CutParts(std::string_view Block, std::string_view Separator, std::vector<LinePart>& Parts) {
-    const std::size_t count = ParallelChunks::CountFor(Block.size(), 1 << 16);
-    Parts.resize(count);
-    std::size_t begin = 0;
-    for (std::size_t p = 0; p < count; ++p) {
-        std::size_t end = Block.size();
-        const std::size_t nominal = std::max(begin, Block.size() / count * (p + 1));
-        if (p + 1 < count && nominal < Block.size()) {
-            const std::size_t at = FindSeparator(Block.substr(nominal), Separator);
-            if (at != std::string_view::npos) end = nominal + at + Separator.size();
-        }
-        Parts[p].Text = Block.substr(begin, end - begin);
-        begin = end;
-    }
-}
-
 }  // namespace
 
 ListingReader::ListingReader(Layout layout, std::string_view Delimiter, cTimingData& TimingData,
@@ -65,49 +38,92 @@ ListingReader::ListingReader(Layout layout, std::string_view Delimiter, cTimingD
       m_TimingData(TimingData),
       m_ImportLog(ImportLog) {}
 
-void ListingReader::Read(TextFileLines& Lines) {
-    if (!m_PlainLinesPossible) {
-        std::string_view line;
-        while (Lines.Next(line))
-            if (!line.empty()) ReadLine(line, Lines.LineNumber());
-        return;
-    }
-    // Nearly every line of a blank-delimited one-line listing has the plain
-    // shape: each block of lines is cut into parts whose lines are read in one
-    // pass on worker threads; then the lines are taken in order, any other
-    // line the general way in its turn.
-    std::vector<LinePart> parts;
-    ParallelChunks workers;
-    std::int64_t number = 0;  // of the line last taken
-    std::string_view block;
-    while (Lines.NextBlock(block)) {
-        CutParts(block, Lines.Separator(), parts);
-        workers.ForEach(parts.size(), 1, [&](std::size_t, std::size_t begin, std::size_t end) {
-            for (std::size_t p = begin; p < end; ++p) {
-                LinePart& part = parts[p];
-                part.Lines.clear();
-                part.Plain.clear();
-                for (std::size_t at = 0; at < part.Text.size();) {
-                    std::size_t length = FindSeparator(part.Text.substr(at), Lines.Separator());
-                    if (length == std::string_view::npos) length = part.Text.size() - at;
-                    const std::string_view line = part.Text.substr(at, length);
-                    part.Lines.push_back(line);
-                    part.Plain.push_back(PlainListingLine::Read(line));
-                    at += length + Lines.Separator().size();
-                }
-            }
-        });
-        for (const LinePart& part : parts) {
-            for (std::size_t i = 0; i < part.Lines.size(); ++i) {
-                const std::int32_t lineNumber = CheckedLineNumber(++number);
-                if (part.Lines[i].empty()) continue;
-                if (part.Plain[i])
-                    AddOneLineState(lineNumber, part.Plain[i]->Value, part.Plain[i]->TimeInUs, part.Plain[i]->TimeStamp);
-                else
-                    ReadColumns(part.Lines[i], lineNumber);
-            }
+void ListingReader::Read(const ListingText& Text, ParallelChunks& Workers) {
+    if (m_PlainLinesPossible) return ReadPlainLines(Text, Workers);
+    for (const ListingText::Part& part : Text.Parts()) {
+        std::size_t at = 0;
+        for (std::int64_t index = part.FirstLine; at < part.Text.size(); ++index) {
+            const std::string_view line = Text.LineAt(part.Text, at);
+            if (!line.empty()) ReadLine(line, index + 1);
         }
     }
+}
+
+// Nearly every line of a blank-delimited one-line listing has the plain
+// shape. The parts of the file are read on the worker threads: each plain
+// line's value and time stamp go to the trace in the place of the line's
+// index, any other line is noted. Then the lines are taken in order: the
+// plain ones moved to their place among the states with their running time,
+// the others read the general way in their turn.
+void ListingReader::ReadPlainLines(const ListingText& Text, ParallelChunks& Workers) {
+    const std::vector<ListingText::Part>& parts = Text.Parts();
+    const std::size_t before = static_cast<std::size_t>(m_TimingData.NumberOfStates());
+    const cTimingData::Places places = m_TimingData.Extend(static_cast<std::size_t>(Text.LineCount()));
+    std::vector<std::vector<OtherLine>> others(parts.size());
+    Workers.ForEachItem(parts.size(), [&](std::size_t p, std::size_t) {
+        const ListingText::Part& part = parts[p];
+        std::size_t at = 0;
+        for (std::int64_t index = part.FirstLine; at < part.Text.size(); ++index) {
+            const std::string_view line = Text.LineAt(part.Text, at);
+            if (const auto plain = PlainListingLine::Read(line)) {
+                places.Data[index] = plain->Value;
+                places.Time[index] = plain->TimeInUs;
+            } else {
+                others[p].push_back({index, line});
+            }
+        }
+    });
+
+    Output output{places.Data, places.Time, 0, m_TimingData.TotalTime()};
+    m_Output = &output;
+    try {
+        TakeLines(Text.LineCount(), others);
+    } catch (...) {
+        m_Output = nullptr;
+        m_TimingData.Keep(before + output.Kept);
+        throw;
+    }
+    m_Output = nullptr;
+    m_TimingData.Keep(before + output.Kept);
+}
+
+void ListingReader::TakeLines(std::int64_t LineCount, const std::vector<std::vector<OtherLine>>& OtherLines) {
+    std::int64_t next = 0;  // index of the first line not taken
+    for (const std::vector<OtherLine>& others : OtherLines) {
+        for (const OtherLine& other : others) {
+            TakePlainLines(next, other.Index);
+            const std::int32_t lineNumber = CheckedLineNumber(other.Index + 1);
+            if (!other.Text.empty()) ReadColumns(other.Text, lineNumber);
+            next = other.Index + 1;
+        }
+    }
+    TakePlainLines(next, LineCount);
+}
+
+// A plain line's time stamp (at most 15 digits, no exponent, in at most
+// seconds) cannot take a finite running time out of the range of a double:
+// no check is needed.
+void ListingReader::TakePlainLines(std::int64_t From, std::int64_t To) {
+    const std::int64_t last = std::min<std::int64_t>(To, INT32_MAX);
+    Output& out = *m_Output;
+    double running = out.RunningTime;
+    std::size_t kept = out.Kept;
+    for (auto i = static_cast<std::size_t>(From); i < static_cast<std::size_t>(last); ++i) {
+        running += out.Time[i];
+        out.Data[kept] = out.Data[i];
+        out.Time[kept] = running;
+        ++kept;
+    }
+    out.RunningTime = running;
+    out.Kept = kept;
+    if (To > last) CheckedLineNumber(To);
+}
+
+void ListingReader::Output::Put(std::int32_t Value, double TimeInUs) {
+    Data[Kept] = Value;
+    Time[Kept] = TimeInUs;
+    ++Kept;
+    RunningTime = TimeInUs;
 }
 
 std::int32_t ListingReader::CheckedLineNumber(std::int64_t Number) {
@@ -208,6 +224,12 @@ void ListingReader::UseOneLineState(const Columns& Cols, std::int32_t LineNumber
 
 void ListingReader::AddOneLineState(std::int32_t LineNumber, std::int32_t Value, double TimeInUs,
                                     std::string_view TimeStamp) {
+    if (m_Output) {
+        const double time = m_Output->RunningTime + TimeInUs;
+        CheckFinite(LineNumber, time, TimeStamp);
+        m_Output->Put(Value, time);
+        return;
+    }
     CheckFinite(LineNumber, m_TimingData.TotalTime() + TimeInUs, TimeStamp);
     m_TimingData.Add(Value, TimeInUs, 1);
 }

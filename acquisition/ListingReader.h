@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-class TextFileLines;
+class ListingText;
+class ParallelChunks;
 class cErrorLog;
 class cTimingData;
 
@@ -34,8 +36,8 @@ public:
 
     ListingReader(Layout layout, std::string_view Delimiter, cTimingData& TimingData, cErrorLog& ImportLog);
 
-    // Reads every line of a file.
-    void Read(TextFileLines& Lines);
+    // Reads every line of a listing file, its plain lines on the workers.
+    void Read(const ListingText& Text, ParallelChunks& Workers);
 
 private:
     friend class ListingReaderLineByLine;  // tests: a text read line by line through ReadLine
@@ -49,6 +51,23 @@ private:
         std::string_view TimeColumn;  // comma forms: stamp and unit together
         bool HasTimeUnits = true;
     };
+
+    // The states of a file go straight to places in the trace.
+    struct Output {
+        std::int32_t* Data;
+        double* Time;
+        std::size_t Kept = 0;
+        double RunningTime = 0;
+        void Put(std::int32_t Value, double Time);
+    };
+    // A line of a file that is not plain (an empty one too), by its index.
+    struct OtherLine {
+        std::int64_t Index;
+        std::string_view Text;
+    };
+    void ReadPlainLines(const ListingText& Text, ParallelChunks& Workers);
+    void TakeLines(std::int64_t LineCount, const std::vector<std::vector<OtherLine>>& OtherLines);
+    void TakePlainLines(std::int64_t From, std::int64_t To);
 
     static std::int32_t CheckedLineNumber(std::int64_t Number);
     void ReadLine(std::string_view Line, std::int64_t LineNumber);
@@ -68,6 +87,7 @@ private:
     bool m_PlainLinesPossible;
     cTimingData& m_TimingData;
     cErrorLog& m_ImportLog;
+    Output* m_Output = nullptr;  // while a file's lines are taken; else states are added
 
     // State assembly of the four-line layout.
     double m_AccumulatedTime = 0;

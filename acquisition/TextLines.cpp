@@ -1,7 +1,5 @@
 #include "acquisition/TextLines.h"
 
-#include <cstring>
-
 TextLines::TextLines(std::string_view Text) : m_Text(Text) {
     if (Text.find("\r\n") != std::string_view::npos)
         m_Separator = "\r\n";
@@ -9,19 +7,6 @@ TextLines::TextLines(std::string_view Text) : m_Text(Text) {
         m_Separator = "\n";
     else
         m_Separator = "\r";
-}
-
-std::size_t FindSeparator(std::string_view Text, std::string_view Separator) {
-    const char last = Separator.back();
-    for (std::size_t from = 0; from < Text.size();) {
-        const void* hit = std::memchr(Text.data() + from, last, Text.size() - from);
-        if (!hit) break;
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - Text.data());
-        if (Separator.size() == 1) return at;
-        if (at > 0 && Text[at - 1] == Separator[0]) return at - 1;
-        from = at + 1;
-    }
-    return std::string_view::npos;
 }
 
 bool TextLines::Next(std::string_view& Line) {

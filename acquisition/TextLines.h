@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextParts.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -23,7 +25,3 @@ private:
     std::size_t m_Pos = 0;
     std::int32_t m_LineNumber = 0;
 };
-
-// Where the first Separator (one character, or CR LF) in Text starts, or
-// npos. Finds CR LF through its LF, with memchr.
-std::size_t FindSeparator(std::string_view Text, std::string_view Separator);

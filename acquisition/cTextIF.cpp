@@ -32,17 +32,24 @@ void cTextIF::Import(const std::string& Filename, LogFileRule rule,
         failed = true;
     }
 
+    const bool writeLog = failed || rule == LogFileRule::Always || ImportLog.ErrorCount() > 0;
+    if (writeLog && ImportLog.ErrorCount() == 0) {
+        // No box points to the log: it is written while the trace is
+        // validated, and on disk before the validation's box.
+        ImportReport::BackgroundLog log(ImportLog);
+        RefreshTrace([&] { log.Finish(m_Desktop); });
+        log.Finish(m_Desktop);
+        return;
+    }
     // The log is on disk before the box that points to it is shown.
-    bool logWritten = true;
-    if (failed || rule == LogFileRule::Always || ImportLog.ErrorCount() > 0)
-        logWritten = ImportReport::WriteLog(ImportLog);
+    const bool logWritten = !writeLog || ImportReport::WriteLog(ImportLog);
     ImportReport::ShowErrorBox(ImportLog, logWritten, m_Desktop);
     RefreshTrace();
 }
 
-void cTextIF::RefreshTrace() {
+void cTextIF::RefreshTrace(const std::function<void()>& BeforeSummary) {
     try {
-        m_TimingData.Refresh();
+        m_TimingData.Refresh(BeforeSummary);
     } catch (...) {
         // Validation fails on nothing but resources; say so rather than
         // letting it end the command.

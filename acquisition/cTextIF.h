@@ -83,21 +83,28 @@ private:
     // its description is added as an Error entry and the road goes on.
     void Import(const std::string& Filename, LogFileRule rule,
                 const std::function<void(cErrorLog& ImportLog)>& decode);
-    void RefreshTrace();
+    // Refresh, with any failure of it shown in a box.
+    void RefreshTrace(const std::function<void()>& BeforeSummary = {});
 
     // ---- Binary performance logs (cTextIF_PerfLog.cpp) ----
 
+    // What the walk of a ring does with each entry.
+    enum class RingEntries {
+        Logged,                   // an Info line each
+        LoggedSkippingBackwards,  // an entry earlier than the last one added is an Error line and is not added
+        NotLogged,
+    };
     // How the ticks of a ring entry become a time and what the walk logs.
     struct RingTiming {
         double Rollover = 4294967296.0;  // ticks per wrap of L32
         // Ticks since the oldest entry's wrap count to microseconds.
         std::function<double(double Ticks)> ToMicroseconds;
-        bool SignedWords = false;    // U32 and L32 signed; U32 - base in 32 bits
-        bool SkipBackwards = false;  // entries earlier than the last one added are skipped
-        bool LogEntries = true;      // one log line per entry
+        bool SignedWords = false;  // U32 and L32 signed; U32 - base in 32 bits
+        RingEntries Entries = RingEntries::Logged;
     };
 
-    // Reads Count entries of a ring from index First on into Out.
+    // Reads Count entries of a ring from index First on into Out; called on
+    // several threads at once.
     using RingReader =
         std::function<void(std::int64_t First, std::size_t Count, PerfLogEntry* Out)>;
 
@@ -106,16 +113,16 @@ private:
     // Count bytes from Offset on; bytes beyond the end of the file read as 0.
     static std::vector<unsigned char> ReadBlock(std::ifstream& File, std::uint64_t Offset,
                                                 std::size_t Count);
-    // Reads the entries of a ring that starts at Offset in File, which holds all of it.
-    static RingReader FileRing(std::ifstream& File, std::uint64_t Offset, PerfLogLayout Layout,
+    // Reads the entries of a ring that starts at Offset in the file, which
+    // holds all of it.
+    static RingReader FileRing(const std::string& Filename, std::uint64_t Offset, PerfLogLayout Layout,
                                bool BigEndian);
     // Fails the import for a negative number of ring entries, which no ring
     // can be sized for; each decoder checks where it sizes its ring.
     static void CheckDataCount(std::int64_t Count);
     // Walks a ring of Count (at least 0) entries from its oldest, DataStart,
     // logs each entry and adds it to the trace as a difference to the one
-    // added before it (the first at 0). The ring is read in blocks, in walk
-    // order.
+    // added before it (the first at 0), in cTextIF_RingWalk.cpp.
     void WalkRing(std::int64_t Count, std::int32_t DataStart, const RingReader& Read,
                   const RingTiming& Timing, cErrorLog& ImportLog);
 

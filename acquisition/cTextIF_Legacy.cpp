@@ -85,7 +85,7 @@ void cTextIF::DecodeLegacyLog(const std::string& Filename, LegacyLogKind Kind, c
     if (Kind == LegacyLogKind::Mvk) {
         timing.Rollover = 4294967296.0;
         timing.ToMicroseconds = [](double ticks) { return ticks * (1 / MvkTicksPerSecond) * 1000000; };
-        timing.LogEntries = false;
+        timing.Entries = RingEntries::NotLogged;
     } else {
         // The upper word counts seconds and the lower one microseconds.
         timing.Rollover = 1000000;
@@ -93,6 +93,6 @@ void cTextIF::DecodeLegacyLog(const std::string& Filename, LegacyLogKind Kind, c
     }
     CheckDataCount(count);
     WalkRing(count, word(DataStart),
-             FileRing(file, static_cast<std::uint64_t>(ringOffset), PerfLogLayout::MarkerL32U32, true), timing,
+             FileRing(Filename, static_cast<std::uint64_t>(ringOffset), PerfLogLayout::MarkerL32U32, true), timing,
              ImportLog);
 }

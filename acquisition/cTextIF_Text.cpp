@@ -3,10 +3,11 @@
 #include "acquisition/cTextIF.h"
 
 #include "acquisition/ListingReader.h"
-#include "acquisition/TextFileLines.h"
+#include "acquisition/ListingText.h"
 #include "model/FileMessages.h"
 #include "model/cErrorLog.h"
 #include "platform/Desktop.h"
+#include "platform/ParallelChunks.h"
 
 void cTextIF::ImportSingleLinePerStateSpace(const std::string& Filename) { ImportListing(Filename, false, " "); }
 
@@ -17,12 +18,13 @@ void cTextIF::ImportMultiLinePerStateSpace(const std::string& Filename) { Import
 void cTextIF::ImportMultiLinePerStateComma(const std::string& Filename) { ImportListing(Filename, true, ","); }
 
 void cTextIF::ImportListing(const std::string& Filename, bool FourLinesPerState, const char* Delimiter) {
-    TextFileLines lines;
+    ParallelChunks workers;
+    ListingText text;
     std::string description;
     bool opened;
     {
         BusyPointer busy(m_Desktop);
-        opened = lines.Open(Filename, description);
+        opened = text.Read(Filename, description, workers);
     }
     if (!opened) {
         ShowOpenFileError(Filename, description);
@@ -31,7 +33,8 @@ void cTextIF::ImportListing(const std::string& Filename, bool FourLinesPerState,
     const auto layout =
         FourLinesPerState ? ListingReader::Layout::FourLinesPerState : ListingReader::Layout::OneLinePerState;
     Import(Filename, LogFileRule::OnErrors, [&](cErrorLog& ImportLog) {
-        ListingReader(layout, Delimiter, m_TimingData, ImportLog).Read(lines);
+        ListingReader(layout, Delimiter, m_TimingData, ImportLog).Read(text, workers);
+        text.Release();  // before the validation, which needs memory of its own
     });
 }
 

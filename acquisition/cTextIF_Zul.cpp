@@ -122,9 +122,9 @@ void cTextIF::DecodePerfLog(const std::string& Filename, PerfLogKind Kind, cErro
     RingTiming timing;
     if (meta.TimerLow32Rollover != 0) timing.Rollover = meta.TimerLow32Rollover;
     timing.ToMicroseconds = [k](double ticks) { return ticks * k; };
-    timing.SkipBackwards = zul;
+    timing.Entries = zul ? RingEntries::LoggedSkippingBackwards : RingEntries::Logged;
     const RingReader ring =
-        FileRing(file, static_cast<std::uint64_t>(ringOffset),
+        FileRing(Filename, static_cast<std::uint64_t>(ringOffset),
                  zul ? PerfLogLayout::MarkerL32U32 : PerfLogLayout::MarkerU32L32,
                  meta.BigEndian());
     WalkRing(count, meta.DataStart, ring, timing, ImportLog);

@@ -1,6 +1,7 @@
 #include "BenchTrace.h"
 
 #include "acquisition/cTextIF.h"
+#include "model/cDataFile.h"
 #include "model/cNotes.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -67,17 +69,43 @@ const std::vector<TraceState>& BusyStates() {
 
 void FillTable(cPerfIDData& table) { TraceGenerator::FillTable(table, PerfIDCount); }
 
+namespace {
+
+// The trace's table, notes and an empty trace, to write the files from.
+struct Work {
+    Work() { FillTable(Table); }
+    RecordingDesktop Desktop;
+    cPerfIDData Table{Desktop};
+    cTimingData Trace{Table, Desktop};
+    cNotes Notes{Desktop};
+};
+
+}  // namespace
+
 const fs::path& Listing() {
     static const fs::path path = [] {
         const fs::path listing = Folder() / "trace_10M.txt";
-        RecordingDesktop desktop;
-        cPerfIDData table(desktop);
-        FillTable(table);
-        cTimingData trace(table, desktop);
-        cNotes notes(desktop);
-        TraceGenerator::AddTo(trace, States());
-        if (!cTextIF(trace, notes, desktop).Export(listing.string(), " "))
+        Work work;
+        TraceGenerator::AddTo(work.Trace, States());
+        if (!cTextIF(work.Trace, work.Notes, work.Desktop).Export(listing.string(), " "))
             throw std::runtime_error("the benchmark listing could not be written");
+        return listing;
+    }();
+    return path;
+}
+
+const fs::path& ListingLf() {
+    static const fs::path path = [] {
+        const fs::path listing = Folder() / "trace_10M_lf.txt";
+        std::ifstream in(Listing(), std::ios::binary);
+        std::ofstream out(listing, std::ios::binary | std::ios::trunc);
+        std::vector<char> block(1 << 22);
+        while (in) {
+            in.read(block.data(), static_cast<std::streamsize>(block.size()));
+            const auto end = std::remove(block.begin(), block.begin() + in.gcount(), '\r');
+            out.write(block.data(), end - block.begin());
+        }
+        if (!out.flush()) throw std::runtime_error("the benchmark listing could not be written");
         return listing;
     }();
     return path;
@@ -90,6 +118,18 @@ const fs::path& BinaryLog() {
 
 const fs::path& BusyBinaryLog() {
     static const fs::path path = WriteBinaryLog(BusyStates(), "trace_10M_busy.dat");
+    return path;
+}
+
+const fs::path& DataFile() {
+    static const fs::path path = [] {
+        const fs::path file = Folder() / "trace_10M.zvr";
+        Work work;
+        cTextIF(work.Trace, work.Notes, work.Desktop).ImportZUL(BinaryLog().string());
+        if (!cDataFile::Save(file.string(), work.Notes, work.Table, work.Trace))
+            throw std::runtime_error("the benchmark data file could not be written");
+        return file;
+    }();
     return path;
 }
 

@@ -28,11 +28,14 @@ const std::vector<TraceState>& States();
 // Replaces the table by the trace's 64 PerfIDs.
 void FillTable(cPerfIDData& table);
 
-// The trace as a single-line, space-delimited listing (about 258 MB) and the
-// same events as a ZUL 4.2.1 log (timer at 4 MHz, so every time is a whole
-// number of ticks); each written once per run.
+// The trace as a single-line, space-delimited listing with CR LF line ends
+// (as the export writes it) and with LF alone (about 258 MB), the same events
+// as a ZUL 4.2.1 log (timer at 4 MHz, so every time is a whole number of
+// ticks), and the data file of the log's import; each written once per run.
 const std::filesystem::path& Listing();
+const std::filesystem::path& ListingLf();
 const std::filesystem::path& BinaryLog();
+const std::filesystem::path& DataFile();
 
 // A trace of as many states over 9 PerfIDs, whose widths and intervals have
 // about 555,000 pairs each: the series that the plot's benchmarks draw. Its

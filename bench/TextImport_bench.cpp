@@ -1,12 +1,13 @@
 // Export of a large trace as a text listing, and the import and validation
 // of that listing.
 #include "acquisition/ListingReader.h"
-#include "acquisition/TextFileLines.h"
+#include "acquisition/ListingText.h"
 #include "acquisition/cTextIF.h"
 #include "model/cErrorLog.h"
 #include "model/cNotes.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
+#include "platform/ParallelChunks.h"
 #include "platform/ProgramFolder.h"
 #include "support/RecordingDesktop.h"
 #include "support/TraceGenerator.h"
@@ -108,11 +109,12 @@ void BM_ReadListing(benchmark::State& state) {
         state.PauseTiming();
         trace = std::make_unique<cTimingData>(table, desktop);
         state.ResumeTiming();
-        TextFileLines lines;
+        ParallelChunks workers;
+        ListingText text;
         std::string description;
-        lines.Open(path, description);
+        text.Read(path, description, workers);
         cErrorLog log(desktop);
-        ListingReader(ListingReader::Layout::OneLinePerState, " ", *trace, log).Read(lines);
+        ListingReader(ListingReader::Layout::OneLinePerState, " ", *trace, log).Read(text, workers);
     }
     state.SetItemsProcessed(state.iterations() * count);
 }

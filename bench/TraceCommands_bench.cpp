@@ -86,11 +86,13 @@ void RunImport(benchmark::State& state, const fs::path& file, Import import) {
     state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
 }
 
-void BM_CommandImportListing(benchmark::State& state) {
-    RunImport(state, BenchTrace::Listing(),
-              [](cTextIF& importer, const std::string& path) { importer.ImportSingleLinePerStateSpace(path); });
-}
+void ImportListing(cTextIF& importer, const std::string& path) { importer.ImportSingleLinePerStateSpace(path); }
+
+// The listing as the export writes it (CR LF) and with LF line ends alone.
+void BM_CommandImportListing(benchmark::State& state) { RunImport(state, BenchTrace::Listing(), ImportListing); }
 BENCHMARK(BM_CommandImportListing)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_CommandImportListingLf(benchmark::State& state) { RunImport(state, BenchTrace::ListingLf(), ImportListing); }
+BENCHMARK(BM_CommandImportListingLf)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_CommandImportBinary(benchmark::State& state) {
     RunImport(state, BenchTrace::BinaryLog(),
@@ -291,24 +293,23 @@ void BM_CommandExportSpaceDelimited(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandExportSpaceDelimited)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-fs::path DataFile() { return BenchTrace::Folder() / "trace_10M.zvr"; }
-
 void BM_CommandDataFileSave(benchmark::State& state) {
     Session& s = Loaded();
+    const fs::path file = BenchTrace::Folder() / "save.zvr";
     FloorReport report(state);
     for (auto _ : state)
         report.Time([&] {
-            if (!cDataFile::Save(DataFile().string(), s.Notes, s.Table, s.Trace)) state.SkipWithError("save failed");
+            if (!cDataFile::Save(file.string(), s.Notes, s.Table, s.Trace)) state.SkipWithError("save failed");
         });
-    state.counters["file_MB"] = static_cast<double>(fs::file_size(DataFile())) / 1e6;
-    state.counters["write_floor_ms"] = WriteFloorMs(DataFile());
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
+    state.counters["write_floor_ms"] = WriteFloorMs(file);
+    fs::remove(file);
 }
 BENCHMARK(BM_CommandDataFileSave)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Reading, parsing and validating the whole file into fresh objects.
 void BM_CommandDataFileLoad(benchmark::State& state) {
-    Session& s = Loaded();
-    if (!cDataFile::Save(DataFile().string(), s.Notes, s.Table, s.Trace)) state.SkipWithError("save failed");
+    const std::string file = BenchTrace::DataFile().string();
     std::unique_ptr<Session> loaded;
     FloorReport report(state);
     for (auto _ : state) {
@@ -316,11 +317,12 @@ void BM_CommandDataFileLoad(benchmark::State& state) {
         malloc_trim(0);
         loaded = std::make_unique<Session>();
         report.Time([&] {
-            if (!cDataFile::Load(DataFile().string(), loaded->Notes, loaded->Table, loaded->Trace))
+            if (!cDataFile::Load(file, loaded->Notes, loaded->Table, loaded->Trace))
                 state.SkipWithError("load failed");
         });
     }
     CheckWhole(state, loaded->Trace);
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
 }
 BENCHMARK(BM_CommandDataFileLoad)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

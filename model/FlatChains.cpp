@@ -93,7 +93,7 @@ void FlatChains::CopyTimes() {
     const double* const traceTimes = m_Trace.AllTimes().data();
     const auto n = static_cast<std::size_t>(m_Trace.NumberOfStates());
     ParallelChunks workers;
-    workers.ForEachItem((n + PartStates - 1) / PartStates, [&](std::size_t part) {
+    workers.ForEachItem((n + PartStates - 1) / PartStates, [&](std::size_t part, std::size_t) {
         const auto from = static_cast<std::int32_t>(part * PartStates);
         const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
         for (std::size_t p = 0; p < Slots; ++p) {
@@ -206,7 +206,7 @@ void FlatChains::Copy(const std::bitset<Slots>& OnThread) {
     const auto n = static_cast<std::size_t>(trace.NumberOfStates());
     std::vector<PartResult> parts(std::max<std::size_t>(1, (n + PartStates - 1) / PartStates));
     ParallelChunks workers;
-    workers.ForEachItem(parts.size(), [&](std::size_t part) {
+    workers.ForEachItem(parts.size(), [&](std::size_t part, std::size_t) {
         const auto from = static_cast<std::int32_t>(part * PartStates);
         const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
         CopyPart(source, from, to, parts[part]);

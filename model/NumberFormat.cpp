@@ -126,7 +126,7 @@ std::optional<double> ParseFullDouble(std::string_view Text) {
     double value = 0;
     const auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), value);
     if (ec != std::errc() || end != Text.data() + Text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return value == 0 ? 0.0 : value;  // also -0
 }
 
 }  // namespace Detail

@@ -43,8 +43,10 @@ std::string Field(double Value);
 
 // Readers: blanks and tabs around the number are allowed, "." or "," as the
 // decimal separator, an optional sign and exponent. Anything else, an empty
-// text, or a value out of range gives no value. They are inline: the data
-// file reads a value and a time for every state.
+// text, or a value out of range gives no value. A negative zero reads as
+// zero, which is how General writes it, so that a number reads back as it
+// was written. They are inline: the data file reads a value and a time for
+// every state.
 inline std::optional<double> ParseDouble(std::string_view Text);
 inline std::optional<std::int32_t> ParseInt32(std::string_view Text);
 inline std::optional<std::int64_t> ParseInt64(std::string_view Text);
@@ -81,7 +83,8 @@ inline std::optional<double> ParseDouble(std::string_view Text) {
     if (Text.empty()) return std::nullopt;
     // Nearly every number of the program's files: a few digits read in one pass.
     const bool negative = Text.front() == '-';
-    if (const auto plain = ParseShortDecimal(negative ? Text.substr(1) : Text)) return negative ? -*plain : *plain;
+    if (const auto plain = ParseShortDecimal(negative ? Text.substr(1) : Text))
+        return negative && *plain != 0 ? -*plain : *plain;
     return Detail::ParseFullDouble(Text);
 }
 

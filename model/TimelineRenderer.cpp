@@ -121,7 +121,7 @@ void TimelineRenderer::Draw(bool ExecThread) {
         // The thread's path touches no pixel and is found meanwhile, first,
         // as it takes longest.
         const std::size_t first = ExecThread ? 1 : 0;
-        m_Workers.ForEachItem(first + visible.size(), [&](std::size_t item) {
+        m_Workers.ForEachItem(first + visible.size(), [&](std::size_t item, std::size_t) {
             if (item < first) {
                 TraceExecThread();
                 return;

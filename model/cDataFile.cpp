@@ -12,7 +12,10 @@
 #include "platform/Desktop.h"
 #include "platform/IniDocument.h"
 #include "platform/LargeArray.h"
+#include "platform/ParallelChunks.h"
+#include "platform/ParallelRead.h"
 #include "platform/RegularFile.h"
+#include "platform/TextParts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,8 +26,7 @@
 #include <limits>
 #include <new>
 #include <span>
-
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,27 +36,14 @@ constexpr std::string_view kLineEnd = "\r\n";
 class FileBytes {
 public:
     // A missing file is a failure unless missingIsEmpty.
-    bool Read(const std::string& path, std::string& reason, bool missingIsEmpty = false) {
-        RegularFile file(path);
+    bool Read(const std::string& path, std::string& reason, ParallelChunks& workers, bool missingIsEmpty = false) {
+        const RegularFile file(path);
         if (!file.IsOpen()) {
             reason = file.Reason();
             return missingIsEmpty && file.Missing();
         }
-        m_Bytes.resize(static_cast<std::size_t>(file.Size()));
-        std::size_t got = 0;
-        bool ok = true;
-        for (;;) {
-            if (got == m_Bytes.size()) m_Bytes.resize(got + (1 << 16));  // more than the size said
-            const ssize_t n = ::read(file.Fd(), m_Bytes.data() + got, m_Bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = n == 0;
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
+        const bool ok = ReadAllInParallel(file.Fd(), static_cast<std::size_t>(file.Size()), m_Bytes, workers);
         if (!ok) reason = std::strerror(errno);
-        m_Bytes.resize(got);
         return ok;
     }
 
@@ -180,8 +169,23 @@ bool Split(std::string_view bytes, Blocks& blocks, std::string& reason) {
     return true;
 }
 
-// The states of the data block into an empty trace.
-bool ReadStates(const Blocks& blocks, cTimingData& trace, std::string& reason) {
+// Line i of the state lines (from 0): the value of state i / 2 when i is
+// even, else its time, read into its place; false when it does not read.
+bool ReadStateLine(std::int64_t i, std::string_view text, const cTimingData::Places& places) {
+    if (i % 2 == 0) {
+        const auto value = NumberFormat::ParseInt32(text);
+        if (value) places.Data[i / 2] = *value;
+        return value.has_value();
+    }
+    const auto time = NumberFormat::ParseDouble(text);
+    if (time) places.Time[i / 2] = *time;
+    return time.has_value();
+}
+
+// The states of the data block into an empty trace. The state lines are cut
+// into parts that are read on the worker threads, each state into its place;
+// of the lines that do not read, the first in the file is reported.
+bool ReadStates(const Blocks& blocks, cTimingData& trace, std::string& reason, ParallelChunks& workers) {
     LineReader lines(blocks.Data, blocks.DataLine);
     std::string_view line;
     if (!lines.Next(line)) {
@@ -198,27 +202,32 @@ bool ReadStates(const Blocks& blocks, cTimingData& trace, std::string& reason) {
                  " is out of range";
         return false;
     }
-    const auto n = static_cast<std::int32_t>(*count);
-    // Every state takes at least four bytes: do not trust an absurd count.
-    trace.Reserve(static_cast<std::int32_t>(std::min<std::size_t>(n, blocks.Data.size() / 4)));
-    for (std::int32_t i = 0; i < n; ++i) {
-        std::string_view timeLine;
-        if (!lines.Next(line) || !lines.Next(timeLine)) {
-            reason = "the file ends after " + std::to_string(i) + " of " + std::to_string(n) + " states";
-            return false;
+    const std::size_t firstLine = lines.Line() + 1;  // the number of the first state line
+    const std::vector<TextPart> parts = CutIntoParts(blocks.Data.substr(lines.Pos()), "\n", 4 << 20, workers);
+    // The states whose two lines are there; each line i of them goes to state i / 2.
+    const std::int64_t whole = std::min(*count, (parts.back().FirstLine + parts.back().Lines) / 2);
+    const cTimingData::Places places = trace.Extend(static_cast<std::size_t>(whole));
+    std::vector<std::int64_t> firstBad(parts.size(), 2 * whole);
+    workers.ForEachItem(parts.size(), [&](std::size_t p, std::size_t) {
+        LineReader partLines(parts[p].Text, 0);
+        std::string_view text;
+        for (std::int64_t i = parts[p].FirstLine; i < 2 * whole && partLines.Next(text); ++i) {
+            if (!ReadStateLine(i, text, places)) {
+                firstBad[p] = i;
+                break;
+            }
         }
-        const auto value = NumberFormat::ParseInt32(line);
-        if (!value) {
-            reason = LineText(lines.Line() - 1) + " is no 32-bit value";
-            return false;
-        }
-        const auto time = NumberFormat::ParseDouble(timeLine);
-        if (!time) {
-            reason = LineText(lines.Line()) + " is no time";
-            return false;
-        }
-        trace.Add(*value, *time, 0);
+    });
+    const std::int64_t bad = *std::min_element(firstBad.begin(), firstBad.end());
+    if (bad < 2 * whole) {
+        reason = LineText(firstLine + static_cast<std::size_t>(bad)) + (bad % 2 == 0 ? " is no 32-bit value" : " is no time");
+        return false;
     }
+    if (whole < *count) {
+        reason = "the file ends after " + std::to_string(whole) + " of " + std::to_string(*count) + " states";
+        return false;
+    }
+    trace.Keep(static_cast<std::size_t>(whole));
     return true;
 }
 
@@ -234,9 +243,10 @@ bool HasMarker(std::string_view bytes) {
 
 // Reads a data file into its blocks and, when it has states, into trace.
 bool ReadDataFile(const std::string& Filename, Blocks& blocks, cTimingData* trace, Desktop& desktop) {
+    ParallelChunks workers;
     FileBytes file;
     std::string reason;
-    if (!file.Read(Filename, reason)) {
+    if (!file.Read(Filename, reason, workers)) {
         FileMessages::Show(desktop, FileMessages::OpenError(Filename, reason));
         return false;
     }
@@ -246,7 +256,7 @@ bool ReadDataFile(const std::string& Filename, Blocks& blocks, cTimingData* trac
             reason = "it is not a data file (no line of it is [Quevra], [Notes], [PerfID Table] or [Data])";
         else
             ok = Split(file.View(), blocks, reason) &&
-                 (!trace || !blocks.HasData || ReadStates(blocks, *trace, reason));
+                 (!trace || !blocks.HasData || ReadStates(blocks, *trace, reason, workers));
     } catch (const ZvrError& e) {
         reason = e.what();
     }
@@ -317,9 +327,10 @@ void WriteStates(BlockWriter& out, const cTimingData& trace) {
 // Rewrites a file with a block appended, through a temporary file.
 template <typename Block>
 bool AppendBlock(const std::string& Filename, Desktop& desktop, Block block) {
+    ParallelChunks workers;
     FileBytes old;
     std::string reason;
-    if (!old.Read(Filename, reason, true)) {
+    if (!old.Read(Filename, reason, workers, true)) {
         FileMessages::Show(desktop, FileMessages::OpenError(Filename, reason));
         return false;
     }

@@ -44,7 +44,24 @@ void cErrorLog::Add(std::int32_t Key, std::int32_t TypeOfError, std::string Mess
     ++m_NumberOfEntries;
 }
 
+void cErrorLog::CountMore(std::int32_t TypeOfError, std::int64_t Times) {
+    const auto times = static_cast<std::int32_t>(Times);
+    switch (TypeOfError) {
+    case ErrorType::Error: m_ErrorCount += times; break;
+    case ErrorType::Warning: m_WarningCount += times; break;
+    case ErrorType::Information: m_InfoCount += times; break;
+    default: break;
+    }
+}
+
 bool cErrorLog::Export(const std::string& Filename) {
+    const std::string failure = Write(Filename);
+    if (failure.empty()) return true;
+    FileMessages::Show(*m_Desktop, failure);
+    return false;
+}
+
+std::string cErrorLog::Write(const std::string& Filename) const {
     AtomicFile file(Filename);
     if (file.IsOpen()) {
         const std::string hyphens(48, '-');
@@ -60,10 +77,9 @@ bool cErrorLog::Export(const std::string& Filename) {
             file.WriteLine(Position(i) + "  " + ErrorTypeDesc(entry.TypeOfError) + "  " +
                            Cp1252::FromUtf8(entry.Message));
         }
-        if (file.Commit()) return true;
+        if (file.Commit()) return {};
     }
-    FileMessages::Show(*m_Desktop, FileMessages::SaveError(Filename, file));
-    return false;
+    return FileMessages::SaveError(Filename, file);
 }
 
 std::string cErrorLog::ErrorTypeDesc(std::int32_t Value) {

@@ -30,11 +30,18 @@ public:
     // True once 64000 entries are stored: a further Add only counts, so a
     // caller may skip building its message text.
     bool IsFull() const { return m_NumberOfEntries >= MaxErrorLogEntries; }
+    // Once the log is full: counts Times entries of a type, as that many
+    // calls of Add would.
+    void CountMore(std::int32_t TypeOfError, std::int64_t Times);
 
     // Writes the log as "ImportError.log" text (Windows-1252, CR LF),
     // replacing the file. A file that cannot be written is reported in an
     // "Open File" box and false is returned; the old file then stays.
     bool Export(const std::string& Filename);
+    // The same without the box: the box's text when the file could not be
+    // written, else empty. Touches nothing but the file: may run on another
+    // thread while nothing changes the log.
+    std::string Write(const std::string& Filename) const;
 
     // "ERROR  ", "WARNING", "INFO   " or "?      ".
     static std::string ErrorTypeDesc(std::int32_t Value);

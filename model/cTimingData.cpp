@@ -59,6 +59,25 @@ void cTimingData::Add(std::int32_t data, double TimeInUs, std::int32_t TimeForma
     m_Time.push_back(m_RunningTime);
 }
 
+cTimingData::Places cTimingData::Extend(std::size_t Count) {
+    const std::size_t first = m_Data.size();
+    if (Count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - first)
+        throw OverflowError("Overflow: too many states");
+    m_Data.ResizeForOverwrite(first + Count);
+    m_Time.ResizeForOverwrite(first + Count);
+    return {m_Data.data() + first, m_Time.data() + first};
+}
+
+void cTimingData::Keep(std::size_t Count) {
+    if (Count < m_Data.size()) {
+        m_Data.resize(Count);
+        m_Time.resize(Count);
+    }
+    if (m_Data.empty()) return;
+    m_IsDirty = true;
+    m_RunningTime = m_Time.back();
+}
+
 void cTimingData::CheckState(std::int32_t Index) const {
     if (Index < 0 || Index >= NumberOfStates())
         throw SubscriptError("Subscript out of range: state " + std::to_string(Index));

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "model/StackDepthMap.h"
 #include "model/cErrorLog.h"
 #include "model/cPerfIDData.h"
 #include "platform/LargeArray.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 class Desktop;
 class ParallelChunks;
-class cStack;
 
 // The edge kinds of a state; AnyEdge only as a search argument.
 struct EdgeType {
@@ -59,8 +61,22 @@ public:
     // Appends a state. TimeFormat 0: TimeInUs is absolute; any other value:
     // TimeInUs is the difference to the previous state.
     void Add(std::int32_t data, double TimeInUs, std::int32_t TimeFormat);
-    // Validates the trace against the PerfID table.
-    void Refresh();
+    // Validates the trace against the PerfID table. BeforeSummary, when
+    // given, runs once the states are validated, before the summary box.
+    void Refresh(const std::function<void()>& BeforeSummary = {});
+
+    // For loaders that decode many states at once into the emptied trace, in
+    // place of Add: Extend makes room for Count more states and gives the
+    // places of their values and absolute times, to be filled in any order,
+    // on any thread; Keep then keeps the first Count states (no more than
+    // there are). Afterwards the running time is the last state's time, as
+    // after Add.
+    struct Places {
+        std::int32_t* Data;
+        double* Time;
+    };
+    Places Extend(std::size_t Count);
+    void Keep(std::size_t Count);
 
     bool IsDirty() const { return m_IsDirty; }
     // Changes with every Clear and Refresh, to a number no trace has had
@@ -186,18 +202,50 @@ private:
     const StateLinks& Links(std::int32_t Index) const;
     std::int32_t ChainLink(std::int32_t Index, Chain chain, bool Next) const;
     std::int32_t FarTarget(std::int32_t Index, std::uint8_t Link) const;
-    void Link(std::int32_t From, std::int32_t To, Chain chain);
+    // Links From to the later state To in the chain; a far link goes to Far.
+    void Link(std::int32_t From, std::int32_t To, Chain chain, std::vector<FarLink>& Far);
     std::int32_t SearchStart(double Time) const;
     std::int32_t FirstInGroupFrom(std::int32_t PerfID, std::int32_t From) const;
     using PerfIDSet = std::array<bool, PerfIDSlots>;
     std::int32_t FirstValidFrom(std::int32_t Start, const PerfIDSet& Accept) const;
-    void Validate(cStack& stack);
+    // Validation (cTimingData_Validate.cpp): the states are matched and
+    // linked in chunks on worker threads, the chunks' chains joined in order,
+    // the nesting followed in the chunks too, and the findings logged in
+    // state order.
+    void Validate();
     void ShowSummary();
-    // Valid states of each PerfID, per chunk of the trace as Classify cut it.
-    using GroupCounts = std::vector<std::array<std::int32_t, PerfIDSlots>>;
-    static constexpr std::size_t MinChunk = 1 << 18;
-    GroupCounts Classify(const std::array<bool, PerfIDSlots>& OnThread, ParallelChunks& Workers);
-    void BuildGroups(const GroupCounts& Counts, ParallelChunks& Workers);
+    struct Finding;
+    struct Findings;
+    struct ChunkChains;
+    // The chunks of the validation: ChunkStates states each (the last
+    // fewer), handed to the worker threads one at a time.
+    static constexpr std::size_t ChunkStates = 1 << 17;
+    std::size_t ChunkCount() const { return std::max<std::size_t>(1, (m_Links.size() + ChunkStates - 1) / ChunkStates); }
+    void ForEachChunk(ParallelChunks& Workers, const std::function<void(std::size_t Chunk, std::size_t Begin, std::size_t End)>& Work) const;
+    // The nesting of a state in one byte: before FollowNesting its PerfID and
+    // edge (NotOnThread for states off the execution thread), after it the
+    // running PerfID and the idle flag.
+    static constexpr std::uint8_t NestRising = 0x40;
+    static constexpr std::uint8_t NestIdle = 0x40;
+    static constexpr std::uint8_t NotOnThread = 0x80;
+    std::vector<ChunkChains> LinkChunks(const PerfIDSet& OnThread, const PerfIDSet& CalcCpu,
+                                        std::uint8_t* Nesting, ParallelChunks& Workers);
+    void LinkChunk(std::size_t Begin, std::size_t End, const PerfIDSet& OnThread, const PerfIDSet& CalcCpu,
+                   std::uint8_t* Nesting, ChunkChains& Chunk);
+    Findings JoinChunks(const std::vector<ChunkChains>& Chunks, const PerfIDSet& CalcCpu);
+    // The nesting, in cTimingData_Nesting.cpp: with each chunk's depth map
+    // the depth at the start of every chunk is known, then what each chunk
+    // leaves of the stack, then the stack at the start of every chunk, which
+    // each chunk then follows on its own.
+    using NestingStack = std::vector<std::uint8_t>;  // PerfIDs from the bottom
+    struct Leftover;
+    Findings FollowNesting(std::uint8_t* Nesting, const std::vector<StackDepthMap>& Maps, ParallelChunks& Workers);
+    static Leftover LeftoverOf(const std::uint8_t* Nesting, std::size_t Begin, std::size_t End, std::int64_t Depth);
+    static Findings NestChunk(std::uint8_t* Nesting, std::size_t Begin, std::size_t End, const NestingStack& Stack);
+    void LogFindings(const std::vector<ChunkChains>& Chunks, const Findings& Joins, const Findings& Nesting,
+                     const PerfIDSet& CalcCpu, ParallelChunks& Workers);
+    void StoreRunningAndGroups(const std::vector<ChunkChains>& Chunks, const std::uint8_t* Nesting,
+                               ParallelChunks& Workers);
     void Changed();
 
     cPerfIDData* m_PerfIDData;

@@ -46,10 +46,10 @@ void ParallelChunks::ForEach(std::size_t Count, std::size_t MinChunk, const Work
         if (failure) std::rethrow_exception(failure);
 }
 
-void ParallelChunks::ForEachItem(std::size_t Count, const std::function<void(std::size_t)>& Work) {
+void ParallelChunks::ForEachItem(std::size_t Count, const ItemWork& Work) {
     std::atomic<std::size_t> next{0};
-    ForEach(Count, 1, [&](std::size_t, std::size_t, std::size_t) {
-        for (std::size_t item; (item = next.fetch_add(1, std::memory_order_relaxed)) < Count;) Work(item);
+    ForEach(Count, 1, [&](std::size_t runner, std::size_t, std::size_t) {
+        for (std::size_t item; (item = next.fetch_add(1, std::memory_order_relaxed)) < Count;) Work(item, runner);
     });
 }
 

@@ -32,11 +32,13 @@ public:
 
     void ForEach(std::size_t Count, std::size_t MinChunk, const Work& work);
 
-    // Runs Work(Item) for every item of 0 .. Count - 1, handed out one at a
-    // time to whichever thread is free, so a thread held up by the machine
-    // delays the round by one item at most. Each item writes only its own
-    // output.
-    void ForEachItem(std::size_t Count, const std::function<void(std::size_t Item)>& Work);
+    // Runs Work(Item, Runner) for every item of 0 .. Count - 1, handed out
+    // one at a time to whichever thread is free, so that a thread the system
+    // holds back delays the round by one item at most. Each item writes only
+    // its own output; Runner (below CountFor(Count, 1)) tells the runs of one
+    // thread apart, for scratch space of their own.
+    using ItemWork = std::function<void(std::size_t Item, std::size_t Runner)>;
+    void ForEachItem(std::size_t Count, const ItemWork& Work);
 
 private:
     void Serve();

@@ -19,7 +19,7 @@ void RasterStrokes::PaintOn(RasterSurface& Surface, ParallelChunks& Workers) con
     std::uint32_t* const pixels = Surface.m_Pixels.data();
     const auto pitch = static_cast<std::size_t>(width);
     const auto bands = static_cast<std::size_t>((height + BandRows - 1) / BandRows);
-    Workers.ForEachItem(bands, [&](std::size_t band) {
+    Workers.ForEachItem(bands, [&](std::size_t band, std::size_t) {
         const int top = static_cast<int>(band) * BandRows;
         const int bottom = std::min(top + BandRows, height) - 1;
         for (const Stroke& s : m_Strokes) {

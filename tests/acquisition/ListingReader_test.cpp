@@ -1,12 +1,13 @@
 #include "acquisition/ListingReader.h"
 
-#include "acquisition/TextFileLines.h"
+#include "acquisition/ListingText.h"
 #include "acquisition/TextLines.h"
 
 #include "model/Errors.h"
 #include "model/cErrorLog.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
+#include "platform/ParallelChunks.h"
 #include "support/RecordingDesktop.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +41,12 @@ using Layout = ListingReader::Layout;
 void ReadAsFile(ListingReader& Reader, const std::string& Text) {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "zvr_listing_reader.txt";
     std::ofstream(path, std::ios::binary) << Text;
-    TextFileLines lines;
+    ParallelChunks workers;
+    ListingText lines;
     std::string reason;
-    if (!lines.Open(path.string(), reason)) throw std::runtime_error("cannot open " + path.string() + ": " + reason);
-    Reader.Read(lines);
+    if (!lines.Read(path.string(), reason, workers))
+        throw std::runtime_error("cannot open " + path.string() + ": " + reason);
+    Reader.Read(lines, workers);
 }
 
 struct LineCase {
@@ -248,21 +251,26 @@ TEST_F(ListingReaderTest, FailuresTheChecksDoNotCatchStopTheReading) {
     EXPECT_EQ(Values(), (std::vector<std::int32_t>{-1, 0x11}));
 }
 
-// A file many blocks long, read in parts on worker threads, gives what the
-// same text gives read line by line: states, times, log entries and the
-// failure that ends the reading.
+// A file many parts long, read on worker threads, gives what the same text
+// gives read line by line: states, times, log entries and the failure that
+// ends the reading. Lines end with CR LF, or with LF alone, or with LF but for
+// one CR LF late in the file or at its very end (which makes CR LF the
+// separator of the whole file).
 TEST_F(ListingReaderTest, AFileReadsAsItsTextLineByLine) {
     std::mt19937 random(17);
     const char* odd[] = {"",   "x 1 1 us",     "1 1 1 min",   "1 1 1e3 ns", "1 1 1,5 ms",
                          "  ", "1\t1 1 us", "-1 ff 2 us", "1 ff 2.5 us tail", "1 fffffffff 1 us"};
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "zvr_listing_blocks.txt";
-    for (const char* separator : {"\r\n", "\n"}) {
+    enum class Ends { CrLf, Lf, LateCrLf, LastCrLf };
+    for (const Ends ends : {Ends::CrLf, Ends::Lf, Ends::LateCrLf, Ends::LastCrLf}) {
         for (const bool failing : {false, true}) {
+            SCOPED_TRACE(static_cast<int>(ends) * 2 + failing);
+            const char* separator = ends == Ends::CrLf ? "\r\n" : "\n";
             std::string text;
-            bool failed = false;
+            bool failed = false, late = false;
             for (int i = 0; text.size() < (11u << 20); ++i) {
                 if (failing && !failed && text.size() > (9u << 20)) {
-                    text += odd[9];  // ends the reading, in the third block
+                    text += odd[9];  // ends the reading, in the third part
                     failed = true;
                 } else if (random() % 50 == 0) {
                     text += odd[random() % 9];
@@ -272,19 +280,25 @@ TEST_F(ListingReaderTest, AFileReadsAsItsTextLineByLine) {
                                   static_cast<unsigned>(random() % 100), static_cast<unsigned>(random() % 1000));
                     text += line;
                 }
+                if (ends == Ends::LateCrLf && !late && text.size() > (10u << 20)) {
+                    text += "\r";
+                    late = true;
+                }
                 text += separator;
             }
             text += "9 1 1 us";  // the last line, unended
+            if (ends == Ends::LastCrLf) text += "\r\n";
             std::ofstream(path, std::ios::binary) << text;
 
             cTimingData fromFile(m_Table, m_Desktop);
             cErrorLog fileLog(m_Desktop);
             std::string fileFailure, textFailure;
             try {
-                TextFileLines lines;
+                ParallelChunks workers;
+                ListingText lines;
                 std::string reason;
-                ASSERT_TRUE(lines.Open(path.string(), reason));
-                ListingReader(Layout::OneLinePerState, " ", fromFile, fileLog).Read(lines);
+                ASSERT_TRUE(lines.Read(path.string(), reason, workers));
+                ListingReader(Layout::OneLinePerState, " ", fromFile, fileLog).Read(lines, workers);
             } catch (const ZvrError& e) {
                 fileFailure = e.what();
             }
@@ -297,12 +311,17 @@ TEST_F(ListingReaderTest, AFileReadsAsItsTextLineByLine) {
                 textFailure = e.what();
             }
             EXPECT_EQ(fileFailure, textFailure);
-            EXPECT_EQ(failing, !fileFailure.empty());
             ASSERT_EQ(fromFile.NumberOfStates(), m_Trace.NumberOfStates());
+            if (ends == Ends::LateCrLf || ends == Ends::LastCrLf) {
+                // The lines up to the CR LF are one line, which fails a check.
+                EXPECT_LE(fromFile.NumberOfStates(), 1);
+            } else {
+                EXPECT_EQ(failing, !fileFailure.empty());
+                EXPECT_GT(fileLog.ErrorCount(), 100);
+            }
             EXPECT_TRUE(std::equal(fromFile.AllData().begin(), fromFile.AllData().end(), m_Trace.AllData().begin()));
             EXPECT_TRUE(std::equal(fromFile.AllTimes().begin(), fromFile.AllTimes().end(), m_Trace.AllTimes().begin()));
             ASSERT_EQ(fileLog.NumberOfEntries(), m_Log.NumberOfEntries());
-            EXPECT_GT(fileLog.ErrorCount(), 100);
             for (std::int32_t e = 0; e < fileLog.NumberOfEntries(); ++e) {
                 ASSERT_EQ(fileLog.Key(e), m_Log.Key(e));
                 ASSERT_EQ(fileLog.Message(e), m_Log.Message(e));

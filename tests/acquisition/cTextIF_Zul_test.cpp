@@ -1,7 +1,11 @@
 #include "ImportFixture.h"
 
+#include "model/Module1.h"
+#include "model/NumberFormat.h"
+
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -339,6 +343,55 @@ TEST_F(PerfLogImport, ALongRingIsReadWholeAndCountedBeyondTheStoredEntries) {
     EXPECT_EQ(lines.back().substr(0, 8), "00063999");
 }
 
+// A ring of many read blocks, starting in the middle, with timer wraps and
+// entries that run backwards, in both kinds: states, times and the log's lines
+// and counts are what the entry-by-entry rules give (times to the bit).
+TEST_P(PerfLogImportEachKind, ALongRingGivesWhatTheWalkEntryByEntryGives) {
+    const bool zul = GetParam().LogKind == Kind::Zul;
+    PerfLogWriter log(GetParam().LogKind, GetParam().BigEndian);
+    log.Meta.TimerTicksPerSecond = 3000000;  // a third of a microsecond: inexact sums
+    log.Meta.TimerLow32Rollover = 700001;
+    auto samples = PerfLogWriter::GenerateTrace(300000, 11);
+    for (std::size_t i = 997; i < samples.size(); i += 997) samples[i].Ticks -= 2000;  // runs backwards
+    log.Trace(samples, 123457);
+    Import(GetParam().LogKind, Save(log));
+
+    const auto messages = LogMessages();
+    const auto head = static_cast<std::size_t>(std::find_if(messages.begin(), messages.end(), [](const std::string& m) {
+                                                   return m.find(", U32:") != std::string::npos;
+                                               }) - messages.begin());
+    const double k = (1.0 / 3000000) * 1000000.0;
+    const std::uint64_t rollover = 700001;
+    const auto base = static_cast<std::int64_t>(samples[0].Ticks / rollover);
+    std::vector<std::string> lines;
+    std::int32_t infos = 0, errors = 0, state = 0;
+    double previous = 0, running = 0;
+    for (const PerfLogWriter::Sample& sample : samples) {
+        const auto u = static_cast<std::int64_t>(sample.Ticks / rollover);
+        const auto l = static_cast<std::int64_t>(sample.Ticks % rollover);
+        const double t = (static_cast<double>(l) + static_cast<double>(u - base) * rollover) * k;
+        std::string line = Hex8(static_cast<std::int32_t>(sample.Marker)) + ", U32:" + std::to_string(u) +
+                           ", L32:" + std::to_string(l) + ", REL:" + NumberFormat::General(t - previous) +
+                           ", ABS:" + NumberFormat::General(t);
+        const bool skipped = zul && previous > t;
+        if (lines.size() < 64000 - head) lines.push_back(skipped ? line + " Invalid Time Skipped" : line);
+        ++(skipped ? errors : infos);
+        if (skipped) continue;
+        running += state == 0 ? 0.0 : t - previous;
+        ASSERT_EQ(static_cast<std::uint32_t>(m_Trace.data(state)), sample.Marker) << state;
+        ASSERT_EQ(m_Trace.Time(state), running) << state;
+        ++state;
+        previous = t;
+    }
+    EXPECT_EQ(m_Trace.NumberOfStates(), state);
+    EXPECT_EQ(zul ? 300 : 0, errors);
+    ASSERT_EQ(messages.size(), 64000u);
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), messages.begin() + static_cast<std::ptrdiff_t>(head)));
+    const auto summary = LogLines();
+    EXPECT_EQ(summary[2], "Number Of Informational Messages:  " + std::to_string(infos + static_cast<std::int32_t>(head)) + " ");
+    EXPECT_EQ(summary[4], "Number Of Errors:" + std::string(17, ' ') + " " + std::to_string(errors) + " ");
+}
+
 namespace {
 
 // Records, at each box, whether the import log was already on disk.
@@ -366,6 +419,20 @@ TEST_F(PerfLogImport, TheLogIsWrittenBeforeTheBoxThatPointsToIt) {
     importer.ImportZUL((m_Folder / "missing.dat").string());
     ASSERT_EQ(desktop.Boxes.size(), 1u);
     EXPECT_EQ(desktop.LogExisted, std::vector<bool>{true});
+}
+
+// Without import errors the log is written while the trace is validated: it
+// is on disk before the validation's box.
+TEST_F(PerfLogImport, TheLogIsOnDiskBeforeTheValidationsBox) {
+    LogCheckingDesktop desktop(LogPath());
+    cPerfIDData table(desktop);
+    cTimingData trace(table, desktop);
+    cTextIF importer(trace, m_Notes, desktop);
+    importer.ImportZUL(Save(WorkedExample(Kind::Zul)));
+    ASSERT_EQ(desktop.Boxes.size(), 1u);
+    EXPECT_EQ(desktop.Boxes[0].Title, "Timing Data Error");
+    EXPECT_EQ(desktop.LogExisted, std::vector<bool>{true});
+    EXPECT_EQ(LogMessages().size(), 19u);
 }
 
 TEST_F(PerfLogImport, ALogThatCannotBeWrittenIsReportedAndTheImportGoesOn) {

@@ -136,6 +136,17 @@ TEST(NumberFormatParse, AcceptsBothSeparatorsAndBlanksAround) {
         EXPECT_FALSE(NumberFormat::ParseDouble(bad).has_value()) << bad;
 }
 
+// General writes a negative zero as "0"; read back, every form of it is zero.
+TEST(NumberFormatParse, ANegativeZeroReadsAsZero) {
+    for (const char* zero : {"-0", " -0 ", "-0,000", "-.0", "-0.0E+5", "-0e-400", "-00000000000000000000"}) {
+        const auto value = NumberFormat::ParseDouble(zero);
+        ASSERT_TRUE(value.has_value()) << zero;
+        EXPECT_EQ(*value, 0) << zero;
+        EXPECT_FALSE(std::signbit(*value)) << zero;
+    }
+    EXPECT_TRUE(std::signbit(*NumberFormat::ParseDouble("-1e-300")));
+}
+
 TEST(NumberFormatParse, Integers) {
     EXPECT_EQ(NumberFormat::ParseInt32(" 18 "), 18);
     EXPECT_EQ(NumberFormat::ParseInt32("-2147483648"), -2147483647 - 1);

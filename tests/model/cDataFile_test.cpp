@@ -271,6 +271,74 @@ TEST_F(DataFileTest, BadContentIsRefusedWithOneMessageAndChangesNothing) {
     }
 }
 
+// A data block of many megabytes is read in parts on worker threads: the
+// states come back whole, and of several bad lines the first in the file is
+// reported, wherever the parts were cut.
+TEST_F(DataFileTest, ALongDataBlockReadsWholeAndReportsItsFirstBadLine) {
+    constexpr std::int32_t States = 800000;
+    const std::string head = kSmallFile.substr(0, kSmallFile.find("[Data]")) + "[Data]\r\n";
+    constexpr std::size_t FirstStateLine = 22;
+    const auto value = [](std::int32_t i) { return 0x12 + i % 3; };
+    const auto time = [](std::int32_t i) { return i * 0.25 + 1e9; };
+    // The state lines, with those named replaced by "x" and the block ending
+    // after EndAt lines.
+    const auto block = [&](std::int32_t count, std::vector<std::int64_t> bad, std::int64_t endAt) {
+        std::string text = head + NumberFormat::Field(std::int64_t{count}) + "\r\n";
+        for (std::int64_t line = 0; line < endAt; ++line) {
+            const auto i = static_cast<std::int32_t>(line / 2);
+            if (std::find(bad.begin(), bad.end(), line) != bad.end())
+                text += "x";
+            else
+                text += line % 2 == 0 ? NumberFormat::Field(std::int64_t{value(i)}) : NumberFormat::Field(time(i));
+            text += "\r\n";
+        }
+        return text;
+    };
+    const auto line = [&](std::int64_t index) { return "line " + std::to_string(FirstStateLine + index); };
+    struct Case {
+        std::int32_t Count;
+        std::vector<std::int64_t> Bad;
+        std::int64_t EndAt;
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {States, {1000000}, 2 * States, line(1000000) + " is no 32-bit value"},
+        {States, {2 * States - 1}, 2 * States, line(2 * States - 1) + " is no time"},
+        {States, {1400000, 600001, 1200001}, 2 * States, line(600001) + " is no time"},
+        {States + 1, {}, 2 * States, "the file ends after 800000 of 800001 states"},
+        {States, {1200000}, 1200001, "the file ends after 600000 of 800000 states"},
+    };
+    MakeSmallWork();
+    for (const Case& c : cases) {
+        desktop.Boxes.clear();
+        const std::string path = WriteFile("long.zvr", block(c.Count, c.Bad, c.EndAt));
+        EXPECT_FALSE(cDataFile::Load(path, notes, table, trace)) << c.Reason;
+        ASSERT_EQ(desktop.Boxes.size(), 1u) << c.Reason;
+        EXPECT_NE(desktop.Boxes[0].Text.find(", " + c.Reason + "     "), std::string::npos) << desktop.Boxes[0].Text;
+        EXPECT_EQ(trace.NumberOfStates(), 2);
+    }
+
+    const std::string path = WriteFile("long.zvr", block(States, {}, 2 * States));
+    ASSERT_TRUE(cDataFile::Load(path, notes, table, trace));
+    ASSERT_EQ(trace.NumberOfStates(), States);
+    for (std::int32_t i = 0; i < States; ++i) {
+        ASSERT_EQ(trace.data(i), value(i)) << i;
+        ASSERT_EQ(trace.Time(i), time(i)) << i;
+    }
+    EXPECT_EQ(trace.TotalTime(), time(States - 1));
+}
+
+// A time of negative zero (in either form the reader takes) reads as zero,
+// which is what a save writes for it: the file reloads as it loaded.
+TEST_F(DataFileTest, ANegativeZeroTimeReadsAsZero) {
+    const std::string head = kSmallFile.substr(0, kSmallFile.find("[Data]"));
+    const std::string path = WriteFile("zero.zvr", head + "[Data]\r\n 2 \r\n 18 \r\n-0 \r\n 18 \r\n-0.0E+5 \r\n");
+    ASSERT_TRUE(cDataFile::Load(path, notes, table, trace));
+    for (std::int32_t i = 0; i < 2; ++i) EXPECT_FALSE(std::signbit(trace.Time(i))) << i;
+    ASSERT_TRUE(cDataFile::Save(File("again.zvr"), notes, table, trace));
+    EXPECT_NE(Read(File("again.zvr")).find("[Data]\r\n 2 \r\n 18 \r\n 0 \r\n 18 \r\n 0 \r\n"), std::string::npos);
+}
+
 TEST_F(DataFileTest, AFileWithoutAnyMarkerIsNoDataFile) {
     std::mt19937 random(16);
     std::string noise(4000, ' ');

@@ -56,12 +56,35 @@ TEST(ParallelChunks, EachItemRunsOnce) {
     ParallelChunks workers;
     for (const std::size_t count : {0u, 1u, 3u, 64u, 1000u}) {
         std::vector<std::atomic<int>> seen(count);
-        workers.ForEachItem(count, [&](std::size_t item) {
+        workers.ForEachItem(count, [&](std::size_t item, std::size_t) {
             if (item == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             ++seen[item];
         });
         for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(seen[i].load(), 1) << count << " items, item " << i;
     }
+}
+
+// No two runs of the same runner overlap, so each may use scratch space of
+// its runner's; what an item throws comes out of the round.
+TEST(ParallelChunks, ARunnersItemsRunOneAfterAnother) {
+    ParallelChunks workers;
+    for (const std::size_t count : {0u, 1u, 7u, 8u, 500u}) {
+        const std::size_t runners = ParallelChunks::CountFor(count, 1);
+        std::vector<std::atomic<int>> seen(count);
+        std::vector<std::atomic<int>> busy(runners);
+        std::atomic<bool> overlapped{false};
+        workers.ForEachItem(count, [&](std::size_t item, std::size_t runner) {
+            ASSERT_LT(runner, runners);
+            if (busy[runner]++ != 0) overlapped = true;
+            ++seen[item];
+            --busy[runner];
+        });
+        for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(seen[i], 1) << i;
+        EXPECT_FALSE(overlapped);
+    }
+    EXPECT_THROW(workers.ForEachItem(20, [](std::size_t item, std::size_t) {
+        if (item == 13) throw std::runtime_error("item 13");
+    }), std::runtime_error);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include "platform/ParallelRead.h"
+
+#include "platform/ParallelChunks.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include <unistd.h>
+
+bool ReadInParallel(int Fd, char* Out, std::size_t Size, std::size_t& Got, ParallelChunks& Workers) {
+    constexpr std::size_t PieceSize = 4 << 20;
+    struct Piece {
+        std::size_t End = 0;  // where the bytes read from its start end
+        bool Whole = false;
+        int Error = 0;
+    };
+    std::vector<Piece> pieces(std::max<std::size_t>(1, (Size + PieceSize - 1) / PieceSize));
+    Workers.ForEachItem(pieces.size(), [&](std::size_t p, std::size_t) {
+        Piece& piece = pieces[p];
+        const std::size_t end = std::min(Size, (p + 1) * PieceSize);
+        std::size_t at = p * PieceSize;
+        while (at < end) {
+            const ssize_t n = ::pread(Fd, Out + at, end - at, static_cast<off_t>(at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) piece.Error = errno;
+            if (n <= 0) break;
+            at += static_cast<std::size_t>(n);
+        }
+        piece.End = at;
+        piece.Whole = at == end;
+    });
+    Got = 0;
+    for (const Piece& piece : pieces) {
+        if (piece.Error != 0) {
+            errno = piece.Error;
+            return false;
+        }
+        Got = piece.End;
+        if (!piece.Whole) break;
+    }
+    return true;
+}
+
+bool ReadAllInParallel(int Fd, std::size_t Size, LargeArray<char>& Bytes, ParallelChunks& Workers) {
+    std::size_t got = 0;
+    Bytes.ResizeForOverwrite(Size);
+    bool ok = ReadInParallel(Fd, Bytes.data(), Size, got, Workers);
+    // The rest of a file that grew since, or that has no size of its own.
+    while (ok && got == Bytes.size()) {
+        Bytes.ResizeForOverwrite(got + (1 << 20));
+        const ssize_t n = ::pread(Fd, Bytes.data() + got, Bytes.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n >= 0;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    Bytes.resize(got);
+    return ok;
+}
