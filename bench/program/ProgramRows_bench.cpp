@@ -11,7 +11,8 @@ namespace {
 using BenchTrace::FloorReport;
 
 // Resident memory after each command of import, Statistics... with Plot,
-// export, save and open, in bytes per state of the trace (MiB beside them).
+// export, save and open, in bytes per state of the trace (MiB beside them),
+// and how long the import, export, save and open took in the program.
 void BM_ProgramResidentMemory(benchmark::State& state) {
     const double floor = BenchTrace::Floor();
     for (auto _ : state) {
@@ -25,6 +26,7 @@ void BM_ProgramResidentMemory(benchmark::State& state) {
             state.counters[step + "_MiB"] = bytes / (1 << 20);
             if (step != "start") most = std::max(most, bytes / BenchTrace::StateCount);
         }
+        for (const auto& [step, seconds] : session.Seconds) state.counters[step + "_ms"] = 1e3 * seconds;
         state.counters["most_B_per_state"] = most;
     }
     state.counters["floor_ms"] = 1e3 * floor;

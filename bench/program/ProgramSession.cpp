@@ -115,9 +115,12 @@ private:
     }
 
     void Command(const char* item, const char* step) {
+        const double started = Now();
         m_Window.MenuItem(item)->trigger();
         QApplication::processEvents();  // the redraw that follows
-        if (step) Resident(step);
+        if (!step) return;
+        Say((std::string("seconds_") + step).c_str(), Now() - started);
+        Resident(step);
     }
 
     static void Resident(const char* step) {
@@ -184,6 +187,7 @@ Result Run(const Steps& steps) {
         else if (key == "statistics_seconds") result.StatisticsSeconds = value;
         else if (key == "plot_seconds") result.PlotSeconds = value;
         else if (key.rfind("resident_", 0) == 0) result.Resident[key.substr(9)] = value;
+        else if (key.rfind("seconds_", 0) == 0) result.Seconds[key.substr(8)] = value;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || closed == 0)
         return result.Error = "the session did not end normally", result;

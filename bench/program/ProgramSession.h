@@ -25,6 +25,9 @@ struct Result {
     // Resident bytes after the start and after each command ("start",
     // "import", "statistics", "plot", "export", "save", "open").
     std::map<std::string, double> Resident;
+    // Of each of those commands but the start, from the menu item to its
+    // redraw done.
+    std::map<std::string, double> Seconds;
     // From the command to the window shown with its events run: Statistics...
     // and its Plot.
     double StatisticsSeconds = 0;
