@@ -27,7 +27,6 @@ public:
     // or a folder is refused before it is read) or cannot be opened or read.
     bool Read(const std::string& Filename, std::string& Description, ParallelChunks& Workers);
 
-    std::string_view Separator() const { return m_Separator; }
     const std::vector<Part>& Parts() const { return m_Parts; }
     std::int64_t LineCount() const { return m_Parts.empty() ? 0 : m_Parts.back().FirstLine + m_Parts.back().Lines; }
 

@@ -18,7 +18,6 @@ public:
     // column (x1 <= x2, y1 <= y2); what lies outside the surface is clipped.
     void Add(int x1, int y1, int x2, int y2, std::uint32_t Color) { m_Strokes.push_back({x1, x2, y1, y2, Color}); }
     void Clear() { m_Strokes.clear(); }
-    bool Empty() const { return m_Strokes.empty(); }
 
     void PaintOn(RasterSurface& Surface, ParallelChunks& Workers) const;
 
