@@ -1,5 +1,7 @@
 #include "acquisition/TextLines.h"
 
+#include "platform/TextParts.h"
+
 TextLines::TextLines(std::string_view Text) : m_Text(Text) {
     if (Text.find("\r\n") != std::string_view::npos)
         m_Separator = "\r\n";

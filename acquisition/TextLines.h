@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/TextParts.h"
-
 #include <cstdint>
 #include <string_view>
 
