@@ -2,10 +2,6 @@
 
 #include "platform/ParallelChunks.h"
 #include "platform/ParallelRead.h"
-#include "platform/RegularFile.h"
-
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -15,7 +11,7 @@ constexpr std::size_t PartSize = 4 << 20;
 
 bool ListingText::Read(const std::string& Filename, std::string& Description, ParallelChunks& Workers) {
     m_Parts.clear();
-    if (!ReadFile(Filename, Description, Workers)) return false;
+    if (!ReadFileInParallel(Filename, m_Bytes, Description, Workers)) return false;
 
     const std::string_view bytes = Bytes();
     const std::size_t lf = bytes.find('\n');
@@ -30,17 +26,6 @@ bool ListingText::Read(const std::string& Filename, std::string& Description, Pa
         m_Parts = CutIntoParts(bytes, m_Separator, PartSize, Workers);
     }
     return true;
-}
-
-bool ListingText::ReadFile(const std::string& Filename, std::string& Description, ParallelChunks& Workers) {
-    const RegularFile file(Filename);
-    if (!file.IsOpen()) {
-        Description = file.Reason();
-        return false;
-    }
-    const bool ok = ReadAllInParallel(file.Fd(), static_cast<std::size_t>(file.Size()), m_Bytes, Workers);
-    if (!ok) Description = std::strerror(errno);
-    return ok;
 }
 
 void ListingText::Release() {

@@ -38,7 +38,6 @@ public:
 
 private:
     std::string_view Bytes() const { return {m_Bytes.data(), m_Bytes.size()}; }
-    bool ReadFile(const std::string& Filename, std::string& Description, ParallelChunks& Workers);
 
     LargeArray<char> m_Bytes;
     std::string_view m_Separator;

@@ -14,14 +14,11 @@
 #include "platform/LargeArray.h"
 #include "platform/ParallelChunks.h"
 #include "platform/ParallelRead.h"
-#include "platform/RegularFile.h"
 #include "platform/TextParts.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <new>
@@ -37,14 +34,8 @@ class FileBytes {
 public:
     // A missing file is a failure unless missingIsEmpty.
     bool Read(const std::string& path, std::string& reason, ParallelChunks& workers, bool missingIsEmpty = false) {
-        const RegularFile file(path);
-        if (!file.IsOpen()) {
-            reason = file.Reason();
-            return missingIsEmpty && file.Missing();
-        }
-        const bool ok = ReadAllInParallel(file.Fd(), static_cast<std::size_t>(file.Size()), m_Bytes, workers);
-        if (!ok) reason = std::strerror(errno);
-        return ok;
+        bool missing = false;
+        return ReadFileInParallel(path, m_Bytes, reason, workers, &missing) || (missingIsEmpty && missing);
     }
 
     std::string_view View() const { return std::string_view(m_Bytes.data(), m_Bytes.size()); }

@@ -1,9 +1,11 @@
 #include "platform/ParallelRead.h"
 
 #include "platform/ParallelChunks.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include <unistd.h>
@@ -57,4 +59,17 @@ bool ReadAllInParallel(int Fd, std::size_t Size, LargeArray<char>& Bytes, Parall
     }
     Bytes.resize(got);
     return ok;
+}
+
+bool ReadFileInParallel(const std::filesystem::path& Path, LargeArray<char>& Bytes, std::string& Reason,
+                        ParallelChunks& Workers, bool* Missing) {
+    const RegularFile file(Path);
+    if (Missing) *Missing = file.Missing();
+    if (!file.IsOpen()) {
+        Reason = file.Reason();
+        return false;
+    }
+    if (ReadAllInParallel(file.Fd(), static_cast<std::size_t>(file.Size()), Bytes, Workers)) return true;
+    Reason = std::strerror(errno);
+    return false;
 }

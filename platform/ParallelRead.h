@@ -3,6 +3,8 @@
 #include "platform/LargeArray.h"
 
 #include <cstddef>
+#include <filesystem>
+#include <string>
 
 class ParallelChunks;
 
@@ -17,3 +19,11 @@ bool ReadInParallel(int Fd, char* Out, std::size_t Size, std::size_t& Got, Paral
 // opened with ReadInParallel, then whatever follows them. False, with errno
 // set, when a read failed; Bytes then holds what was read.
 bool ReadAllInParallel(int Fd, std::size_t Size, LargeArray<char>& Bytes, ParallelChunks& Workers);
+
+// Reads the regular file Path whole into Bytes (RegularFile, then
+// ReadAllInParallel). False, with the reason in the system's words, when it
+// is no regular file or cannot be opened or read; Missing, when given, then
+// tells whether there is no file of that name. A file that is not opened
+// leaves Bytes as it was.
+bool ReadFileInParallel(const std::filesystem::path& Path, LargeArray<char>& Bytes, std::string& Reason,
+                        ParallelChunks& Workers, bool* Missing = nullptr);
