@@ -29,12 +29,7 @@ void cErrorLog::Clear() {
 }
 
 void cErrorLog::Add(std::int32_t Key, std::int32_t TypeOfError, std::string Message) {
-    switch (TypeOfError) {
-    case ErrorType::Error: ++m_ErrorCount; break;
-    case ErrorType::Warning: ++m_WarningCount; break;
-    case ErrorType::Information: ++m_InfoCount; break;
-    default: break;
-    }
+    CountMore(TypeOfError, 1);
     if (IsFull()) return;
     Entry entry{Key, TypeOfError, std::move(Message)};
     if (static_cast<std::size_t>(m_NumberOfEntries) < m_Entries.size())

@@ -30,8 +30,8 @@ public:
     // True once 64000 entries are stored: a further Add only counts, so a
     // caller may skip building its message text.
     bool IsFull() const { return m_NumberOfEntries >= MaxErrorLogEntries; }
-    // Once the log is full: counts Times entries of a type, as that many
-    // calls of Add would.
+    // Counts Times entries of a type, as that many calls of Add would once
+    // the log is full.
     void CountMore(std::int32_t TypeOfError, std::int64_t Times);
 
     // Writes the log as "ImportError.log" text (Windows-1252, CR LF),
