@@ -2,7 +2,6 @@
 
 #include "platform/Cp1252.h"
 
-#include <array>
 #include <chrono>
 #include <cstring>
 #include <exception>
@@ -10,16 +9,6 @@
 #include <random>
 
 namespace {
-
-// Cp1252's folding rule as a table at hand.
-std::uint8_t FoldByte(std::uint64_t byte) {
-    static const std::array<std::uint8_t, 256> table = [] {
-        std::array<std::uint8_t, 256> folded{};
-        for (int b = 0; b < 256; ++b) folded[b] = Cp1252::FoldByte(static_cast<unsigned char>(b));
-        return folded;
-    }();
-    return table[byte];
-}
 
 // The eight bytes of a word, each folded.
 std::uint64_t Folded(std::uint64_t word) {
@@ -30,8 +19,10 @@ std::uint64_t Folded(std::uint64_t word) {
         const std::uint64_t upper = (word + 0x3F * Ones) & ~(word + 0x25 * Ones) & 0x80 * Ones;
         return word | upper >> 2;
     }
+    // Else byte by byte, by Cp1252's rule.
     std::uint64_t folded = 0;
-    for (int shift = 0; shift < 64; shift += 8) folded |= std::uint64_t{FoldByte((word >> shift) & 0xFF)} << shift;
+    for (int shift = 0; shift < 64; shift += 8)
+        folded |= std::uint64_t{Cp1252::FoldByte(static_cast<unsigned char>(word >> shift))} << shift;
     return folded;
 }
 
