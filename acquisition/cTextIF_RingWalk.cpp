@@ -100,9 +100,9 @@ void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingRea
     // lines the log will keep are noted.
     const bool logged = Timing.Entries != RingEntries::NotLogged;
     const std::int64_t room = cErrorLog::MaxErrorLogEntries - ImportLog.NumberOfEntries();
-    // (The walk's scratch space is taken straight from the system and given
-    // back whole: in a long-running program, freed blocks of this size would
-    // stay with the process.)
+    // (The walk's scratch space is in large arrays, as the trace's columns
+    // are: straight from the system and given back whole after the walk,
+    // whatever its size, and what is overwritten is not zeroed first.)
     LargeArray<EntryLine> lines;
     lines.resize(static_cast<std::size_t>(logged ? std::min(room, Count) : 0));
     const cTimingData::Places places = m_TimingData.Extend(static_cast<std::size_t>(Count));
