@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 
-// A bounded stack of at most 64 values, used to follow the nesting of
-// entries and exits.
+// A bounded stack of at most 64 values: the nesting of entries and exits as
+// the rules follow it, one state after another. The validation follows the
+// nesting in chunks at once (cTimingData_Nesting.cpp), with this bound; the
+// tests follow it state by state on this class, as the reference.
 class cStack {
 public:
     static constexpr std::int32_t MaxStackDepth = 64;
