@@ -5,6 +5,8 @@
 #include "model/cErrorLog.h"
 #include "model/cTimingData.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,5 +31,14 @@ struct cTimingData::Findings {
     void Add(Finding finding, bool error) {
         (error ? Errors : Warnings)++;
         if (Kept.size() < static_cast<std::size_t>(cErrorLog::MaxErrorLogEntries)) Kept.push_back(finding);
+    }
+    // Adds the findings of states after these: their counts, and their kept
+    // ones as far as the log has room.
+    void Append(const Findings& Later) {
+        Errors += Later.Errors;
+        Warnings += Later.Warnings;
+        const std::size_t take =
+            std::min(static_cast<std::size_t>(cErrorLog::MaxErrorLogEntries) - Kept.size(), Later.Kept.size());
+        Kept.insert(Kept.end(), Later.Kept.begin(), Later.Kept.begin() + static_cast<std::ptrdiff_t>(take));
     }
 };

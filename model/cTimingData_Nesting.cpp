@@ -37,12 +37,7 @@ cTimingData::Findings cTimingData::FollowNesting(std::uint8_t* Nesting, const st
     });
 
     Findings nesting;
-    for (const Findings& chunk : found) {
-        nesting.Errors += chunk.Errors;
-        const std::size_t room = cErrorLog::MaxErrorLogEntries - nesting.Kept.size();
-        nesting.Kept.insert(nesting.Kept.end(), chunk.Kept.begin(),
-                            chunk.Kept.begin() + static_cast<std::ptrdiff_t>(std::min(room, chunk.Kept.size())));
-    }
+    for (const Findings& chunk : found) nesting.Append(chunk);
     return nesting;
 }
 

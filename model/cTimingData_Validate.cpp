@@ -237,16 +237,13 @@ void cTimingData::LogFindings(const std::vector<ChunkChains>& Chunks, const Find
                               const PerfIDSet& CalcCpu, ParallelChunks& Workers) {
     // Each list keeps its first findings; wherever one was cut short, the
     // findings before that point already fill the log.
-    const std::size_t room = cErrorLog::MaxErrorLogEntries;
-    std::vector<Finding> ofChunks;
-    for (const ChunkChains& chunk : Chunks) {
-        const std::size_t take = std::min(room - ofChunks.size(), chunk.Found.Kept.size());
-        ofChunks.insert(ofChunks.end(), chunk.Found.Kept.begin(), chunk.Found.Kept.begin() + static_cast<std::ptrdiff_t>(take));
-    }
+    Findings ofChunks;
+    for (const ChunkChains& chunk : Chunks) ofChunks.Append(chunk.Found);
     std::vector<Finding> withJoins, kept;
-    std::merge(ofChunks.begin(), ofChunks.end(), Joins.Kept.begin(), Joins.Kept.end(), std::back_inserter(withJoins));
+    std::merge(ofChunks.Kept.begin(), ofChunks.Kept.end(), Joins.Kept.begin(), Joins.Kept.end(),
+               std::back_inserter(withJoins));
     std::merge(withJoins.begin(), withJoins.end(), Nesting.Kept.begin(), Nesting.Kept.end(), std::back_inserter(kept));
-    kept.resize(std::min(kept.size(), room));
+    kept.resize(std::min(kept.size(), static_cast<std::size_t>(cErrorLog::MaxErrorLogEntries)));
 
     const cPerfIDData& table = *m_PerfIDData;
     std::vector<std::string> messages(kept.size());
@@ -265,12 +262,8 @@ void cTimingData::LogFindings(const std::vector<ChunkChains>& Chunks, const Find
             text += " At Time " + NumberFormat::General(m_Time[f.State]);
         }
     });
-    std::int64_t errors = Joins.Errors + Nesting.Errors;
-    std::int64_t warnings = Joins.Warnings + Nesting.Warnings;
-    for (const ChunkChains& chunk : Chunks) {
-        errors += chunk.Found.Errors;
-        warnings += chunk.Found.Warnings;
-    }
+    std::int64_t errors = ofChunks.Errors + Joins.Errors + Nesting.Errors;
+    std::int64_t warnings = ofChunks.Warnings + Joins.Warnings + Nesting.Warnings;
     for (std::size_t k = 0; k < kept.size(); ++k) {
         const Finding& f = kept[k];
         const bool error = f.What == Finding::InvalidFallingEdge ||
