@@ -17,7 +17,6 @@
 #include <string_view>
 #include <limits>
 #include <mutex>
-#include <vector>
 
 namespace {
 

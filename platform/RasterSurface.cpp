@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 RasterSurface::RasterSurface(int width, int height, double twipsPerPixelY) {
     SetTwipsPerPixelY(twipsPerPixelY);
