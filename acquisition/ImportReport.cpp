@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <new>
+#include <system_error>
 
 namespace ImportReport {
 
@@ -31,8 +32,14 @@ std::string LogPath() { return (ProgramFolder::Path() / "ImportError.log").strin
 
 bool WriteLog(cErrorLog& ImportLog) { return ImportLog.Export(LogPath()); }
 
-BackgroundLog::BackgroundLog(const cErrorLog& ImportLog)
-    : m_Thread([this, &ImportLog, path = LogPath()] { m_Failure = ImportLog.Write(path); }) {}
+BackgroundLog::BackgroundLog(const cErrorLog& ImportLog) {
+    const std::string path = LogPath();
+    try {
+        m_Thread = std::thread([this, &ImportLog, path] { m_Failure = ImportLog.Write(path); });
+    } catch (const std::system_error&) {
+        m_Failure = ImportLog.Write(path);  // no thread to be had: written here and now
+    }
+}
 
 BackgroundLog::~BackgroundLog() {
     if (m_Thread.joinable()) m_Thread.join();

@@ -21,7 +21,8 @@ bool WriteLog(cErrorLog& ImportLog);
 
 // Writes the log to "ImportError.log" on a thread of its own, while the
 // caller goes on with what does not touch the log; Finish waits for it and
-// reports a failure as WriteLog does. The destructor waits too.
+// reports a failure as WriteLog does. The destructor waits too. Where no
+// thread can be started, the log is written at once.
 class BackgroundLog {
 public:
     explicit BackgroundLog(const cErrorLog& ImportLog);
