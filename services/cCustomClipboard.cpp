@@ -285,6 +285,10 @@ bool cCustomClipboard::GetTextData(std::int32_t lFormatId, std::string& sTextOut
 
 bool cCustomClipboard::SetTextData(std::int32_t lFormatId, const std::string& sText) {
     if (sText.empty()) return false;
+    if (lFormatId == CF_UNICODETEXT) {
+        const QByteArray block = TextBlock(lFormatId, QString::fromStdString(sText));
+        return SetBinaryData(lFormatId, std::vector<std::uint8_t>(block.begin(), block.end()));
+    }
     std::string ansi = Cp1252::FromUtf8(sText);
     if (Cp1252::ToUtf8(ansi) != sText) throw OverflowError("Overflow");
     std::vector<std::uint8_t> bytes(ansi.begin(), ansi.end());

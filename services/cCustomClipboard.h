@@ -87,9 +87,10 @@ public:
     bool GetBinaryData(std::int32_t lFormatId, std::vector<std::uint8_t>& bData);
     bool SetBinaryData(std::int32_t lFormatId, const std::vector<std::uint8_t>& bData);
     bool GetTextData(std::int32_t lFormatId, std::string& sTextOut);
-    // The text in Windows-1252 followed by one zero byte; False for an empty
+    // The text in Windows-1252 followed by one zero byte, or under Unicode
+    // text in UTF-16LE followed by a zero of two bytes; False for an empty
     // text (nothing is put, the open state is not tested). OverflowError for
-    // a character Windows-1252 cannot hold.
+    // a character Windows-1252 cannot hold, in any format but Unicode text.
     bool SetTextData(std::int32_t lFormatId, const std::string& sText);
     bool GetFileList(std::vector<std::string>& sFiles, std::int32_t& iFileCount);
     bool SetFileList(const std::vector<std::string>& sFiles);

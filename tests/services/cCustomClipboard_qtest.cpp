@@ -249,6 +249,31 @@ private slots:
         QCOMPARE(contents.text(), QStringLiteral("C"));
     }
 
+    // Text put under Unicode text reads back as the same text, whatever it holds.
+    void UnicodeTextPutAsTextReadsBackTheSame() {
+        const struct {
+            std::string Text;
+            std::vector<std::uint8_t> Bytes;
+        } cases[] = {
+            {"ab", {0x61, 0x00, 0x62, 0x00, 0x00, 0x00}},
+            {"5\xC2\xB5s \xE2\x82\xAC", {0x35, 0x00, 0xB5, 0x00, 0x73, 0x00, 0x20, 0x00, 0xAC, 0x20, 0x00, 0x00}},
+            {"\xF0\x9F\x98\x80\xE2\x86\x92", {0x3D, 0xD8, 0x00, 0xDE, 0x92, 0x21, 0x00, 0x00}},
+        };
+        QWidget owner;
+        for (const auto& c : cases) {
+            QMimeData contents;
+            cCustomClipboard clipboard(contents);
+            QVERIFY(clipboard.ClipboardOpen(&owner));
+            QVERIFY(clipboard.SetTextData(cCustomClipboard::CF_UNICODETEXT, c.Text));
+            std::string text;
+            QVERIFY(clipboard.GetTextData(cCustomClipboard::CF_UNICODETEXT, text));
+            QCOMPARE(text, c.Text);
+            std::vector<std::uint8_t> read;
+            QVERIFY(clipboard.GetBinaryData(cCustomClipboard::CF_UNICODETEXT, read));
+            QCOMPARE(read, c.Bytes);
+        }
+    }
+
     void CopyProceduresAddTextAndCsv() {
         QWidget owner;
         QMimeData contents;
