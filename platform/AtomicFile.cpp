@@ -1,10 +1,11 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileAttributes.h"
+
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -39,16 +40,14 @@ AtomicFile::AtomicFile(fs::path target) : m_Path(std::move(target)) {
         return;
     }
     TemporaryFile::RemoveLeftovers(m_Folder, m_Target.Name);
-    if (!m_Temp.Create(m_Folder, 0666)) {
+    if (!m_Temp.Create(m_Folder)) {
         Fail("cannot create " + m_Path.string(), errno);
         return;
     }
-    if (m_Target.Exists) {
-        // The owner first: changing it may clear the set-id bits. Only the
-        // superuser may give a file away; others keep their own.
-        [[maybe_unused]] const int owned = ::fchown(m_Temp.Fd(), m_Target.Owner, m_Target.Group);
-        ::fchmod(m_Temp.Fd(), m_Target.Mode);
-    }
+    if (m_Target.Exists)
+        FileAttributes::Keep(m_Target, m_Temp.Fd());
+    else
+        FileAttributes::AsNewFile(m_Folder, m_Temp.Fd());
     m_Buffer.reserve(BufferSize);
 }
 

@@ -17,7 +17,8 @@
 //
 // A symbolic link is followed and the file it names is replaced, except
 // where the system itself would not follow it (see SaveTarget); the old
-// file's permissions and, where the system allows, its owner carry over. A
+// file's permissions, access control list and user extended attributes and,
+// where the system allows, its owner and group carry over (FileAttributes). A
 // file with more than one hard link is replaced like any other: its other
 // names keep the old content. Only a regular file that the user may write is
 // replaced; any other target refuses the save before anything is written.

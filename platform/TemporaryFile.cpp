@@ -23,6 +23,7 @@ constexpr std::string_view Prefix = ".~zvr";
 constexpr std::string_view Suffix = ".tmp";
 constexpr std::size_t HexDigits = 16;
 constexpr int Attempts = 100;
+constexpr mode_t Private = S_IRUSR | S_IWUSR;
 
 std::string NewName() {
     thread_local std::mt19937_64 random{(std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}()};
@@ -61,23 +62,23 @@ bool TemporaryFile::IsTemporaryName(std::string_view Name) {
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-bool TemporaryFile::Create(int FolderFd, mode_t Mode) {
+bool TemporaryFile::Create(int FolderFd) {
     Discard();
     m_Folder = FolderFd;
     if (!g_NamedOnly) {
-        m_Fd = ::openat(FolderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, Mode);
+        m_Fd = ::openat(FolderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, Private);
         if (m_Fd >= 0) {
             Lock(m_Fd);  // it has a temporary name for a moment before it replaces the target
             return true;
         }
     }
-    return CreateNamed(FolderFd, Mode);
+    return CreateNamed(FolderFd);
 }
 
-bool TemporaryFile::CreateNamed(int FolderFd, mode_t Mode) {
+bool TemporaryFile::CreateNamed(int FolderFd) {
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         const std::string name = NewName();
-        const int fd = ::openat(FolderFd, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, Mode);
+        const int fd = ::openat(FolderFd, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, Private);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return false;

@@ -19,9 +19,10 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     // Creates it, open for reading and writing, in the folder open as
-    // FolderFd (which must stay open while this lives), with the permission
-    // bits Mode less the umask. False with errno set when the folder refuses.
-    bool Create(int FolderFd, mode_t Mode);
+    // FolderFd (which must stay open while this lives), private to its
+    // writer (mode 0600): no one else can open it before its permissions are
+    // set. False with errno set when the folder refuses.
+    bool Create(int FolderFd);
     int Fd() const { return m_Fd; }
 
     // Gives it the name Target in the folder, replacing the file of that
@@ -42,7 +43,7 @@ public:
     static void UseNamedFilesOnly(bool NamedOnly);
 
 private:
-    bool CreateNamed(int FolderFd, mode_t Mode);
+    bool CreateNamed(int FolderFd);
     bool LinkUnnamed();
 
     int m_Folder = -1;

@@ -2,13 +2,16 @@
 #include "platform/SaveTarget.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/OtherUser.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -46,6 +50,40 @@ mode_t Mode(const fs::path& p) {
     struct stat st {};
     ::stat(p.c_str(), &st);
     return st.st_mode & 07777;
+}
+
+// An access control list as the system keeps it in "system.posix_acl_*".
+struct AclEntry {
+    std::uint16_t Tag;  // 1 owner, 2 a user, 4 the group, 8 a group, 0x10 the mask, 0x20 others
+    std::uint16_t Permissions;
+    std::uint32_t Id = 0xFFFFFFFF;  // of a user or group entry
+};
+std::string Acl(std::initializer_list<AclEntry> Entries) {
+    std::string bytes;
+    const auto add = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
+    };
+    add(2, 4);  // the version
+    for (const AclEntry& e : Entries) {
+        add(e.Tag, 2);
+        add(e.Permissions, 2);
+        add(e.Id, 4);
+    }
+    return bytes;
+}
+
+constexpr const char* AccessAcl = "system.posix_acl_access";
+constexpr const char* DefaultAcl = "system.posix_acl_default";
+
+bool SetAttribute(const fs::path& p, const char* name, const std::string& value) {
+    return ::setxattr(p.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+// An extended attribute's value; "(none)" when the file has none of that name.
+std::string Attribute(const fs::path& p, const char* name) {
+    char value[1024];
+    const ssize_t size = ::getxattr(p.c_str(), name, value, sizeof value);
+    return size < 0 ? std::string("(none)") : std::string(value, static_cast<std::size_t>(size));
 }
 
 // A folder of its own per test; the parameter makes every save use named
@@ -290,6 +328,92 @@ TEST_P(AtomicFileTest, KeepsTheOwnerWhereTheSystemAllows) {
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 4242u);
     EXPECT_EQ(st.st_gid, 4343u);
+}
+
+// Members of a file's group save it in turn in a folder they share: each
+// save keeps the group, so the next member may save it again.
+TEST_P(AtomicFileTest, KeepsTheGroupForAnotherMemberOfIt) {
+    if (!OtherUser::CanSwitch()) GTEST_SKIP() << "only the superuser can save as other users";
+    using namespace OtherUser;
+    OpenTheWay(m_Dir);
+    const fs::path folder = m_Dir / "team";
+    fs::create_directory(folder);
+    ASSERT_EQ(::chown(folder.c_str(), Owner, SharedGroup), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0775), 0);
+    const fs::path target = folder / "shared.zvr";
+    WriteAll(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), Owner, SharedGroup), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0664), 0);
+
+    for (const uid_t user : {Member, Owner, Member}) {
+        const std::string bytes = "saved by " + std::to_string(user);
+        EXPECT_EQ(OtherUser::Run(user, user, {SharedGroup}, [&] {
+                      AtomicFile file(target);
+                      file.Write(bytes);
+                      return file.Commit() ? std::string("saved") : file.Error();
+                  }),
+                  "saved")
+            << user;
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, user);  // only the superuser may give a file away
+        EXPECT_EQ(st.st_gid, SharedGroup) << user;
+        EXPECT_EQ(st.st_mode & 07777, 0664u) << user;
+        EXPECT_EQ(ReadAll(target), bytes);
+    }
+
+    // One who may write it only as everyone may gives his own group no more
+    // than everyone has.
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0672), 0);
+    EXPECT_EQ(OtherUser::Run(Stranger, Stranger, {}, [&] { return Save(target, "by a stranger") ? "saved" : "refused"; }), "saved");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, Stranger);
+    EXPECT_EQ(st.st_mode & 07777, 0622u);
+}
+
+TEST_P(AtomicFileTest, KeepsTheAccessControlListAndUserAttributes) {
+    const fs::path target = m_Dir / "listed.zvr";
+    WriteAll(target, "old");
+    // The owner may read and write it, user 1005 and the group may read it.
+    const std::string acl = Acl({{1, 6}, {2, 4, 1005}, {4, 4}, {0x10, 4}, {0x20, 0}});
+    if (!SetAttribute(target, AccessAcl, acl) || !SetAttribute(target, "user.origin", "lab 7") ||
+        !SetAttribute(target, "user.empty", ""))
+        GTEST_SKIP() << "this file system keeps no access control lists or user attributes";
+    const std::string kept = Attribute(target, AccessAcl);
+
+    ASSERT_TRUE(Save(target, "new"));
+    EXPECT_EQ(ReadAll(target), "new");
+    EXPECT_EQ(Attribute(target, AccessAcl), kept);
+    EXPECT_EQ(Attribute(target, "user.origin"), "lab 7");
+    EXPECT_EQ(Attribute(target, "user.empty"), "");
+    EXPECT_EQ(Mode(target), 0640u);
+}
+
+// A new file gets what the folder's default list gives every new file; a
+// file replaced there keeps its own permissions and gains no entry of it.
+TEST_P(AtomicFileTest, FolderDefaultListGoesToNewFilesOnly) {
+    const fs::path folder = m_Dir / "listed";
+    fs::create_directory(folder);
+    if (!SetAttribute(folder, DefaultAcl, Acl({{1, 7}, {2, 7, 1005}, {4, 5}, {0x10, 7}, {0x20, 5}})))
+        GTEST_SKIP() << "this file system keeps no access control lists";
+    const fs::path reference = folder / "made by the system";
+    const int made = ::open(reference.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666);
+    ASSERT_GE(made, 0);
+    ::close(made);
+
+    ASSERT_TRUE(Save(folder / "new.zvr", "new"));
+    EXPECT_EQ(Attribute(folder / "new.zvr", AccessAcl), Attribute(reference, AccessAcl));
+    EXPECT_EQ(Mode(folder / "new.zvr"), Mode(reference));
+
+    const fs::path plain = folder / "plain.zvr";
+    WriteAll(m_Dir / "plain.zvr", "old");
+    ASSERT_EQ(::chmod((m_Dir / "plain.zvr").c_str(), 0644), 0);
+    fs::rename(m_Dir / "plain.zvr", plain);
+    ASSERT_TRUE(Save(plain, "new"));
+    EXPECT_EQ(Attribute(plain, AccessAcl), "(none)");
+    EXPECT_EQ(Mode(plain), 0644u);
 }
 
 TEST_P(AtomicFileTest, HardLinkedFileIsReplacedWhileItsOtherNamesKeepTheOldContent) {

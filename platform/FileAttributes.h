@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/SaveTarget.h"
+
+// What a save gives the file that takes the place of another, beyond its
+// bytes, as careful editors do. The file is made private to its writer; these
+// widen it only to what the old file allowed, or to what a new file of the
+// folder gets. Each step is done where the system allows and skipped where it
+// does not: none of them fails a save.
+namespace FileAttributes {
+
+// Gives the file open as Fd what Target has: its owner (only the superuser
+// may give a file away), its group (any member of it may keep it), its
+// permission bits, its access control list and its user extended attributes
+// ("user.*"). Where the group cannot be kept, the group the file has instead
+// gets no more than everyone else.
+void Keep(const SaveTarget& Target, int Fd);
+
+// Gives the file open as Fd the permissions any new file made in the folder
+// open as FolderFd gets: those of the folder's default access control list,
+// or else read and write for everyone less the umask.
+void AsNewFile(int FolderFd, int Fd);
+
+}  // namespace FileAttributes
