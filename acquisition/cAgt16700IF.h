@@ -101,8 +101,9 @@ public:
     // stay, and *Failure holds the text of the "Open File" box that says so.
     bool SaveSetup(const std::string& Filename, std::string* Failure = nullptr);
     // Reads the settings from an existing file, which becomes SetupFilename;
-    // false, and nothing changed, when there is no such file.
-    bool LoadSetup(const std::string& Filename);
+    // false, and nothing changed, when there is no such file, and after the
+    // "Open File" box when the file cannot be read or is not a regular file.
+    bool LoadSetup(const std::string& Filename, Desktop& desktop);
 
 private:
     void SetText(std::string& field, const std::string& value);

@@ -7,10 +7,9 @@
 #include "platform/IniDocument.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <string>
-#include <system_error>
+#include <utility>
 
 namespace {
 
@@ -18,20 +17,18 @@ const char* const kSection = "Agt16700";
 
 // A number of the file as a 16-bit value; one that does not convert or does
 // not fit takes its key's default.
-std::int16_t ReadInt16(cInifile& ini, const std::string& key, std::int16_t fallback) {
-    ini.SetKey(key);
-    ini.SetDefault(std::to_string(fallback));
-    const std::int32_t value = cInifile::CLngDefault(ini.Value(), fallback);
+std::int16_t ReadInt16(const IniDocument& ini, const char* key, std::int16_t fallback) {
+    const auto stored = ini.Get(kSection, key);
+    if (!stored) return fallback;
+    const std::int32_t value = cInifile::CLngDefault(*stored, fallback);
     if (value < std::numeric_limits<std::int16_t>::min() ||
         value > std::numeric_limits<std::int16_t>::max())
         return fallback;
     return static_cast<std::int16_t>(value);
 }
 
-std::string ReadText(cInifile& ini, const std::string& key, const std::string& fallback) {
-    ini.SetKey(key);
-    ini.SetDefault(fallback);
-    return ini.Value();
+std::string ReadText(const IniDocument& ini, const char* key, const char* fallback) {
+    return ini.Get(kSection, key).value_or(fallback);
 }
 
 }  // namespace
@@ -59,24 +56,32 @@ bool cAgt16700IF::SaveSetup(const std::string& Filename, std::string* Failure) {
     return true;
 }
 
-bool cAgt16700IF::LoadSetup(const std::string& Filename) {
-    std::error_code ec;
-    if (Filename.empty() || !std::filesystem::is_regular_file(Filename, ec)) return false;
-    m_SetupFilename = Filename;
-    m_IsDirty = false;
+bool cAgt16700IF::LoadSetup(const std::string& Filename, Desktop& desktop) {
+    return FileMessages::LoadIni(desktop, Filename, [&](const IniDocument& ini) {
+        ReadInt16(ini, "Version", 1);
+        std::string name = ReadText(ini, "Name", "");
+        std::string module = ReadText(ini, "Module", "");
+        std::string dataLabel = ReadText(ini, "DataLabel", "");
+        std::string timeLabel = ReadText(ini, "TimeLabel", "");
+        std::string configuration = ReadText(ini, "Configuration", "/hplogic/");
+        std::string syncLabel = ReadText(ini, "SyncLabel", "");
+        const std::int16_t statesPerID = ReadInt16(ini, "StatesPerID", 1);
+        const std::int16_t bitsPerState = ReadInt16(ini, "BitsPerState", 32);
+        const std::int16_t collectionMode = ReadInt16(ini, "CollectionMode", 0);
+        std::string setupFilename = Filename;
 
-    cInifile ini;
-    ini.SetPath(Filename);
-    ini.SetSection(kSection);
-    ReadInt16(ini, "Version", 1);
-    m_Name = ReadText(ini, "Name", "");
-    m_Module = ReadText(ini, "Module", "");
-    m_DataLabel = ReadText(ini, "DataLabel", "");
-    m_TimeLabel = ReadText(ini, "TimeLabel", "");
-    m_Configuration = ReadText(ini, "Configuration", "/hplogic/");
-    m_SyncLabel = ReadText(ini, "SyncLabel", "");
-    m_StatesPerID = ReadInt16(ini, "StatesPerID", 1);
-    m_BitsPerState = ReadInt16(ini, "BitsPerState", 32);
-    m_CollectionMode = ReadInt16(ini, "CollectionMode", 0);
-    return true;
+        // Nothing below allocates: the settings change whole or not at all.
+        m_Name = std::move(name);
+        m_Module = std::move(module);
+        m_DataLabel = std::move(dataLabel);
+        m_TimeLabel = std::move(timeLabel);
+        m_Configuration = std::move(configuration);
+        m_SyncLabel = std::move(syncLabel);
+        m_StatesPerID = statesPerID;
+        m_BitsPerState = bitsPerState;
+        m_CollectionMode = collectionMode;
+        m_SetupFilename = std::move(setupFilename);
+        m_IsDirty = false;
+        return true;
+    });
 }

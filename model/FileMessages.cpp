@@ -5,6 +5,9 @@
 #include "platform/Desktop.h"
 #include "platform/IniDocument.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace FileMessages {
 
 std::string OpenError(const std::string& Filename, const std::string& Reason) {
@@ -37,6 +40,20 @@ std::string SetupWarning(const std::string& Filename, const std::string& Problem
 
 void Show(Desktop& desktop, const std::string& Text) {
     desktop.MessageBox(Text, Title, MsgIcon::Critical, MsgButtons::OK);
+}
+
+bool LoadIni(Desktop& desktop, const std::string& Filename, const std::function<bool(const IniDocument&)>& Use) {
+    std::error_code ec;
+    if (Filename.empty() || !std::filesystem::exists(Filename, ec)) return false;
+    return LoadWithinMemory(desktop, Filename, [&] {
+        IniDocument ini;
+        std::string error;
+        if (!ini.ReadFile(Filename, &error)) {
+            Show(desktop, OpenError(Filename, error));
+            return false;
+        }
+        return Use(ini);
+    });
 }
 
 }  // namespace FileMessages

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <new>
 #include <string>
 
@@ -47,5 +48,13 @@ bool LoadWithinMemory(Desktop& desktop, const std::string& Filename, Loader Load
         return false;
     }
 }
+
+// The road of every setup loader: reads the INI file Filename whole and
+// hands it to Use, whose result it gives. An empty name or one that names
+// nothing gives false and shows nothing; a file that cannot be read (or is
+// not a regular file) gives false after the box (OpenError), and so does
+// running out of memory (LoadWithinMemory). Use replaces what it loads only
+// at its end, so a file refused leaves everything as it was.
+bool LoadIni(Desktop& desktop, const std::string& Filename, const std::function<bool(const IniDocument&)>& Use);
 
 }  // namespace FileMessages

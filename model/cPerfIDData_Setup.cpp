@@ -8,7 +8,6 @@
 #include "platform/IniDocument.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -166,16 +165,8 @@ std::string cPerfIDData::LoadSetup(const IniDocument& Ini, bool MakeDefaultSetup
 }
 
 bool cPerfIDData::LoadSetup(const std::string& Filename, bool MakeDefaultSetup) {
-    std::error_code ec;
-    if (Filename.empty() || !std::filesystem::exists(Filename, ec)) return false;
     std::string problems;
-    const bool loaded = FileMessages::LoadWithinMemory(*m_Desktop, Filename, [&] {
-        IniDocument ini;
-        std::string error;
-        if (!ini.ReadFile(Filename, &error)) {
-            FileMessages::Show(*m_Desktop, FileMessages::OpenError(Filename, error));
-            return false;
-        }
+    const bool loaded = FileMessages::LoadIni(*m_Desktop, Filename, [&](const IniDocument& ini) {
         std::string setupFilename = MakeDefaultSetup ? Filename : m_SetupFilename;
         problems = LoadSetup(ini, MakeDefaultSetup);
         m_SetupFilename = std::move(setupFilename);

@@ -118,7 +118,8 @@ TEST_F(FilesOfEveryKind, LoadersRefuseAFifoADeviceAndAFolderAtOnce) {
          false, ""},
         {"ZUL log", [](Work& w, const std::string& f) { w.Importer.ImportZUL(f); }, "Import Error", importError,
          false, "File not found"},
-        {"analyzer setup", [](Work& w, const std::string& f) { w.Analyzer.LoadSetup(f); }, "", nullptr, true, ""},
+        {"analyzer setup", [](Work& w, const std::string& f) { w.Analyzer.LoadSetup(f, w.Desktop); }, open,
+         openError, true, ""},
         {"INI file", [](Work& w, const std::string& f) {  // reads as its default
              cInifile ini;
              ini.SetPath(f);

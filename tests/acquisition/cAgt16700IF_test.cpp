@@ -1,14 +1,21 @@
 #include "acquisition/cAgt16700IF.h"
 
+#include "model/FileMessages.h"
+#include "support/OtherUser.h"
 #include "support/RecordingDesktop.h"
 #include "support/SimulatedAnalyzer.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -247,7 +254,8 @@ TEST_F(Agt16700Setup, RoundTripRestoresEverySetting) {
     cAgt16700IF loaded(nullptr);
     loaded.Reset();
     loaded.SetName("edited");
-    ASSERT_TRUE(loaded.LoadSetup(path));
+    RecordingDesktop desktop;
+    ASSERT_TRUE(loaded.LoadSetup(path, desktop));
     EXPECT_EQ(loaded.Name(), "lab-16700.example");
     EXPECT_EQ(loaded.Module(), "Analyzer<A>");
     EXPECT_EQ(loaded.DataLabel(), "DATA");
@@ -267,7 +275,8 @@ TEST_F(Agt16700Setup, MissingKeysReadTheirDefaults) {
     Write(path, "[agt16700]\nname=lab\n");
     cAgt16700IF analyzer(nullptr);
     Configure(analyzer);
-    ASSERT_TRUE(analyzer.LoadSetup(path));
+    RecordingDesktop desktop;
+    ASSERT_TRUE(analyzer.LoadSetup(path, desktop));
     EXPECT_EQ(analyzer.Name(), "lab");
     EXPECT_EQ(analyzer.Module(), "");
     EXPECT_EQ(analyzer.DataLabel(), "");
@@ -293,7 +302,8 @@ TEST_F(Agt16700Setup, NumbersThatDoNotReadTakeTheirDefaults) {
                         "\r\nBitsPerState=" + c.value + "\r\nCollectionMode=" + c.value + "\r\n");
         cAgt16700IF analyzer(nullptr);
         analyzer.Reset();
-        ASSERT_TRUE(analyzer.LoadSetup(path)) << c.value;
+        RecordingDesktop desktop;
+        ASSERT_TRUE(analyzer.LoadSetup(path, desktop)) << c.value;
         EXPECT_EQ(analyzer.StatesPerID(), c.states) << '"' << c.value << '"';
         const bool fallback = c.states == 1;
         EXPECT_EQ(analyzer.BitsPerState(), fallback ? 32 : c.states) << '"' << c.value << '"';
@@ -307,10 +317,48 @@ TEST_F(Agt16700Setup, LoadOfNoFileChangesNothing) {
         Configure(analyzer);
         ASSERT_TRUE(analyzer.SaveSetup(PathOf("kept.Agt16700Setup")));
         analyzer.SetName("edited");
-        EXPECT_FALSE(analyzer.LoadSetup(path)) << path;
+        RecordingDesktop desktop;
+        EXPECT_FALSE(analyzer.LoadSetup(path, desktop)) << path;
         EXPECT_EQ(analyzer.SetupFilename(), PathOf("kept.Agt16700Setup"));
         EXPECT_TRUE(analyzer.IsDirty());
         EXPECT_EQ(analyzer.Name(), "edited");
+    }
+}
+
+// A setup the user may not read replaces nothing: the "Open File" box says
+// why, and the settings, their file name and the unsaved flag stay.
+TEST_F(Agt16700Setup, FileThatCannotBeReadChangesNothingAndSaysSo) {
+    if (!OtherUser::CanSwitch()) GTEST_SKIP() << "only the superuser can read as another user";
+    OtherUser::OpenTheWay(m_Dir);
+    struct Case {
+        const char* Name;
+        mode_t Mode;
+        uid_t Owner;
+    };
+    const Case cases[] = {
+        {"another user's", 0600, 0},
+        {"nobody's to read", 0000, OtherUser::Stranger},
+    };
+    for (const Case& c : cases) {
+        const std::string path = PathOf(std::string(c.Name) + ".Agt16700Setup");
+        Write(path, "[Agt16700]\r\nName=lab\r\n");
+        ASSERT_EQ(::chown(path.c_str(), c.Owner, c.Owner), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.Mode), 0);
+        const std::string seen = OtherUser::Run(OtherUser::Stranger, OtherUser::Stranger, {}, [&] {
+            cAgt16700IF analyzer(nullptr);
+            analyzer.Reset();
+            analyzer.SetName("edited");
+            RecordingDesktop desktop;
+            const bool loaded = analyzer.LoadSetup(path, desktop);
+            std::string result = std::string(loaded ? "loaded" : "refused") + "|" + analyzer.Name() + "|" +
+                                 analyzer.TimeLabel() + "|" + analyzer.SetupFilename() + "|" +
+                                 (analyzer.IsDirty() ? "dirty" : "clean");
+            for (const RecordingDesktop::Box& box : desktop.Boxes) result += "|" + box.Title + ": " + box.Text;
+            return result;
+        });
+        EXPECT_EQ(seen, "refused|edited|Time||dirty|Open File: " +
+                            FileMessages::OpenError(path, std::strerror(EACCES)))
+            << c.Name;
     }
 }
 

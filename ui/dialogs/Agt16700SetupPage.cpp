@@ -151,7 +151,7 @@ void Agt16700SetupPage::LoadSetupClicked() {
     m_Desktop.DoEvents();
     {
         BusyPointer busy(m_Desktop);
-        m_Agt16700IF.LoadSetup(filename);
+        m_Agt16700IF.LoadSetup(filename, m_Desktop);
     }
     DisplayAgt16700Setup();
 }
