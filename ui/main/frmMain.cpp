@@ -21,6 +21,7 @@
 #include "ui/main/FileCommands.h"
 #include "ui/main/KeyPreview.h"
 #include "ui/main/RulerWidget.h"
+#include "ui/main/SettingsPath.h"
 #include "ui/main/TimelineController.h"
 #include "ui/main/ViewPortBinding.h"
 #include "ui/main/ViewToolsHelpCommands.h"
@@ -204,20 +205,21 @@ void frmMain::LoadSetup(const std::string& Filename) {
     ini.SetDefault("");
 
     ini.SetKey(PerfIDSetupKey);
-    const std::string perfIDSetup = ini.Value();
+    const std::string perfIDSetup = SettingsPath::FromValue(ini.Value());
     // A damaged setup must not keep the program from starting.
     if (!perfIDSetup.empty()) Run([&] { m_PerfIDData.LoadSetup(perfIDSetup, true); });
 
     ini.SetKey(Agt16700SetupKey);
-    const std::string agt16700Setup = ini.Value();
-    if (!agt16700Setup.empty()) Run([&] { m_Agt16700IF->LoadSetup(agt16700Setup); });
+    const std::string agt16700Setup = SettingsPath::FromValue(ini.Value());
+    if (!agt16700Setup.empty()) Run([&] { m_Agt16700IF->LoadSetup(agt16700Setup, m_Desktop); });
 }
 
 bool frmMain::SaveSetup(const std::string& Filename) {
     // Written whole in one step: the old file stays until the new one is complete.
     IniDocument settings;
-    settings.Set(SettingsSection, PerfIDSetupKey, m_PerfIDData.SetupFilename());
-    settings.Set(SettingsSection, Agt16700SetupKey, m_Agt16700IF ? m_Agt16700IF->SetupFilename() : std::string());
+    settings.Set(SettingsSection, PerfIDSetupKey, SettingsPath::ToValue(m_PerfIDData.SetupFilename()));
+    settings.Set(SettingsSection, Agt16700SetupKey,
+                 SettingsPath::ToValue(m_Agt16700IF ? m_Agt16700IF->SetupFilename() : std::string()));
     std::string failure;
     if (FileMessages::SaveIni(settings, Filename, failure)) return true;
     FileMessages::Show(m_Desktop, failure);

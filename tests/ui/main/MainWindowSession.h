@@ -86,6 +86,16 @@ struct Session {
         return file;
     }
 
+    // An analyzer setup file of the analyzer named "lab7".
+    std::string WriteAgt16700Setup(const std::string& name) {
+        cAgt16700IF analyzer(nullptr);
+        analyzer.Reset();
+        analyzer.SetName("lab7");
+        const std::string file = Path(name).string();
+        analyzer.SaveSetup(file);
+        return file;
+    }
+
     QString Status(StatusField field) const { return Window->StatusLabel(field)->text(); }
 };
 

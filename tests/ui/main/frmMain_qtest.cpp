@@ -32,6 +32,8 @@ private slots:
     void StartsWithoutSettingsFile();
     void LoadsTheSetupsNamedInTheSettingsFile();
     void ForgetsASetupThatNoLongerExists();
+    void RemembersEverySetupPathExactly();
+    void ReadsAndWritesOlderSettingsFilesAsBefore();
     void EnablesTheAnalyzerCommandsWhenThereIsAServer();
     void ExitQuestionsInOrderWithTheirAnswers_data();
     void ExitQuestionsInOrderWithTheirAnswers();
@@ -83,11 +85,7 @@ void frmMainTest::StartsWithoutSettingsFile() {
 void frmMainTest::LoadsTheSetupsNamedInTheSettingsFile() {
     Session s;
     const std::string setup = s.WritePerfIDSetup("Tasks.PerfIDSetup");
-    cAgt16700IF analyzer(nullptr);
-    analyzer.Reset();
-    analyzer.SetName("lab7");
-    const std::string agtSetup = s.Path("Lab.Agt16700Setup").string();
-    QVERIFY(analyzer.SaveSetup(agtSetup));
+    const std::string agtSetup = s.WriteAgt16700Setup("Lab.Agt16700Setup");
     s.WriteSettings(setup, agtSetup);
 
     frmMain& window = s.Start();
@@ -112,6 +110,50 @@ void frmMainTest::ForgetsASetupThatNoLongerExists() {
     QVERIFY(s.Desktop.Boxes.empty());
     QVERIFY(window.close());
     QCOMPARE(ReadFile(s.Path("ZVR.ini")), std::string("[Quevra]\r\nPerfID Setup=\r\nAgt16700 Setup=\r\n"));
+}
+
+// Paths that Windows-1252 cannot hold, with characters it lacks and with
+// bytes that are no UTF-8 at all, name the same files at the next start.
+void frmMainTest::RemembersEverySetupPathExactly() {
+    Session s;
+    const std::string perfIDSetup = s.WritePerfIDSetup("\xE4\xB8\xAD.PerfIDSetup");
+    const std::string agtSetup = s.WriteAgt16700Setup("lab \xFF\xFE.Agt16700Setup");
+
+    frmMain& window = s.Start();
+    QVERIFY(s.PerfIDData.LoadSetup(perfIDSetup, true));
+    QVERIFY(window.Agt16700IF().LoadSetup(agtSetup, s.Desktop));
+    QVERIFY(window.close());
+
+    s.Window->SetSetupSavers(nullptr, nullptr);
+    s.Window.reset();
+
+    // The next run, with that settings file in its program folder.
+    Session next;
+    QVERIFY(std::filesystem::copy_file(s.Path("ZVR.ini"), next.Path("ZVR.ini")));
+    frmMain& again = next.Start();
+    QVERIFY(next.Desktop.Boxes.empty());
+    QCOMPARE(next.PerfIDData.SetupFilename(), perfIDSetup);
+    QVERIFY(next.PerfIDData.IsDefaultSetup());
+    QCOMPARE(next.PerfIDData.NumberOfPerfIDs(), 2);
+    QCOMPARE(again.Agt16700IF().SetupFilename(), agtSetup);
+    QCOMPARE(again.Agt16700IF().Name(), std::string("lab7"));
+}
+
+// A settings file of Windows-1252 paths, as every earlier version wrote it,
+// loads what it names and is written back byte for byte the same.
+void frmMainTest::ReadsAndWritesOlderSettingsFilesAsBefore() {
+    Session s;
+    const std::string setup = s.WritePerfIDSetup("caf\xC3\xA9.PerfIDSetup");
+    const std::string older = "[Quevra]\r\nPerfID Setup=" + s.Folder.path().toStdString() +
+                              "/caf\xE9.PerfIDSetup\r\nAgt16700 Setup=\r\n";
+    std::ofstream(s.Path("ZVR.ini"), std::ios::binary) << older;
+
+    frmMain& window = s.Start();
+    QVERIFY(s.Desktop.Boxes.empty());
+    QCOMPARE(s.PerfIDData.SetupFilename(), setup);
+    QCOMPARE(s.PerfIDData.NumberOfPerfIDs(), 2);
+    QVERIFY(window.close());
+    QCOMPARE(ReadFile(s.Path("ZVR.ini")), older);
 }
 
 void frmMainTest::EnablesTheAnalyzerCommandsWhenThereIsAServer() {
@@ -251,9 +293,11 @@ void frmMainTest::StartsAtOnceWhenTheSettingsNameAFifo() {
 
     frmMain& window = s.Start();
     QVERIFY(window.isVisible());
-    QCOMPARE(int(s.Desktop.Boxes.size()), 1);
+    QCOMPARE(int(s.Desktop.Boxes.size()), 2);
     QCOMPARE(s.Desktop.Boxes[0].Title, std::string("Open File"));
     QCOMPARE(s.Desktop.Boxes[0].Text, "Error Opening File " + perfIDSetup + ", Not a regular file     ");
+    QCOMPARE(s.Desktop.Boxes[1].Title, std::string("Open File"));
+    QCOMPARE(s.Desktop.Boxes[1].Text, "Error Opening File " + agtSetup + ", Not a regular file     ");
     QCOMPARE(s.PerfIDData.NumberOfPerfIDs(), 0);
     QVERIFY(!s.PerfIDData.IsDefaultSetup());
     QCOMPARE(window.Agt16700IF().SetupFilename(), std::string());
