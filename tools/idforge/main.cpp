@@ -2,26 +2,35 @@
 // current folder. Takes no arguments; prints nothing unless it fails.
 
 #include "MsgIdTable.h"
+#include "WholeFile.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+namespace {
+
+// Appends one formatted line to the listing.
+template <typename... Values>
+void Append(std::string& listing, const char* format, Values... values)
+{
+    char line[256];
+    const int n = std::snprintf(line, sizeof line, format, values...);
+    if (n > 0)
+        listing.append(line, static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
+}
+
+} // namespace
 
 int main()
 {
     int cmdAppId = 0;
     int cmdMsgId = 0;
 
-    std::FILE* fp = std::fopen("ZULMsgIDs.h", "w");
-    if (fp == nullptr) {
-        std::fputs("could not open file for writing", stdout);
-        return EXIT_FAILURE;
-    }
-
-    bool written = true;
+    std::string listing;
     bool firstGroup = true;
     for (const MsgIdGroup& group : MsgIdGroups()) {
-        const char* lead = firstGroup ? "" : "\n";
-        written &= std::fprintf(fp, "%s%s\n", lead, group.Comment) >= 0;
+        Append(listing, "%s%s\n", firstGroup ? "" : "\n", group.Comment);
         firstGroup = false;
 
         // The decimal column follows the identifier: each row moves it by the
@@ -31,19 +40,22 @@ int main()
         for (const MsgIdRow& row : group.Rows) {
             if (!firstRow)
                 cmdAppId = cmdAppId - cmdMsgId + row.MsgId;
-            written &= std::fprintf(fp, "%s 0x%04X   %d\n", row.Name,
-                                   static_cast<unsigned>(row.MsgId), cmdAppId) >= 0;
+            Append(listing, "%s 0x%04X   %d\n", row.Name, static_cast<unsigned>(row.MsgId), cmdAppId);
             cmdMsgId = row.MsgId;
             firstRow = false;
         }
     }
 
-    // Buffered writes fail late: only a clean close means the listing is whole.
-    written &= std::ferror(fp) == 0;
-    written &= std::fclose(fp) == 0;
-    if (!written) {
+    // The previous listing stays whole unless the new one is.
+    switch (WriteWholeFile("ZULMsgIDs.h", listing)) {
+    case WholeFileResult::Written:
+        return EXIT_SUCCESS;
+    case WholeFileResult::NotOpened:
+        std::fputs("could not open file for writing", stdout);
+        break;
+    case WholeFileResult::NotWritten:
         std::fputs("could not write file", stdout);
-        return EXIT_FAILURE;
+        break;
     }
-    return EXIT_SUCCESS;
+    return EXIT_FAILURE;
 }

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -115,19 +120,22 @@ protected:
 
     void TearDown() override
     {
+        ::umount2(m_WorkDir.c_str(), MNT_DETACH);  // where a test mounted a file system there
         std::error_code ignored;
         fs::remove_all(m_Root, ignored);
     }
 
     // Runs the program with the work folder as current folder; with
-    // removeWorkDir the folder is deleted after entering it.
-    RunResult Run(bool removeWorkDir = false) const
+    // removeWorkDir the folder is deleted after entering it. Setup is shell
+    // commands run first. A program that does not end within a minute is
+    // stopped and gives the status 124.
+    RunResult Run(bool removeWorkDir = false, const std::string& setup = "") const
     {
         const fs::path outputFile = m_Root / "stdout.txt";
-        std::string command = "cd " + Quoted(m_WorkDir) + " && ";
+        std::string command = setup + "cd " + Quoted(m_WorkDir) + " && ";
         if (removeWorkDir)
             command += "rmdir " + Quoted(m_WorkDir) + " && ";
-        command += "exec " + Quoted(IDFORGE_PATH) + " > " + Quoted(outputFile);
+        command += "exec timeout 60 " + Quoted(IDFORGE_PATH) + " > " + Quoted(outputFile);
         const int status = std::system(command.c_str());
         RunResult result;
         result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -144,6 +152,16 @@ protected:
     }
 
     fs::path Listing() const { return m_WorkDir / kListingName; }
+
+    // The names in the work folder, sorted.
+    std::vector<std::string> FolderNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_WorkDir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     fs::path m_Root;
     fs::path m_WorkDir;
@@ -372,15 +390,133 @@ TEST_F(IdforgeTest, FolderWhereTheFileCannotBeCreatedGivesTheMessageAndFails)
     }
 }
 
+// A disk that fills up while the listing is written: the previous listing
+// stays whole and no temporary file is left beside it.
 TEST_F(IdforgeTest, FileThatOpensButCannotBeWrittenSaysWritingFailed)
 {
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full on this system";
-    fs::create_symlink("/dev/full", Listing());
+    const std::string previous = std::string(3000, 'p') + "\nprevious listing\n";
+    struct Case {
+        const char* Name;
+        std::string Setup;  // for the shell, before the program runs
+        bool (*Prepare)(const fs::path& WorkDir);  // false where this system cannot
+    };
+    const Case cases[] = {
+        // Files may grow to 1 KiB only, as the superuser's too.
+        {"file size limit", "trap '' XFSZ; ulimit -f 2; ", [](const fs::path&) { return true; }},
+        // A file system of two pages, one of them taken by the previous listing.
+        {"full file system", "",
+         [](const fs::path& dir) { return ::mount("idforge", dir.c_str(), "tmpfs", 0, "size=8k,mode=0755") == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!c.Prepare(m_WorkDir)) {
+            std::cout << "[ SKIPPED  ] " << c.Name << ": not on this system\n";
+            continue;
+        }
+        std::ofstream(Listing(), std::ios::binary) << previous;
+
+        const RunResult result = Run(false, c.Setup);
+        EXPECT_EQ(result.Output, kWriteFailureMessage);
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(ReadFile(Listing()), previous);
+        EXPECT_EQ(FolderNames(), std::vector<std::string>{kListingName});
+        ::umount2(m_WorkDir.c_str(), MNT_DETACH);
+        fs::remove_all(m_WorkDir);
+        fs::create_directory(m_WorkDir);
+    }
+}
+
+// What is there under the listing's name and may not be replaced stays as
+// it is, and the program says so at once instead of waiting on it.
+TEST_F(IdforgeTest, RefusesWhatItMayNotReplaceAndLeavesIt)
+{
+    struct Case {
+        const char* Name;
+        bool (*Make)(const fs::path& Listing, const fs::path& Root);  // false where this system cannot
+    };
+    const Case cases[] = {
+        {"FIFO", [](const fs::path& l, const fs::path&) { return ::mkfifo(l.c_str(), 0644) == 0; }},
+        {"file nobody may write",
+         [](const fs::path& l, const fs::path&) {
+             std::ofstream(l, std::ios::binary) << "kept";
+             return ::chmod(l.c_str(), 0444) == 0;
+         }},
+        {"link to a device", [](const fs::path& l, const fs::path&) { return ::symlink("/dev/full", l.c_str()) == 0; }},
+        {"links in a loop",
+         [](const fs::path& l, const fs::path&) {
+             return ::symlink("loop", l.c_str()) == 0 && ::symlink(kListingName, (l.parent_path() / "loop").c_str()) == 0;
+         }},
+        // Planted by another user in a sticky folder everyone may write; only
+        // the superuser can give a link away.
+        {"link planted in a shared folder",
+         [](const fs::path& l, const fs::path& root) {
+             const fs::path mine = root / "mine.h";
+             std::ofstream(mine, std::ios::binary) << "kept";
+             return ::chmod(l.parent_path().c_str(), S_ISVTX | 0777) == 0 && ::symlink(mine.c_str(), l.c_str()) == 0 &&
+                    ::lchown(l.c_str(), 4242, 4242) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(m_WorkDir);
+        fs::remove(m_Root / "mine.h");
+        fs::create_directory(m_WorkDir);
+        if (!c.Make(Listing(), m_Root)) {
+            std::cout << "[ SKIPPED  ] " << c.Name << ": not on this system\n";
+            continue;
+        }
+        const std::vector<std::string> names = FolderNames();
+        struct stat before {};
+        ASSERT_EQ(::lstat(Listing().c_str(), &before), 0);
+
+        const RunResult result = Run();
+        EXPECT_EQ(result.Output, kFailureMessage);
+        EXPECT_EQ(result.Status, 1);
+        struct stat after {};
+        ASSERT_EQ(::lstat(Listing().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(FolderNames(), names);
+        if (S_ISREG(before.st_mode)) {
+            EXPECT_EQ(ReadFile(Listing()), "kept");
+        }
+        if (fs::exists(m_Root / "mine.h")) {
+            EXPECT_EQ(ReadFile(m_Root / "mine.h"), "kept");
+        }
+    }
+}
+
+// A link of the user's own is followed, and the file it names keeps its
+// permissions, group and user attributes.
+TEST_F(IdforgeTest, WritesThroughALinkAndKeepsThePermissionsOfTheFile)
+{
+    const fs::path real = m_Root / "real.h";
+    std::ofstream(real, std::ios::binary) << "previous";
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    const bool grouped = ::chown(real.c_str(), ::geteuid(), 4343) == 0;  // only the superuser may give it away
+    const bool noted = ::setxattr(real.c_str(), "user.note", "kept", 4, 0) == 0;
+    struct stat before {};
+    ASSERT_EQ(::stat(real.c_str(), &before), 0);
+    fs::create_symlink(real, Listing());
 
     const RunResult result = Run();
-    EXPECT_EQ(result.Output, kWriteFailureMessage);
-    EXPECT_NE(result.Status, 0);
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Output, "");
+    EXPECT_TRUE(fs::is_symlink(Listing()));
+    EXPECT_EQ(SplitLines(ReadFile(real)).size(), 147u);
+    struct stat after {};
+    ASSERT_EQ(::stat(real.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    if (grouped) {
+        EXPECT_EQ(after.st_gid, 4343u);
+    }
+    if (noted) {
+        char note[8] = {};
+        EXPECT_EQ(::getxattr(real.c_str(), "user.note", note, sizeof note), 4);
+        EXPECT_STREQ(note, "kept");
+    }
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{kListingName});
 }
 
 } // namespace
