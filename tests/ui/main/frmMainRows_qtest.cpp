@@ -112,7 +112,8 @@ void frmMainRowsTest::RowsLieOnTheirLabels() {
     const RasterSurface& surface = m_Window->Surface();
     const int pitch = m_Window->RowLabel(0)->height();
     QCOMPARE(m_Window->TraceSurface()->height(), Rows * pitch);
-    QCOMPARE(surface.Height(), qRound(Rows * pitch * Ratio()));
+    // The whole pixels of the screen inside the surface's widget.
+    QCOMPARE(surface.Height(), int(std::floor(Rows * pitch * Ratio() + 1e-6)));
 
     const std::vector<int> highs = LitRows(surface, View().PixelX(200));
     const std::vector<int> lows = LitRows(surface, View().PixelX(700));
@@ -129,15 +130,22 @@ void frmMainRowsTest::RowsLieOnTheirLabels() {
     }
 }
 
-// Ctrl + click anywhere on label j's height snaps marker 1 to PerfID j's edge.
+// Ctrl + click on any pixel of the screen that shows label j snaps marker 1
+// to PerfID j's edge: on its first pixel, a middle one and its last. The
+// label shows on the pixels whose centres lie on it; the pointer on a pixel
+// stands at the pixel's top left.
 void frmMainRowsTest::CtrlClickTakesTheRowOfTheLabel() {
     QFETCH(double, TwipsPerPixel);
     Start(TwipsPerPixel);
     QWidget* surface = m_Window->TraceSurface();
-    const double x = View().Us2Pixel(400) / Ratio();  // nearer the fall than the rise
+    const double ratio = Ratio();
+    const double x = View().Us2Pixel(400) / ratio;  // nearer the fall than the rise
     for (int j = 0; j < Rows; ++j) {
         const QRect label = m_Window->RowLabel(j)->geometry();
-        for (const double y : {double(label.top()), label.center().y() + 0.5, label.bottom() + 0.75}) {
+        const int first = int(std::ceil(label.top() * ratio - 0.5));
+        const int last = int(std::ceil((label.bottom() + 1) * ratio - 0.5)) - 1;
+        for (const int pixel : {first, (first + last) / 2, last}) {
+            const double y = pixel / ratio;
             View().Marker1.SetTime(0);
             CtrlClick(surface, x, y);
             QVERIFY2(View().Marker1.Time() == ExitTime(j),
@@ -191,8 +199,9 @@ void frmMainRowsTest::MarkerAtTheTracesEndIsDrawn() {
 // the widgets show them one to one; ticks are one pixel of the screen wide.
 void frmMainRowsTest::DrawnInTheScreensOwnPixels() {
     Start(11.14);
+    // The ratio is kept in 65536ths of a pixel.
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
-        QCOMPARE(Ratio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+        QVERIFY(std::abs(Ratio() - qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()) < 1e-4);
     QWidget* widget = m_Window->TraceSurface();
     const RasterSurface& surface = m_Window->Surface();
     QCOMPARE(surface.Width(), int(widget->width() * Ratio()));
