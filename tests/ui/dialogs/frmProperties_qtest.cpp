@@ -9,9 +9,9 @@
 #include "support/RecordingDesktop.h"
 #include "support/ScriptedAnalyzerWindows.h"
 #include "support/SimulatedAnalyzer.h"
+#include "ui/ModalDialog.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -99,16 +99,7 @@ struct ShownBox {
 
 std::shared_ptr<std::optional<ShownBox>> AnswerTheNextBox() {
     auto shown = std::make_shared<std::optional<ShownBox>>();
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, shown, waited] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box || ++*waited > 500) {
-            timer->stop();
-            timer->deleteLater();
-        }
-        if (!box) return;
+    WhenModalShown<QMessageBox>([shown](QMessageBox* box) {
         *shown = ShownBox{box->windowTitle(), box->parentWidget(), box->windowHandle()->transientParent()};
         for (const auto answer : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok}) {
             if (QAbstractButton* button = box->button(answer)) {
@@ -117,7 +108,6 @@ std::shared_ptr<std::optional<ShownBox>> AnswerTheNextBox() {
             }
         }
     });
-    timer->start();
     return shown;
 }
 
