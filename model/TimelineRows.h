@@ -2,6 +2,8 @@
 
 #include "platform/RasterSurface.h"
 
+#include <cstdint>
+
 // Vertical layout of the timeline rows: row j (the j-th visible PerfID) is
 // 360 twips high; its levels lie 30 (high), 180 (execution thread) and 300
 // (low) twips below the row's top. RowPixels is the surface's conversion of
@@ -25,6 +27,12 @@ public:
     int Low(int Row) const { return Level(Row, TraceLowTwips); }
     int ExecThread(int Row) const { return Level(Row, ExecThreadTwips); }
     double RowHeightPixels() const { return m_RowPixels; }
+    // The row of the whole pixel Y (negative above row 0): the row that
+    // holds the pixel's centre, as a label of the same pitch is painted on
+    // the screen. Counted in integers of 1/65536 pixel, so that the top
+    // pixel of a row is never taken for the row above, whatever fraction
+    // of a pixel the pitch has.
+    std::int64_t RowOfPixel(std::int64_t Y) const;
 
 private:
     // k x 360 x Row + k x Offset, with k x 360 the row's pixels: exact

@@ -179,9 +179,10 @@ int cViewPort::PixelX(double Us) const { return TimeAxis(m_StartTime, m_Width, S
 
 std::int32_t cViewPort::Pixel2PerfID(float y) const {
     const std::int32_t none = m_PerfIDData.NumberOfPerfIDs();
-    if (!m_Picture) return none;
-    const double rowPx = TimelineRows::Of(*m_Picture).RowHeightPixels();
-    const double r = std::floor(y / rowPx);
+    if (!m_Picture || !std::isfinite(y)) return none;
+    // The whole pixel of the screen that y lies on.
+    const double pixel = std::clamp(std::floor(double(y)), -1e9, 1e9);
+    const std::int64_t r = TimelineRows::Of(*m_Picture).RowOfPixel(static_cast<std::int64_t>(pixel));
     if (!(r >= 0 && r < none)) return none;
     std::int32_t visible = 0;
     for (std::int32_t i = 0; i < none; ++i) {

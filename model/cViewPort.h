@@ -115,7 +115,8 @@ public:
     float Us2Pixel(double Us) const;
     // The pixel column of a time, as traces and markers are drawn.
     int PixelX(double Us) const;
-    // The PerfID of the row under y, or NumberOfPerfIDs for none.
+    // The PerfID of the row under y, or NumberOfPerfIDs for none: the row
+    // that holds the centre of the whole pixel y lies on.
     std::int32_t Pixel2PerfID(float y) const;
 
     cTimingData& TimingData() const { return m_TimingData; }

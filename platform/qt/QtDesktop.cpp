@@ -45,7 +45,9 @@ MsgResult FromQt(int button) {
 
 MsgResult QtDesktop::MessageBox(const std::string& text, const std::string& title, MsgIcon icon,
                                 MsgButtons buttons) {
-    QWidget* parent = m_Owner ? m_Owner : QApplication::activeWindow();
+    // The box belongs to the window that asks, so that it shows over it.
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent) parent = m_Owner ? m_Owner : QApplication::activeWindow();
     QMessageBox box(ToQt(icon), QString::fromStdString(title), QString::fromStdString(text),
                     ToQt(buttons), parent);
     // Texts carry paths and outside descriptions; none of it is markup.

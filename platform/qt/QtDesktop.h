@@ -8,7 +8,8 @@ class QWidget;
 // override cursor as busy pointer, and the application's event queue.
 class QtDesktop : public Desktop {
 public:
-    // Message boxes are parented to the active window, or to `owner` when set.
+    // Message boxes are parented to the modal dialog that is up, else to
+    // `owner` when set, else to the active window.
     void SetOwner(QWidget* owner) { m_Owner = owner; }
 
     MsgResult MessageBox(const std::string& text, const std::string& title, MsgIcon icon,

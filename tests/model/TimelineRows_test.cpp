@@ -34,3 +34,14 @@ TEST(TimelineRows, WholeRowsOfASurfaceConvertExactly) {
         ASSERT_EQ(rows.High(j), 27 * j + 2) << j;  // 2.25
     }
 }
+
+TEST(TimelineRows, RowsOfPixelsAboveTheFirstAndOfNoPitch) {
+    const TimelineRows rows(24);
+    EXPECT_EQ(rows.RowOfPixel(23), 0);
+    EXPECT_EQ(rows.RowOfPixel(-1), -1);
+    EXPECT_EQ(rows.RowOfPixel(-24), -1);
+    EXPECT_EQ(rows.RowOfPixel(-25), -2);
+    EXPECT_EQ(rows.RowOfPixel(std::int64_t{1} << 62), RasterSurface::MaxCoordinate / 24);
+    EXPECT_EQ(TimelineRows(0).RowOfPixel(5), -1);
+    EXPECT_EQ(TimelineRows(1e300).RowOfPixel(5), 0);
+}

@@ -199,6 +199,35 @@ TEST(cViewPort, Pixel2PerfIDSkipsHiddenRows) {
     for (const Case& c : cases) EXPECT_EQ(f.View.Pixel2PerfID(c.y), c.perfID) << c.y;
 }
 
+// Rows of a whole pitch of the window on a screen of a fractional ratio are
+// a fraction of a pixel of the surface high: a pixel belongs to the row that
+// holds its centre, as the row's label is painted, so the first pixel whose
+// centre lies in row j is row j's and the one above it is not.
+TEST(cViewPort, Pixel2PerfIDTakesTheRowThatHoldsThePixelsCentre) {
+    struct Case {
+        const char* name;
+        double pitch;  // surface pixels to the 360-twip row
+    };
+    const Case cases[] = {
+        {"27 at 1.1", 27 * (72089 / 65536.0)},
+        {"27 at 1.33", 27 * (87162 / 65536.0)},
+        {"25 at 1.1", 27.5},  // centres on row edges
+        {"24", 24},
+    };
+    for (const Case& c : cases) {
+        TimelineFixture f;
+        f.MakeTable(64);
+        f.Surface.SetVerticalScale(c.pitch, 360);
+        for (std::int32_t j = 0; j < 64; ++j) {
+            // Exact: the pitch is a whole number of 65536ths.
+            const float top = static_cast<float>(std::ceil(j * c.pitch - 0.5));
+            ASSERT_EQ(f.View.Pixel2PerfID(top), j) << c.name << ", row " << j;
+            ASSERT_EQ(f.View.Pixel2PerfID(top + 0.99f), j) << c.name << ", row " << j;
+            ASSERT_EQ(f.View.Pixel2PerfID(top - 0.01f), j > 0 ? j - 1 : 64) << c.name << ", row " << j;
+        }
+    }
+}
+
 TEST(cViewPort, RubberBandZoomsOnlyBeyondOnePixel) {
     TimelineFixture f;
     f.MakeTable(1);

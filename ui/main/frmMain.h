@@ -42,9 +42,10 @@ class frmMain : public QMainWindow, private TimelineDisplay, private TimelineLab
 
 public:
     static constexpr int MaxRows = 64;
-    // The row scroll bar's steps: one row and 16 rows of 360 twips.
+    // The row scroll bar's steps: one row of 360 twips, and a page of 16
+    // rows or of the whole rows in view where fewer fit.
     static constexpr int RowTwips = static_cast<int>(TimelineRows::RowHeightTwips);
-    static constexpr int RowPageTwips = 16 * RowTwips;
+    static constexpr int RowsPerPage = 16;
     static constexpr int NameWidthTwips = 2250;
     static constexpr int RulerHeightTwips = 300;
     static constexpr int ScrollBarTwips = 255;
@@ -106,6 +107,7 @@ private:
     // Layout.
     void PlaceRowsAndScrollBars();
     int RowScrollMaximum(double Twips) const;
+    void SetRowPage();
     void Form_Resize();
     void PlaceRulerAndScrollContainer();
     void ScrollBarContainer_Resize();

@@ -143,12 +143,19 @@ void frmMain::PlaceRowsAndScrollBars() {
 
     VScroll1->setEnabled(true);
     VScroll1->setSingleStep(RowTwips);
-    VScroll1->setPageStep(RowPageTwips);
+    SetRowPage();
     VScroll1->setRange(0, RowScrollMaximum(m_Pitch.Twips(ViewPortContainer->height()) -
                                              m_Pitch.Twips(ScrollBarContainer->height())));
 
     HScroll1->setEnabled(false);
     HScroll1->setRange(0, 32767);
+}
+
+// A page of rows is 16 rows, or the whole rows in view above the time scroll
+// bar where fewer fit, so that paging never skips a row.
+void frmMain::SetRowPage() {
+    const int inView = (ScrollBarContainer->height() - HScroll1->height()) / m_Pitch.Pixels();
+    VScroll1->setPageStep(std::clamp(inView, 1, RowsPerPage) * RowTwips);
 }
 
 // A row scroll bar maximum in twips, as the bar can hold it.
@@ -191,6 +198,7 @@ void frmMain::ScrollBarContainer_Resize() {
           ViewPortContainer->height());
     Place(VScroll1, sw - vsw, 0, vsw, sh - hsh);
     Place(HScroll1, 0, sh - hsh, sw - vsw, hsh);
+    SetRowPage();
     // The last row can be scrolled up to just above the time scroll bar.
     VScroll1->setRange(0, RowScrollMaximum(m_Pitch.Twips(ViewPortContainer->height()) - m_Pitch.Twips(sh) +
                                              m_Pitch.Twips(hsh)));

@@ -1,12 +1,11 @@
 #include "platform/qt/QtDesktop.h"
 
+#include "ui/ModalDialog.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
-
-#include <memory>
 
 namespace {
 
@@ -19,23 +18,13 @@ struct ShownBox {
 };
 
 void ReadBoxWhenShown(ShownBox& shown) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, &shown, waited] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box || ++*waited > 500) {
-            timer->stop();
-            timer->deleteLater();
-        }
-        if (!box) return;
+    WhenModalShown<QMessageBox>([&shown](QMessageBox* box) {
         shown.Text = box->text();
         shown.Title = box->windowTitle();
         shown.Format = box->textFormat();
         shown.Seen = true;
         box->button(QMessageBox::Ok)->click();
     });
-    timer->start();
 }
 
 }  // namespace

@@ -4,17 +4,21 @@
 #include "model/cPerfIDData.h"
 #include "platform/Agt16700ServerFactory.h"
 #include "platform/ProgramFolder.h"
+#include "platform/qt/QtDesktop.h"
 #include "services/ScriptedDialogHost.h"
 #include "support/RecordingDesktop.h"
 #include "support/ScriptedAnalyzerWindows.h"
 #include "support/SimulatedAnalyzer.h"
+#include "ui/ModalDialog.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -22,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <filesystem>
 #include <functional>
@@ -37,8 +42,9 @@ namespace {
 // The dialog over its own PerfID table, desktop, dialog host and analyzer
 // windows, with the program folder in a temporary folder. `Server` makes
 // an analyzer server exist for the dialog's working copy.
-struct Bench {
-    explicit Bench(std::shared_ptr<SimulatedAnalyzer> Server = nullptr)
+template <class DesktopKind>
+struct BenchOn {
+    explicit BenchOn(std::shared_ptr<SimulatedAnalyzer> Server = nullptr)
         : Server(std::move(Server)), Analyzer(this->Server) {
         ProgramFolder::SetPath(Folder.path().toStdString());
         fs::create_directories(fs::path(Folder.path().toStdString()) / "setup");
@@ -46,7 +52,7 @@ struct Bench {
         Agt16700ServerFactory::Install([server]() -> std::shared_ptr<AgtInstrument> { return server; });
         Analyzer.Reset();
     }
-    ~Bench() {
+    ~BenchOn() {
         Agt16700ServerFactory::Install({});
         ProgramFolder::SetPath({});
     }
@@ -73,7 +79,7 @@ struct Bench {
     }
 
     QTemporaryDir Folder;
-    RecordingDesktop Desktop;
+    DesktopKind Desktop;
     ScriptedDialogHost Dialogs;
     ScriptedAnalyzerWindows Windows;
     std::shared_ptr<SimulatedAnalyzer> Server;
@@ -81,6 +87,29 @@ struct Bench {
     cPerfIDData Table{Desktop};
     frmProperties Dialog{Table, Desktop, Windows};
 };
+using Bench = BenchOn<RecordingDesktop>;
+
+// A message box as it was shown: read when it is up, then answered Cancel,
+// No or OK, the first it offers.
+struct ShownBox {
+    QString Title;
+    QWidget* Parent = nullptr;
+    QWindow* TransientParent = nullptr;
+};
+
+std::shared_ptr<std::optional<ShownBox>> AnswerTheNextBox() {
+    auto shown = std::make_shared<std::optional<ShownBox>>();
+    WhenModalShown<QMessageBox>([shown](QMessageBox* box) {
+        *shown = ShownBox{box->windowTitle(), box->parentWidget(), box->windowHandle()->transientParent()};
+        for (const auto answer : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok}) {
+            if (QAbstractButton* button = box->button(answer)) {
+                button->click();
+                break;
+            }
+        }
+    });
+    return shown;
+}
 
 // Adds PerfIDs named `names` with entry IDs 1, 2, 3...
 void Fill(cPerfIDData& table, const std::vector<std::string>& names) {
@@ -121,6 +150,8 @@ private slots:
     void loadSetupFillsThePage();
     void analyzerPagePicksOnTheAnalyzer();
     void aTabChangeFocusesThePagesFirstControl();
+    void aBoxAskedInsideTheDialogBelongsToIt_data();
+    void aBoxAskedInsideTheDialogBelongsToIt();
 };
 
 void frmPropertiesTest::opensOnThePerfIDPageWithGeneralNeverShown() {
@@ -591,6 +622,45 @@ void frmPropertiesTest::aTabChangeFocusesThePagesFirstControl() {
         b.Get<QTabWidget>("SSTab1")->setCurrentIndex(2);
         QCOMPARE(b.Dialog.focusWidget(), static_cast<QWidget*>(b.Get<QLineEdit>("Text4")));
     });
+}
+
+// A question or an error shown while the dialog is up belongs to the
+// dialog, not to the main window, so that the dialog stays in front.
+void frmPropertiesTest::aBoxAskedInsideTheDialogBelongsToIt_data() {
+    QTest::addColumn<QString>("Title");
+    QTest::newRow("exit bit question") << "Enable Use MSB For Exit";
+    QTest::newRow("duplicate IDs on OK") << "Validation Error";
+    QTest::newRow("Load Setup's save question") << "Save Changes";
+}
+
+void frmPropertiesTest::aBoxAskedInsideTheDialogBelongsToIt() {
+    QFETCH(QString, Title);
+    QWidget mainWindow;
+    mainWindow.show();
+    BenchOn<QtDesktop> b;
+    b.Desktop.SetOwner(&mainWindow);
+    b.Table.SetAutoSetBitForExit(false);
+    Fill(b.Table, {"a", "b"});
+    QVERIFY(b.Table.SaveSetup(b.SetupPath("ab.PerfIDSetup"), true));  // the default setup
+    std::shared_ptr<std::optional<ShownBox>> shown;
+    b.Open(General, 1, [&] {
+        QTest::keyClicks(b.Get<QLineEdit>("Text1"), "c");  // a change
+        shown = AnswerTheNextBox();
+        if (Title == "Enable Use MSB For Exit") {
+            b.Get<QCheckBox>("Check3")->click();
+        } else if (Title == "Validation Error") {
+            QTest::keyClick(b.Get<QLineEdit>("Text2"), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(b.Get<QLineEdit>("Text2"), "1");
+            b.Get<QPushButton>("OKButton")->click();
+        } else {
+            b.Get<QPushButton>("Command12")->click();
+        }
+        QVERIFY(b.Dialog.isVisible());
+    });
+    QVERIFY(shown && shown->has_value());
+    QCOMPARE((*shown)->Title, Title);
+    QCOMPARE((*shown)->Parent, &b.Dialog);
+    QCOMPARE((*shown)->TransientParent, b.Dialog.windowHandle());
 }
 
 QTEST_MAIN(frmPropertiesTest)

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 using namespace test_support;
@@ -69,6 +70,8 @@ private slots:
     void CtrlClickTakesTheRowOfTheLabel();
     void PageDownScrollsWholeLabels_data() { Scales(); }
     void PageDownScrollsWholeLabels();
+    void APageIsTheWholeRowsInViewWhereFewerThan16Fit_data() { Scales(); }
+    void APageIsTheWholeRowsInViewWhereFewerThan16Fit();
     void MarkerAtTheTracesEndIsDrawn_data() { Scales(); }
     void MarkerAtTheTracesEndIsDrawn();
     void DrawnInTheScreensOwnPixels();
@@ -112,7 +115,8 @@ void frmMainRowsTest::RowsLieOnTheirLabels() {
     const RasterSurface& surface = m_Window->Surface();
     const int pitch = m_Window->RowLabel(0)->height();
     QCOMPARE(m_Window->TraceSurface()->height(), Rows * pitch);
-    QCOMPARE(surface.Height(), qRound(Rows * pitch * Ratio()));
+    // The whole pixels of the screen inside the surface's widget.
+    QCOMPARE(surface.Height(), int(std::floor(Rows * pitch * Ratio() + 1e-6)));
 
     const std::vector<int> highs = LitRows(surface, View().PixelX(200));
     const std::vector<int> lows = LitRows(surface, View().PixelX(700));
@@ -129,15 +133,22 @@ void frmMainRowsTest::RowsLieOnTheirLabels() {
     }
 }
 
-// Ctrl + click anywhere on label j's height snaps marker 1 to PerfID j's edge.
+// Ctrl + click on any pixel of the screen that shows label j snaps marker 1
+// to PerfID j's edge: on its first pixel, a middle one and its last. The
+// label shows on the pixels whose centres lie on it; the pointer on a pixel
+// stands at the pixel's top left.
 void frmMainRowsTest::CtrlClickTakesTheRowOfTheLabel() {
     QFETCH(double, TwipsPerPixel);
     Start(TwipsPerPixel);
     QWidget* surface = m_Window->TraceSurface();
-    const double x = View().Us2Pixel(400) / Ratio();  // nearer the fall than the rise
+    const double ratio = Ratio();
+    const double x = View().Us2Pixel(400) / ratio;  // nearer the fall than the rise
     for (int j = 0; j < Rows; ++j) {
         const QRect label = m_Window->RowLabel(j)->geometry();
-        for (const double y : {double(label.top()), label.center().y() + 0.5, label.bottom() + 0.75}) {
+        const int first = int(std::ceil(label.top() * ratio - 0.5));
+        const int last = int(std::ceil((label.bottom() + 1) * ratio - 0.5)) - 1;
+        for (const int pixel : {first, (first + last) / 2, last}) {
+            const double y = pixel / ratio;
             View().Marker1.SetTime(0);
             CtrlClick(surface, x, y);
             QVERIFY2(View().Marker1.Time() == ExitTime(j),
@@ -146,20 +157,22 @@ void frmMainRowsTest::CtrlClickTakesTheRowOfTheLabel() {
     }
 }
 
-// Page Down scrolls 16 rows, which are 16 labels: label 16 k stands at the
-// top of the rows' area; at the end the last label stands just above the
-// time scroll bar.
+// Page Down scrolls a page of 16 rows (fewer where fewer are shown whole),
+// which are as many labels: label 16 k stands at the top of the rows' area;
+// at the end the last label stands just above the time scroll bar.
 void frmMainRowsTest::PageDownScrollsWholeLabels() {
     QFETCH(double, TwipsPerPixel);
     Start(TwipsPerPixel);
     auto* area = m_Window->findChild<QWidget*>("ScrollBarContainer");
     QScrollBar* rows = m_Window->RowScrollBar();
+    const int page = std::min(16, m_Window->TimeScrollBar()->y() / m_Window->RowLabel(0)->height());
+    QCOMPARE(rows->pageStep(), page * 360);
     m_Window->TraceSurface()->setFocus();
     int pages = 0;
     while (rows->value() + rows->pageStep() <= rows->maximum()) {
         QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageDown);
         ++pages;
-        QCOMPARE(m_Window->RowLabel(16 * pages)->mapTo(area, QPoint(0, 0)).y(), 0);
+        QCOMPARE(m_Window->RowLabel(page * pages)->mapTo(area, QPoint(0, 0)).y(), 0);
     }
     QVERIFY(pages >= 1);
     QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageDown);
@@ -169,6 +182,43 @@ void frmMainRowsTest::PageDownScrollsWholeLabels() {
     for (int i = 0; i <= pages; ++i) QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageUp);
     QCOMPARE(rows->value(), 0);
     QCOMPARE(m_Window->RowLabel(0)->mapTo(area, QPoint(0, 0)).y(), 0);
+}
+
+// In a window that shows fewer than 16 rows, a page is the rows shown whole:
+// paging down with Page Down or with clicks into the row scroll bar's track,
+// and up again with Page Up, shows every row whole on the way.
+void frmMainRowsTest::APageIsTheWholeRowsInViewWhereFewerThan16Fit() {
+    QFETCH(double, TwipsPerPixel);
+    Start(TwipsPerPixel);
+    m_Window->resize(1000, 450);
+    QCoreApplication::processEvents();
+    auto* area = m_Window->findChild<QWidget*>("ScrollBarContainer");
+    QScrollBar* rows = m_Window->RowScrollBar();
+    const int pitch = m_Window->RowLabel(0)->height();
+    const int timeBar = m_Window->TimeScrollBar()->y();
+    const int inView = timeBar / pitch;
+    QVERIFY2(inView >= 2 && inView < 16, qPrintable(QString::number(inView)));
+    QCOMPARE(rows->pageStep(), inView * 360);
+
+    // The rows shown whole at each stop of a walk through the rows.
+    auto walk = [&](const std::function<void()>& step) {
+        std::set<int> shown;
+        for (int stop = 0; stop <= Rows; ++stop) {
+            for (int j = 0; j < Rows; ++j) {
+                const int top = m_Window->RowLabel(j)->mapTo(area, QPoint(0, 0)).y();
+                if (top >= 0 && top + pitch <= timeBar) shown.insert(j);
+            }
+            step();
+        }
+        return int(shown.size());
+    };
+    m_Window->TraceSurface()->setFocus();
+    QCOMPARE(walk([&] { QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageDown); }), Rows);
+    QCOMPARE(rows->value(), rows->maximum());
+    QCOMPARE(walk([&] { QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageUp); }), Rows);
+    QCOMPARE(rows->value(), 0);
+    QCOMPARE(walk([&] { rows->triggerAction(QAbstractSlider::SliderPageStepAdd); }), Rows);
+    QCOMPARE(rows->value(), rows->maximum());
 }
 
 // Marker 2 at the trace's end, the view's right edge, is drawn in the
@@ -191,8 +241,9 @@ void frmMainRowsTest::MarkerAtTheTracesEndIsDrawn() {
 // the widgets show them one to one; ticks are one pixel of the screen wide.
 void frmMainRowsTest::DrawnInTheScreensOwnPixels() {
     Start(11.14);
+    // The ratio is kept in 65536ths of a pixel.
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
-        QCOMPARE(Ratio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+        QVERIFY(std::abs(Ratio() - qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()) < 1e-4);
     QWidget* widget = m_Window->TraceSurface();
     const RasterSurface& surface = m_Window->Surface();
     QCOMPARE(surface.Width(), int(widget->width() * Ratio()));

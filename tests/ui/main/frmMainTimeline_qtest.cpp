@@ -71,6 +71,7 @@ private slots:
     void PageKeysScrollTheRows();
     void ZoomCommandsOfTheViewMenu();
     void MenusFromTheKeyboard();
+    void TheMenuBarShowsThatItHasTheKeys();
     void RulerTicksLineUpWithTheSurface();
 
 private:
@@ -313,15 +314,18 @@ void frmMainTimelineTest::MenusFromTheKeyboard() {
     QCOMPARE(View().Width(), 500.0);
     QVERIFY(!popup());
 
-    // Esc closes the menu and leaves its name marked; a second Esc gives the
-    // focus back.
+    // Esc closes a menu opened with F10 and gives the keys back to the
+    // trace: Down then zooms in instead of opening a menu.
     Key(Qt::Key_F10);
     QTRY_COMPARE(popup(), menu("mnuFile"));
     popupKey(Qt::Key_Escape);
     QTRY_VERIFY(!popup());
-    QVERIFY(bar->hasFocus());
-    Key(Qt::Key_Escape);
+    QVERIFY(!bar->hasFocus());
     QCOMPARE(QApplication::focusWidget(), m_Window->TraceSurface());
+    Key(Qt::Key_Down);
+    QVERIFY(!popup());
+    QCOMPARE(View().Width(), 250.0);
+    Key(Qt::Key_Up);
 
     // Alt, pressed and released alone, marks the first menu without opening
     // it; the arrow keys then move in the menu bar and leave the view as it is.
@@ -344,6 +348,53 @@ void frmMainTimelineTest::MenusFromTheKeyboard() {
 
     // The captions keep no access keys.
     for (QAction* item : bar->actions()) QVERIFY(!item->text().contains('&'));
+}
+
+// While the bar has the keys its active title is highlighted: the bar is
+// drawn differently there, and only there; once the keys are back in the
+// trace the bar is drawn as before.
+void frmMainTimelineTest::TheMenuBarShowsThatItHasTheKeys() {
+    QMenuBar* bar = m_Window->menuBar();
+    auto picture = [bar] { return bar->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    // The bar's pixels that differ from `before`, in the bar's coordinates.
+    auto changed = [&](const QImage& before) {
+        const QImage now = picture();
+        const double ratio = now.devicePixelRatio();
+        QRect region;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                if (now.pixel(x, y) != before.pixel(x, y)) region |= QRect(int(x / ratio), int(y / ratio), 1, 1);
+        return region;
+    };
+    const QImage idle = picture();
+    // A title's place, with the screen pixels its edges cut at a fractional
+    // ratio.
+    auto title = [&](const char* menu) {
+        return bar->actionGeometry(m_Window->findChild<QMenu*>(menu)->menuAction()).adjusted(-1, -1, 1, 1);
+    };
+    const QRect file = title("mnuFile"), view = title("mnuView");
+
+    QTest::keyPress(m_Window->TraceSurface(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(m_Window->TraceSurface(), Qt::Key_Alt, Qt::NoModifier);
+    QVERIFY(bar->hasFocus());
+    QRect highlighted = changed(idle);
+    QVERIFY(!highlighted.isEmpty());
+    QVERIFY2(file.contains(highlighted), qPrintable(QString("%1,%2 %3x%4").arg(highlighted.x()).arg(highlighted.y())
+                                                        .arg(highlighted.width()).arg(highlighted.height())));
+    Key(Qt::Key_Right);
+    highlighted = changed(idle);
+    QVERIFY(!highlighted.isEmpty() && view.contains(highlighted));
+    Key(Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), m_Window->TraceSurface());
+    QVERIFY(changed(idle).isEmpty());
+
+    // F10 and Esc: the keys are back in the trace, and the bar shows it.
+    Key(Qt::Key_F10);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(QApplication::focusWidget(), m_Window->TraceSurface());
+    QVERIFY(changed(idle).isEmpty());
 }
 
 void frmMainTimelineTest::RulerTicksLineUpWithTheSurface() {
