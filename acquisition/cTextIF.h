@@ -3,6 +3,7 @@
 #include "acquisition/PerfLogEntry.h"
 
 #include <cstdint>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -83,6 +84,12 @@ private:
     // its description is added as an Error entry and the road goes on.
     void Import(const std::string& Filename, LogFileRule rule,
                 const std::function<void(cErrorLog& ImportLog)>& decode);
+    // A file that could not be read to begin its import (its text did not
+    // fit in memory): reported as a failure of the import is, in the log file
+    // and the "Import Error" box, with the trace and the notes as they were.
+    void ReportUnreadFile(const std::string& Filename, std::exception_ptr Failure);
+    // Empties the import log and adds its "Filename: " entry.
+    static void StartLog(cErrorLog& ImportLog, const std::string& Filename);
     // Refresh, with any failure of it shown in a box.
     void RefreshTrace(const std::function<void()>& BeforeSummary = {});
 
