@@ -245,7 +245,7 @@ TEST_F(ListingImport, CrOnlyListingsSkipTheirEmptyLines) {
                                      "Line " + std::to_string(2 * linesPerState * large + 1) + ", Invalid Line Count: x"}));
         std::filesystem::remove(LogPath());
     }
-    // The listing the review met.
+    // Two states around an empty line, the last line ended by a CR.
     m_Desktop.Boxes.clear();
     m_Importer.ImportSingleLinePerStateSpace(SaveText("1 10 1 us\r\r3 30 1 us\r"));
     EXPECT_EQ(Markers(), (std::vector<std::uint32_t>{0x10, 0x30}));
