@@ -54,28 +54,29 @@ void ListingReader::Read(const ListingText& Text, ParallelChunks& Workers) {
 // index, any other line is noted. Then the lines are taken in order: the
 // plain ones moved to their place among the states with their running time,
 // the others read the general way in their turn.
+//
+// Whatever ends the reading, the trace keeps the states taken so far.
 void ListingReader::ReadPlainLines(const ListingText& Text, ParallelChunks& Workers) {
     const std::vector<ListingText::Part>& parts = Text.Parts();
     const std::size_t before = static_cast<std::size_t>(m_TimingData.NumberOfStates());
     const cTimingData::Places places = m_TimingData.Extend(static_cast<std::size_t>(Text.LineCount()));
-    std::vector<std::vector<OtherLine>> others(parts.size());
-    Workers.ForEachItem(parts.size(), [&](std::size_t p, std::size_t) {
-        const ListingText::Part& part = parts[p];
-        std::size_t at = 0;
-        for (std::int64_t index = part.FirstLine; at < part.Text.size(); ++index) {
-            const std::string_view line = Text.LineAt(part.Text, at);
-            if (const auto plain = PlainListingLine::Read(line)) {
-                places.Data[index] = plain->Value;
-                places.Time[index] = plain->TimeInUs;
-            } else {
-                others[p].push_back({index, line});
-            }
-        }
-    });
-
     Output output{places.Data, places.Time, 0, m_TimingData.TotalTime()};
-    m_Output = &output;
     try {
+        std::vector<std::vector<OtherLine>> others(parts.size());
+        Workers.ForEachItem(parts.size(), [&](std::size_t p, std::size_t) {
+            const ListingText::Part& part = parts[p];
+            std::size_t at = 0;
+            for (std::int64_t index = part.FirstLine; at < part.Text.size(); ++index) {
+                const std::string_view line = Text.LineAt(part.Text, at);
+                if (const auto plain = PlainListingLine::Read(line)) {
+                    places.Data[index] = plain->Value;
+                    places.Time[index] = plain->TimeInUs;
+                } else {
+                    others[p].push_back({index, line});
+                }
+            }
+        });
+        m_Output = &output;
         TakeLines(Text.LineCount(), others);
     } catch (...) {
         m_Output = nullptr;

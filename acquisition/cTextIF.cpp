@@ -24,8 +24,7 @@ void cTextIF::Import(const std::string& Filename, LogFileRule rule,
     try {
         m_TimingData.Clear();
         m_Notes.Clear();
-        ImportLog.Clear();
-        ImportLog.Add(0, ErrorType::Information, "Filename: " + Filename);
+        StartLog(ImportLog, Filename);
         decode(ImportLog);
     } catch (...) {
         ImportLog.Add(0, ErrorType::Error, ImportReport::Describe(std::current_exception()));
@@ -45,6 +44,21 @@ void cTextIF::Import(const std::string& Filename, LogFileRule rule,
     const bool logWritten = !writeLog || ImportReport::WriteLog(ImportLog);
     ImportReport::ShowErrorBox(ImportLog, logWritten, m_Desktop);
     RefreshTrace();
+}
+
+void cTextIF::ReportUnreadFile(const std::string& Filename, std::exception_ptr Failure) {
+    BusyPointer busy(m_Desktop);
+    cErrorLog ImportLog(m_Desktop);
+    StartLog(ImportLog, Filename);
+    ImportLog.Add(0, ErrorType::Error, ImportReport::Describe(Failure));
+    // The log is on disk before the box that points to it is shown.
+    const bool logWritten = ImportReport::WriteLog(ImportLog);
+    ImportReport::ShowErrorBox(ImportLog, logWritten, m_Desktop);
+}
+
+void cTextIF::StartLog(cErrorLog& ImportLog, const std::string& Filename) {
+    ImportLog.Clear();
+    ImportLog.Add(0, ErrorType::Information, "Filename: " + Filename);
 }
 
 void cTextIF::RefreshTrace(const std::function<void()>& BeforeSummary) {

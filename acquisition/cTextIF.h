@@ -3,6 +3,7 @@
 #include "acquisition/PerfLogEntry.h"
 
 #include <cstdint>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -83,6 +84,12 @@ private:
     // its description is added as an Error entry and the road goes on.
     void Import(const std::string& Filename, LogFileRule rule,
                 const std::function<void(cErrorLog& ImportLog)>& decode);
+    // A file that could not be read to begin its import (its text did not
+    // fit in memory): reported as a failure of the import is, in the log file
+    // and the "Import Error" box, with the trace and the notes as they were.
+    void ReportUnreadFile(const std::string& Filename, std::exception_ptr Failure);
+    // Empties the import log and adds its "Filename: " entry.
+    static void StartLog(cErrorLog& ImportLog, const std::string& Filename);
     // Refresh, with any failure of it shown in a box.
     void RefreshTrace(const std::function<void()>& BeforeSummary = {});
 
@@ -114,15 +121,16 @@ private:
     static std::vector<unsigned char> ReadBlock(std::ifstream& File, std::uint64_t Offset,
                                                 std::size_t Count);
     // Reads the entries of a ring that starts at Offset in the file, which
-    // holds all of it.
-    static RingReader FileRing(const std::string& Filename, std::uint64_t Offset, PerfLogLayout Layout,
-                               bool BigEndian);
+    // holds all of it (through m_RingReads, when set).
+    RingReader FileRing(const std::string& Filename, std::uint64_t Offset, PerfLogLayout Layout,
+                        bool BigEndian) const;
     // Fails the import for a negative number of ring entries, which no ring
     // can be sized for; each decoder checks where it sizes its ring.
     static void CheckDataCount(std::int64_t Count);
     // Walks a ring of Count (at least 0) entries from its oldest, DataStart,
     // logs each entry and adds it to the trace as a difference to the one
-    // added before it (the first at 0), in cTextIF_RingWalk.cpp.
+    // added before it (the first at 0), in cTextIF_RingWalk.cpp. The ring is
+    // read whole first: when a read fails, no entry is added or logged.
     void WalkRing(std::int64_t Count, std::int32_t DataStart, const RingReader& Read,
                   const RingTiming& Timing, cErrorLog& ImportLog);
 
@@ -142,4 +150,9 @@ private:
     cTimingData& m_TimingData;
     cNotes& m_Notes;
     Desktop& m_Desktop;
+
+    // Tests put a reader of their own between a file's ring and the walk,
+    // to make a read fail part way through it.
+    friend class FailingRingReads;
+    std::function<RingReader(RingReader File)> m_RingReads;
 };

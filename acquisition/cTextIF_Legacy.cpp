@@ -6,8 +6,7 @@
 
 #include "model/Module1.h"
 #include "model/cErrorLog.h"
-
-#include <filesystem>
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -38,9 +37,10 @@ void cTextIF::ImportZULPLD33(const std::string& Filename) { ImportLegacyLog(File
 void cTextIF::ImportZULPLD41(const std::string& Filename) { ImportLegacyLog(Filename, LegacyLogKind::Pld41); }
 
 void cTextIF::ImportLegacyLog(const std::string& Filename, LegacyLogKind Kind) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(Filename, ec)) {
-        ShowOpenFileError(Filename, "");
+    // A missing file has no reason to tell; a folder, a FIFO or a device has.
+    bool missing = false;
+    if (const std::string refusal = RegularFile::RefusalOf(Filename, missing); !refusal.empty()) {
+        ShowOpenFileError(Filename, missing ? "" : refusal);
         return;
     }
     Import(Filename, LogFileRule::Always, [&](cErrorLog& ImportLog) { DecodeLegacyLog(Filename, Kind, ImportLog); });

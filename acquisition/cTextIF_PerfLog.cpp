@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include <unistd.h>
 
@@ -36,11 +37,11 @@ std::vector<unsigned char> cTextIF::ReadBlock(std::ifstream& File, std::uint64_t
 }
 
 cTextIF::RingReader cTextIF::FileRing(const std::string& Filename, std::uint64_t Offset, PerfLogLayout Layout,
-                                      bool BigEndian) {
+                                      bool BigEndian) const {
     // A descriptor of its own, read at given offsets: the walk reads on many threads at once.
     const auto file = std::make_shared<const RegularFile>(Filename);
     if (!file->IsOpen()) throw ImportFailure(file->Reason());
-    return [file, Offset, Layout, BigEndian](std::int64_t First, std::size_t Count, PerfLogEntry* Out) {
+    RingReader read = [file, Offset, Layout, BigEndian](std::int64_t First, std::size_t Count, PerfLogEntry* Out) {
         auto* const bytes = reinterpret_cast<char*>(Out);  // decoded in place below
         const std::size_t size = Count * PerfLog::EntrySize;
         const auto at = static_cast<off_t>(Offset + static_cast<std::uint64_t>(First) * PerfLog::EntrySize);
@@ -52,6 +53,7 @@ cTextIF::RingReader cTextIF::FileRing(const std::string& Filename, std::uint64_t
         }
         PerfLog::DecodeInPlace(Out, Count, Layout, BigEndian);
     };
+    return m_RingReads ? m_RingReads(std::move(read)) : read;
 }
 
 void cTextIF::CheckDataCount(std::int64_t Count) {

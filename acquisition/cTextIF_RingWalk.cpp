@@ -104,8 +104,10 @@ void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingRea
     // whatever its size, and what is overwritten is not zeroed first.)
     LargeArray<EntryLine> lines;
     lines.resize(static_cast<std::size_t>(logged ? std::min(room, Count) : 0));
+    const std::size_t before = static_cast<std::size_t>(m_TimingData.NumberOfStates());
     const cTimingData::Places places = m_TimingData.Extend(static_cast<std::size_t>(Count));
-    FirstFailure failure(Count);
+    FirstFailure unread(Count);   // a read failed: as if the ring could not be read whole
+    FirstFailure failure(Count);  // an entry could not be decoded: the walk ends there
     const std::int64_t blocks = (Count + BlockEntries - 1) / BlockEntries;
     ParallelChunks workers;
     // A block's entries as read, one buffer for each worker.
@@ -116,7 +118,6 @@ void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingRea
         PerfLogEntry* const entries = buffers.data() + runner * bufferSize;
         const std::int64_t from = static_cast<std::int64_t>(block) * BlockEntries;
         const std::int64_t to = std::min(Count, from + BlockEntries);
-        std::int64_t w = from;
         try {
             // The block's entries up to the end of the ring, then from its start.
             const std::int64_t first = (DataStart + from) % Count;
@@ -124,6 +125,12 @@ void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingRea
             Read(first, static_cast<std::size_t>(beforeEnd), entries);
             if (beforeEnd < to - from)
                 Read(0, static_cast<std::size_t>(to - from - beforeEnd), entries + beforeEnd);
+        } catch (...) {
+            unread.Note(from, std::current_exception());
+            return;
+        }
+        std::int64_t w = from;
+        try {
             for (; w < to; ++w) {
                 const PerfLogEntry& entry = entries[static_cast<std::size_t>(w - from)];
                 const std::int64_t u = word(entry.U32);
@@ -148,6 +155,11 @@ void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingRea
             failure.Note(w, std::current_exception());
         }
     });
+
+    if (unread.At() < Count) {
+        m_TimingData.Keep(before);
+        unread.Throw();
+    }
 
     // In walk order: each entry added as a difference to the one added before
     // it (the first at 0), or, in a ZUL 4.2.1+ log, skipped when it is earlier.

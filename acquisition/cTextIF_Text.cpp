@@ -21,10 +21,20 @@ void cTextIF::ImportListing(const std::string& Filename, bool FourLinesPerState,
     ParallelChunks workers;
     ListingText text;
     std::string description;
-    bool opened;
+    bool opened = false;
+    std::exception_ptr failure;  // memory for the file's text that cannot be had
     {
         BusyPointer busy(m_Desktop);
-        opened = text.Read(Filename, description, workers);
+        try {
+            opened = text.Read(Filename, description, workers);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        text.Release();
+        ReportUnreadFile(Filename, failure);
+        return;
     }
     if (!opened) {
         ShowOpenFileError(Filename, description);

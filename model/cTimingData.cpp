@@ -32,27 +32,38 @@ void cTimingData::Clear() {
     // Release the storage: the next trace may be much smaller.
     m_Data.Release();
     m_Time.Release();
+    ReleaseValidation();
+    m_RunningTime = 0;
+    m_IsDirty = false;
+}
+
+void cTimingData::ReleaseValidation() {
     m_Links.Release();
     m_FarLinks = {};
     m_Groups.Release();
     m_GroupStart.fill(0);
-    m_RunningTime = 0;
     m_ValidStateCount = 0;
     for (PerfIDStateIndex& index : m_PerfIDIndex) index.StateCount = 0;
     m_ExecThreadStateCount = 0;
-    m_IsDirty = false;
 }
 
 void cTimingData::Reserve(std::int32_t Count) {
-    if (Count <= 0) return;
-    m_Data.reserve(static_cast<std::size_t>(Count));
-    m_Time.reserve(static_cast<std::size_t>(Count));
+    if (Count > 0) ReserveStates(static_cast<std::size_t>(Count));
+}
+
+// Room in both columns before either grows: when the memory cannot be had,
+// both stay as they were, of one length.
+void cTimingData::ReserveStates(std::size_t Count) {
+    m_Data.reserve(Count);
+    m_Time.reserve(Count);
 }
 
 void cTimingData::Add(std::int32_t data, double TimeInUs, std::int32_t TimeFormat) {
+    const std::size_t n = m_Data.size();
     // NumberOfStates itself must stay a valid 32-bit "none".
-    if (m_Data.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    if (n >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw OverflowError("Overflow: too many states");
+    if (n == m_Data.capacity() || n == m_Time.capacity()) ReserveStates(std::max<std::size_t>(2 * n, 1));
     m_IsDirty = true;
     m_RunningTime = TimeFormat == 0 ? TimeInUs : m_RunningTime + TimeInUs;
     m_Data.push_back(data);
@@ -63,6 +74,7 @@ cTimingData::Places cTimingData::Extend(std::size_t Count) {
     const std::size_t first = m_Data.size();
     if (Count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - first)
         throw OverflowError("Overflow: too many states");
+    ReserveStates(first + Count);
     m_Data.ResizeForOverwrite(first + Count);
     m_Time.ResizeForOverwrite(first + Count);
     return {m_Data.data() + first, m_Time.data() + first};

@@ -62,7 +62,9 @@ public:
     // TimeInUs is the difference to the previous state.
     void Add(std::int32_t data, double TimeInUs, std::int32_t TimeFormat);
     // Validates the trace against the PerfID table. BeforeSummary, when
-    // given, runs once the states are validated, before the summary box.
+    // given, runs once the states are validated, before the summary box. A
+    // validation that fails (memory that cannot be had) leaves every state
+    // not validated and every chain empty, and throws.
     void Refresh(const std::function<void()>& BeforeSummary = {});
 
     // For loaders that decode many states at once into the emptied trace, in
@@ -70,7 +72,9 @@ public:
     // places of their values and absolute times, to be filled in any order,
     // on any thread; Keep then keeps the first Count states (no more than
     // there are). Afterwards the running time is the last state's time, as
-    // after Add.
+    // after Add. When Add, Reserve or Extend cannot have the memory they
+    // need, they throw std::bad_alloc with the trace as it was; Keep needs
+    // none.
     struct Places {
         std::int32_t* Data;
         double* Time;
@@ -197,6 +201,9 @@ private:
     };
     static constexpr std::int32_t PerfIDSlots = cPerfIDData::PerfIDSlots;
 
+    void ReserveStates(std::size_t Count);
+    // Every state reads as not validated, every chain as empty.
+    void ReleaseValidation();
     void CheckState(std::int32_t Index) const;
     static void CheckPerfID(std::int32_t PerfID);
     const StateLinks& Links(std::int32_t Index) const;

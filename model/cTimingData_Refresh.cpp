@@ -11,7 +11,15 @@ void cTimingData::Refresh(const std::function<void()>& BeforeSummary) {
     const std::int32_t n = NumberOfStates();
     if (n > 0) {
         BusyPointer busy(*m_Desktop);
-        Validate();
+        try {
+            Validate();
+        } catch (...) {
+            ReleaseValidation();
+            m_FirstStateByValid = m_LastStateByValid = n;
+            for (PerfIDStateIndex& index : m_PerfIDIndex) index.FirstState = index.LastState = n;
+            m_FirstStateByExecThread = m_LastStateByExecThread = n;
+            throw;
+        }
     }
     if (BeforeSummary) BeforeSummary();
     if (n > 0) ShowSummary();

@@ -58,6 +58,7 @@ public:
     }
 
     std::size_t size() const { return m_Size; }
+    std::size_t capacity() const { return m_Capacity; }
     bool empty() const { return m_Size == 0; }
     T* data() { return m_Data; }
     const T* data() const { return m_Data; }
@@ -74,6 +75,7 @@ public:
         if (m_Size == m_Capacity) Grow(m_Size + 1);
         m_Data[m_Size++] = value;
     }
+    // Only the capacity changes: when the memory cannot be had, nothing does.
     void reserve(std::size_t count) {
         if (count > m_Capacity) Reallocate(count);
     }

@@ -8,13 +8,7 @@
 #include <unistd.h>
 
 RegularFile::RegularFile(const std::filesystem::path& Path) {
-    struct stat st {};
-    if (::stat(Path.c_str(), &st) != 0) {
-        m_Missing = errno == ENOENT || errno == ENOTDIR;
-        m_Reason = std::strerror(errno);
-        return;
-    }
-    m_Reason = Refusal(st.st_mode);
+    m_Reason = RefusalOf(Path, m_Missing);
     if (!m_Reason.empty()) return;
     // Should the name have come to stand for something else meanwhile, the
     // open must not wait on it either.
@@ -24,6 +18,7 @@ RegularFile::RegularFile(const std::filesystem::path& Path) {
         m_Reason = std::strerror(errno);
         return;
     }
+    struct stat st {};
     m_Reason = ::fstat(fd, &st) == 0 ? Refusal(st.st_mode) : std::strerror(errno);
     if (!m_Reason.empty()) {
         ::close(fd);
@@ -53,4 +48,12 @@ std::string RegularFile::Refusal(mode_t Mode) {
     if (S_ISREG(Mode)) return {};
     if (S_ISDIR(Mode)) return std::strerror(EISDIR);
     return "Not a regular file";
+}
+
+std::string RegularFile::RefusalOf(const std::filesystem::path& Path, bool& Missing) {
+    struct stat st {};
+    Missing = false;
+    if (::stat(Path.c_str(), &st) == 0) return Refusal(st.st_mode);
+    Missing = errno == ENOENT || errno == ENOTDIR;
+    return std::strerror(errno);
 }

@@ -32,6 +32,10 @@ public:
     // Why a file of this type (st_mode) is neither read nor replaced:
     // "Is a directory", "Not a regular file"; empty for a regular file.
     static std::string Refusal(mode_t Mode);
+    // Why Path, without opening it, is no file to read: as Refusal, or the
+    // system's words when it cannot be looked at; empty for a regular file.
+    // Missing tells whether there is no file of that name.
+    static std::string RefusalOf(const std::filesystem::path& Path, bool& Missing);
 
 private:
     int m_Fd = -1;

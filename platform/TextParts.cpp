@@ -35,9 +35,12 @@ std::vector<TextPart> CutIntoParts(std::string_view Text, std::string_view Separ
         begin = end;
     }
 
-    // A separator is counted where its last character stands.
+    // A separator is counted where its last character stands. Only at LF
+    // alone does a CR before it tell of a CR LF: at CR alone it is the end of
+    // an empty line.
     const char last = Separator.back();
     const bool crLf = Separator.size() == 2;
+    const bool lfAlone = Separator == "\n";
     std::atomic<bool> crBeforeLf{false};
     Workers.ForEachItem(parts.size(), [&](std::size_t p, std::size_t) {
         const std::string_view text = parts[p].Text;
@@ -51,7 +54,7 @@ std::vector<TextPart> CutIntoParts(std::string_view Text, std::string_view Separ
             cr = cr || afterCr;
         }
         parts[p].Lines = lines;
-        if (cr && !crLf) crBeforeLf = true;
+        if (cr && lfAlone) crBeforeLf = true;
     });
     if (CrBeforeLf) *CrBeforeLf = crBeforeLf;
 

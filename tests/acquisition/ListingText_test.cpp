@@ -72,7 +72,8 @@ TEST_F(ListingTextTest, PartsCutLinesAsTheWholeTextDoes) {
 }
 
 TEST_F(ListingTextTest, SmallCases) {
-    const char* cases[] = {"", "one", "a\r\nb", "a\r", "\r\n", "\n\n\n", "x\ry\nz", "x\ny\r\n", "\r\r\n"};
+    const char* cases[] = {"", "one", "a\r\nb", "a\r", "\r\n", "\n\n\n", "x\ry\nz", "x\ny\r\n", "\r\r\n",
+                           "a\r\rb\r", "\r\r\r", "\ra\r\r"};
     for (const char* text : cases) {
         Write(text);
         EXPECT_EQ(FromFile(m_Path), InMemory(text)) << testing::PrintToString(std::string(text));

@@ -185,3 +185,70 @@ TEST_F(ListingImport, RandomTextNeverBreaksTheImport) {
         ASSERT_EQ(m_Desktop.BusyDepth, 0);
     }
 }
+
+// A listing whose only line ends are CRs is cut at CR, and its empty lines
+// (CR CR) are skipped without a message, in every form and wherever a large
+// file is cut into parts; the lines keep their numbers.
+TEST_F(ListingImport, CrOnlyListingsSkipTheirEmptyLines) {
+    struct Form {
+        const char* Name;
+        void (cTextIF::*Import)(const std::string&);
+        bool FourLines;
+        const char* Delimiter;
+    };
+    const Form forms[] = {
+        {"blanks", &cTextIF::ImportSingleLinePerStateSpace, false, " "},
+        {"commas", &cTextIF::ImportSingleLinePerStateComma, false, ","},
+        {"four lines, blanks", &cTextIF::ImportMultiLinePerStateSpace, true, " "},
+        {"four lines, commas", &cTextIF::ImportMultiLinePerStateComma, true, ","},
+    };
+    // Every line followed by an empty one, each state 1 us after the line before.
+    const auto listing = [](const Form& form, std::int32_t states) {
+        const std::vector<ListingWriter::State> values(static_cast<std::size_t>(states), {0xE4, 1});
+        return form.FourLines ? ListingWriter::FourLinesPerState(values, form.Delimiter, 1, "\r\r")
+                              : ListingWriter::OneLinePerState(values, form.Delimiter, "\r\r");
+    };
+    const std::size_t partSize = 4 << 20;  // of the reader's parts
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.Name);
+        const std::int32_t linesPerState = form.FourLines ? 4 : 1;
+        const auto lastTime = [&](std::int32_t states) { return linesPerState * (states - 1) + 1.0; };
+
+        const struct {
+            std::string Text;
+            std::int32_t States;
+        } cases[] = {{listing(form, 2), 2}, {"\r\r\r", 0}, {listing(form, 26), 26}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.States);
+            m_Desktop.Boxes.clear();
+            (m_Importer.*form.Import)(SaveText(c.Text));
+            EXPECT_EQ(m_Trace.NumberOfStates(), c.States);
+            if (c.States > 0 && m_Trace.NumberOfStates() == c.States) {
+                EXPECT_DOUBLE_EQ(m_Trace.Time(c.States - 1), lastTime(c.States));
+            }
+            EXPECT_TRUE(BoxesTitled("Import Error").empty());
+            EXPECT_FALSE(std::filesystem::exists(LogPath()));
+        }
+
+        // Over several parts, with a bad line at the end, named by its number.
+        const std::int32_t large = form.FourLines ? 200000 : 700000;
+        std::string text = listing(form, large);
+        ASSERT_GT(text.size(), 3 * partSize);
+        std::string bad = listing(form, 1);
+        bad[0] = 'x';
+        text += bad;
+        (m_Importer.*form.Import)(SaveText(text));
+        ASSERT_EQ(m_Trace.NumberOfStates(), large);
+        EXPECT_DOUBLE_EQ(m_Trace.Time(large - 1), lastTime(large));
+        EXPECT_EQ(LogMessages(), (std::vector<std::string>{
+                                     "Filename: " + (m_Folder / "trace.txt").string(),
+                                     "Line " + std::to_string(2 * linesPerState * large + 1) + ", Invalid Line Count: x"}));
+        std::filesystem::remove(LogPath());
+    }
+    // Two states around an empty line, the last line ended by a CR.
+    m_Desktop.Boxes.clear();
+    m_Importer.ImportSingleLinePerStateSpace(SaveText("1 10 1 us\r\r3 30 1 us\r"));
+    EXPECT_EQ(Markers(), (std::vector<std::uint32_t>{0x10, 0x30}));
+    EXPECT_EQ(Times(), (std::vector<double>{1, 2}));
+    EXPECT_TRUE(BoxesTitled("Import Error").empty());
+}
