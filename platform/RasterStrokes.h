@@ -18,6 +18,8 @@ public:
     // column (x1 <= x2, y1 <= y2); what lies outside the surface is clipped.
     void Add(int x1, int y1, int x2, int y2, std::uint32_t Color) { m_Strokes.push_back({x1, x2, y1, y2, Color}); }
     void Clear() { m_Strokes.clear(); }
+    // Other's strokes after these, in their order.
+    void Append(const RasterStrokes& Other) { m_Strokes.insert(m_Strokes.end(), Other.m_Strokes.begin(), Other.m_Strokes.end()); }
 
     void PaintOn(RasterSurface& Surface, ParallelChunks& Workers) const;
 
