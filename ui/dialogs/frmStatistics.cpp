@@ -137,12 +137,16 @@ void frmStatistics::Fill(const Calculation& Calculate) {
         if (!perfIDs.IsHidden(i)) shown.push_back(i);
     // The rows do not depend on each other: they are calculated side by side,
     // a row at a time handed to whichever thread is free (their work differs
-    // with the PerfIDs' states), each thread with a statistics object of its own.
+    // with the PerfIDs' states), each thread with a statistics object of its
+    // own that keeps no pairs (the list shows none).
     std::vector<QStringList> rows(shown.size());
     std::vector<std::unique_ptr<cStatistics>> runners(ParallelChunks::CountFor(shown.size(), 1));
     ParallelChunks workers;
     workers.ForEachItem(shown.size(), [&](std::size_t k, std::size_t Runner) {
-        if (!runners[Runner]) runners[Runner] = std::make_unique<cStatistics>(m_TimingData);
+        if (!runners[Runner]) {
+            runners[Runner] = std::make_unique<cStatistics>(m_TimingData);
+            runners[Runner]->KeepPairs(false);
+        }
         cStatistics& statistics = *runners[Runner];
         const std::int32_t i = shown[k];
         QStringList& cells = rows[k];
