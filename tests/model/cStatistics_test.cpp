@@ -27,6 +27,23 @@ struct ThreeRuns : AnalysisTrace {
     }
 };
 
+// A generated trace with one state in a hundred a fault.
+TraceSpec Faulty(std::int32_t States, std::int32_t PerfIDs, double Backwards) {
+    TraceSpec shape;
+    shape.States = States;
+    shape.PerfIDs = PerfIDs;
+    shape.FaultRate = 0.01;
+    shape.BackwardsRate = Backwards;
+    return shape;
+}
+
+// The fixture's table and trace replaced by the shape's, validated.
+const cTimingData& Generated(AnalysisTrace& Fixture, const TraceSpec& Shape) {
+    TraceGenerator::FillTable(Fixture.Table, Shape.PerfIDs);
+    TraceGenerator::AddTo(Fixture.Trace, TraceGenerator::Generate(Shape));
+    return Fixture.Refresh();
+}
+
 void ExpectNoPairs(const cStatistics& statistics) {
     EXPECT_EQ(statistics.TotalCount(), 0);
     EXPECT_EQ(statistics.MinTime(), 0);
@@ -361,14 +378,8 @@ TEST(Statistics, AgreesWithBruteForceOnRandomTraces) {
 TEST(Statistics, AgreesWithBruteForceOnGeneratedTraces) {
     for (const double backwards : {0.0, 0.02}) {
         AnalysisTrace fixture(0);
-        TraceSpec shape;
-        shape.States = 4000;
-        shape.PerfIDs = 8;
-        shape.FaultRate = 0.01;
-        shape.BackwardsRate = backwards;
-        TraceGenerator::FillTable(fixture.Table, shape.PerfIDs);
-        TraceGenerator::AddTo(fixture.Trace, TraceGenerator::Generate(shape));
-        const cTimingData& trace = fixture.Refresh();
+        const TraceSpec shape = Faulty(4000, 8, backwards);
+        const cTimingData& trace = Generated(fixture, shape);
         cStatistics statistics(trace);
         for (std::int32_t p1 = 0; p1 < shape.PerfIDs; ++p1)
             for (const auto& [e1, p2, e2] : {std::tuple{Rising, p1, Falling}, std::tuple{Rising, p1, Rising},
@@ -441,14 +452,8 @@ TEST(Statistics, EndFarBeyondTheLastStartIsFound) {
 TEST(Statistics, WithoutItsPairsKeptACalculationGivesTheSameResults) {
     for (const double backwards : {0.0, 0.02}) {
         AnalysisTrace fixture(0);
-        TraceSpec shape;
-        shape.States = 6000;
-        shape.PerfIDs = 6;
-        shape.FaultRate = 0.01;
-        shape.BackwardsRate = backwards;
-        TraceGenerator::FillTable(fixture.Table, shape.PerfIDs);
-        TraceGenerator::AddTo(fixture.Trace, TraceGenerator::Generate(shape));
-        const cTimingData& trace = fixture.Refresh();
+        const TraceSpec shape = Faulty(6000, 6, backwards);
+        const cTimingData& trace = Generated(fixture, shape);
         const double total = trace.TotalTime();
         cStatistics kept(trace);
         cStatistics counted(trace);
