@@ -252,7 +252,7 @@ void TimelineRenderer::PrepareExecThread() {
     }
 
     const std::int32_t n = m_TimingData.NumberOfStates();
-    m_Exec = ExecPath{};
+    m_Exec = ExecPath(m_Surface.Height());
     m_Exec.Color = Rgb(cViewPort::RubberBandColor);
     m_ExecStarts.clear();
     m_ExecStretches.clear();
@@ -278,7 +278,7 @@ void TimelineRenderer::PrepareExecThread() {
         const std::int32_t start = NextColumnStart(chain, std::max(from, m_ExecStarts.back() + 1));
         if (start < chain.Size()) m_ExecStarts.push_back(start);
     }
-    m_ExecStretches.resize(m_ExecStarts.size());
+    m_ExecStretches.assign(m_ExecStarts.size(), ExecPath(m_Surface.Height()));
 }
 
 // The first position from Pos (after the first state in view) where the

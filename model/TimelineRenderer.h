@@ -53,6 +53,7 @@ private:
     // A stretch of the execution-thread line: its strokes, and its current
     // point and colour where the stretch ends.
     struct ExecPath {
+        explicit ExecPath(int Height) : Strokes(Height) {}
         RasterStrokes Strokes;
         int X = 0;
         int Y = 0;
@@ -86,5 +87,5 @@ private:
     std::vector<std::int32_t> m_ExecStarts;
     std::vector<ExecPath> m_ExecStretches;
     int m_ExecFirstY = 0;  // where the line starts, at x 0
-    ExecPath m_Exec;
+    ExecPath m_Exec{0};
 };

@@ -12,10 +12,29 @@ constexpr int BandRows = 32;
 
 }  // namespace
 
+RasterStrokes::RasterStrokes(int Height)
+    : m_Height(std::max(Height, 0)), m_Bands(static_cast<std::size_t>((m_Height + BandRows - 1) / BandRows)) {}
+
+void RasterStrokes::Add(int x1, int y1, int x2, int y2, std::uint32_t Color) {
+    const int top = std::max(y1, 0);
+    const int bottom = std::min(y2, m_Height - 1);
+    for (int band = top / BandRows; top <= bottom && band <= bottom / BandRows; ++band)
+        m_Bands[static_cast<std::size_t>(band)].push_back({x1, x2, y1, y2, Color});
+}
+
+void RasterStrokes::Clear() {
+    for (std::vector<Stroke>& band : m_Bands) band.clear();
+}
+
+void RasterStrokes::Append(const RasterStrokes& Other) {
+    for (std::size_t band = 0; band < std::min(m_Bands.size(), Other.m_Bands.size()); ++band)
+        m_Bands[band].insert(m_Bands[band].end(), Other.m_Bands[band].begin(), Other.m_Bands[band].end());
+}
+
 void RasterStrokes::PaintOn(RasterSurface& Surface, ParallelChunks& Workers) const {
     const int width = Surface.Width();
-    const int height = Surface.Height();
-    if (m_Strokes.empty() || width <= 0 || height <= 0) return;
+    const int height = std::min(Surface.Height(), m_Height);
+    if (width <= 0 || height <= 0) return;
     std::uint32_t* const pixels = Surface.m_Pixels.data();
     const auto pitch = static_cast<std::size_t>(width);
     const auto bands = static_cast<std::size_t>((height + BandRows - 1) / BandRows);
@@ -35,7 +54,7 @@ void RasterStrokes::PaintOn(RasterSurface& Surface, ParallelChunks& Workers) con
                 for (int y = b.Y1; y <= b.Y2; ++y, row += pitch) std::fill(row + b.X1, row + b.X2 + 1, b.Color);
             }
         };
-        for (const Stroke& s : m_Strokes) {
+        for (const Stroke& s : m_Bands[band]) {
             const Stroke clipped{std::max(s.X1, 0), std::min(s.X2, width - 1), std::max(s.Y1, top),
                                  std::min(s.Y2, bottom), s.Color};
             if (clipped.Y1 > clipped.Y2 || clipped.X1 > clipped.X2) continue;

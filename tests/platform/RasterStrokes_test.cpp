@@ -17,7 +17,7 @@ TEST(RasterStrokes, PaintAsIfEachStrokeWerePaintedInTurn) {
     const auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     for (const auto& [width, height] : {std::pair{1, 1}, std::pair{40, 7}, std::pair{37, 300}, std::pair{200, 1000}}) {
         RasterSurface expected(width, height), painted(width, height);
-        RasterStrokes strokes;
+        RasterStrokes strokes(height);
         for (int k = 0; k < 400; ++k) {
             const std::uint32_t color = static_cast<std::uint32_t>(k + 1);
             const int a = between(-20, width + 20), b = between(-20, width + 20);
