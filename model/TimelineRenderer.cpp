@@ -149,7 +149,7 @@ void TimelineRenderer::Draw(bool ExecThread) {
         });
         if (ExecThread) FinishExecThread();
     }
-    if (ExecThread) m_Exec.Strokes.PaintOn(m_Surface, m_Workers);
+    if (ExecThread) PaintExecThread();
 }
 
 // A trace stays between its row's high and low levels: true when no two of
@@ -256,6 +256,7 @@ void TimelineRenderer::PrepareExecThread() {
     m_Exec.Color = Rgb(cViewPort::RubberBandColor);
     m_ExecStarts.clear();
     m_ExecStretches.clear();
+    m_ExecUsed = 0;
 
     const std::int32_t s = m_TimingData.FindTimeByExecThread(m_StartTime);
     if (s >= n) {
@@ -316,21 +317,29 @@ void TimelineRenderer::TraceExecStretch(std::size_t Stretch) {
     path.End = pos;
 }
 
-// The stretches joined in order, up to the one where the line stopped, and
-// the line on to the right end.
+// The stretches in order, up to the one where the line stopped, and the
+// line on from there to the right end.
 void TimelineRenderer::FinishExecThread() {
+    m_ExecUsed = 0;
     if (m_ExecStretches.empty()) return;
-    for (std::size_t k = 0; k < m_ExecStretches.size(); ++k) {
-        const ExecPath& stretch = m_ExecStretches[k];
-        m_Exec.Strokes.Append(stretch.Strokes);
+    for (const ExecPath& stretch : m_ExecStretches) {
         m_Exec.X = stretch.X;
         m_Exec.Y = stretch.Y;
         m_Exec.End = stretch.End;
-        if (k + 1 == m_ExecStretches.size() || stretch.End < m_ExecStarts[k + 1]) break;
+        if (++m_ExecUsed == m_ExecStretches.size() || stretch.End < m_ExecStarts[m_ExecUsed]) break;
     }
     const FlatChain chain = m_Chains.ExecThread();
     m_Exec.Color = m_Exec.End < chain.Size() ? ExecColor(chain, m_Exec.End) : Rgb(cViewPort::ExecThreadBusyColor);
     ExecLineTo(m_Exec, m_Axis.RightEnd());
+}
+
+// The line's strokes over the traces: those of the stretches it went
+// through, then its own.
+void TimelineRenderer::PaintExecThread() {
+    std::vector<const RasterStrokes*> strokes;
+    for (std::size_t k = 0; k < m_ExecUsed; ++k) strokes.push_back(&m_ExecStretches[k].Strokes);
+    strokes.push_back(&m_Exec.Strokes);
+    RasterStrokes::PaintOn(strokes, m_Surface, m_Workers);
 }
 
 // A line to (x, Path.Y) from the current point on the same row, leaving
@@ -350,9 +359,21 @@ void TimelineRenderer::ExecLineTo(ExecPath& Path, int x) const {
 // so far always cover one interval (but perhaps the last row's own pixel),
 // so each step adds at most its overhang, and the walk stops once the
 // interval spans every row the thread can be on. The strokes of a column
-// share no pixel.
+// share no pixel, so the overhangs above the interval that follow each other
+// in one colour are one stroke, and so are those below it.
 void TimelineRenderer::DrawExecColumn(ExecPath& Path, const FlatChain& Chain, std::int32_t From,
                                       std::int32_t To, int Column, int EntryY) const {
+    // The overhangs gathered above and below: rows Y1 .. Y2 in one colour.
+    struct Overhang {
+        int Y1 = 0;
+        int Y2 = -1;
+        std::uint32_t Color = 0;
+    };
+    Overhang above;
+    Overhang below;
+    const auto add = [&](const Overhang& Rows) {
+        if (Rows.Y1 <= Rows.Y2) Path.Strokes.Add(Column, Rows.Y1, Column, Rows.Y2, Rows.Color);
+    };
     const int lastY = ExecRow(Chain.Codes[To] & RunningMask);
     int low = lastY;
     int high = lastY;
@@ -362,11 +383,19 @@ void TimelineRenderer::DrawExecColumn(ExecPath& Path, const FlatChain& Chain, st
         const int from = k == From ? EntryY : ExecRow(Chain.Codes[k - 1] & RunningMask);
         if (from == to) continue;
         const std::uint32_t color = ExecColor(Chain, k);
-        if (from < low) {
-            Path.Strokes.Add(Column, from, Column, low - 1, color);
+        if (from < low) {  // rows from .. low - 1, just above the interval
+            if (above.Y1 > above.Y2 || above.Color != color) {
+                add(above);
+                above = {from, low - 1, color};
+            }
+            above.Y1 = from;
             low = from;
-        } else if (from > high) {
-            Path.Strokes.Add(Column, high + 1, Column, from, color);
+        } else if (from > high) {  // rows high + 1 .. from, just below it
+            if (below.Y1 > below.Y2 || below.Color != color) {
+                add(below);
+                below = {high + 1, from, color};
+            }
+            below.Y2 = from;
             high = from;
         }
         if (!lastCovered) {
@@ -378,4 +407,6 @@ void TimelineRenderer::DrawExecColumn(ExecPath& Path, const FlatChain& Chain, st
         }
         if (lastCovered && low <= m_ExecMinY && high >= m_ExecMaxY) break;
     }
+    add(above);
+    add(below);
 }

@@ -63,6 +63,7 @@ private:
     void PrepareExecThread();
     void TraceExecStretch(std::size_t Stretch);
     void FinishExecThread();
+    void PaintExecThread();
     std::int32_t NextColumnStart(const FlatChain& Chain, std::int32_t Pos) const;
     void ExecLineTo(ExecPath& Path, int x) const;
     void DrawExecColumn(ExecPath& Path, const FlatChain& Chain, std::int32_t From, std::int32_t To, int Column,
@@ -83,9 +84,11 @@ private:
     int m_ExecMaxY = 0;
     std::vector<double> m_ColumnLimits;  // per column on the surface
     // The execution-thread line: the chain positions where its stretches
-    // start, each stretch found on its own, then the whole line.
+    // start, each stretch found on its own, how many of them the line went
+    // through, and the line's own strokes and end.
     std::vector<std::int32_t> m_ExecStarts;
     std::vector<ExecPath> m_ExecStretches;
+    std::size_t m_ExecUsed = 0;
     int m_ExecFirstY = 0;  // where the line starts, at x 0
     ExecPath m_Exec{0};
 };

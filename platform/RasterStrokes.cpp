@@ -26,14 +26,13 @@ void RasterStrokes::Clear() {
     for (std::vector<Stroke>& band : m_Bands) band.clear();
 }
 
-void RasterStrokes::Append(const RasterStrokes& Other) {
-    for (std::size_t band = 0; band < std::min(m_Bands.size(), Other.m_Bands.size()); ++band)
-        m_Bands[band].insert(m_Bands[band].end(), Other.m_Bands[band].begin(), Other.m_Bands[band].end());
-}
+void RasterStrokes::PaintOn(RasterSurface& Surface, ParallelChunks& Workers) const { PaintOn({this}, Surface, Workers); }
 
-void RasterStrokes::PaintOn(RasterSurface& Surface, ParallelChunks& Workers) const {
+void RasterStrokes::PaintOn(const std::vector<const RasterStrokes*>& Sets, RasterSurface& Surface,
+                            ParallelChunks& Workers) {
+    int height = Surface.Height();
+    for (const RasterStrokes* set : Sets) height = std::min(height, set->m_Height);
     const int width = Surface.Width();
-    const int height = std::min(Surface.Height(), m_Height);
     if (width <= 0 || height <= 0) return;
     std::uint32_t* const pixels = Surface.m_Pixels.data();
     const auto pitch = static_cast<std::size_t>(width);
@@ -54,19 +53,20 @@ void RasterStrokes::PaintOn(RasterSurface& Surface, ParallelChunks& Workers) con
                 for (int y = b.Y1; y <= b.Y2; ++y, row += pitch) std::fill(row + b.X1, row + b.X2 + 1, b.Color);
             }
         };
-        for (const Stroke& s : m_Bands[band]) {
-            const Stroke clipped{std::max(s.X1, 0), std::min(s.X2, width - 1), std::max(s.Y1, top),
-                                 std::min(s.Y2, bottom), s.Color};
-            if (clipped.Y1 > clipped.Y2 || clipped.X1 > clipped.X2) continue;
-            if (open && clipped.X1 == box.X2 + 1 && clipped.Y1 == box.Y1 && clipped.Y2 == box.Y2 &&
-                clipped.Color == box.Color) {
-                box.X2 = clipped.X2;
-                continue;
+        for (const RasterStrokes* set : Sets)
+            for (const Stroke& s : set->m_Bands[band]) {
+                const Stroke clipped{std::max(s.X1, 0), std::min(s.X2, width - 1), std::max(s.Y1, top),
+                                     std::min(s.Y2, bottom), s.Color};
+                if (clipped.Y1 > clipped.Y2 || clipped.X1 > clipped.X2) continue;
+                if (open && clipped.X1 == box.X2 + 1 && clipped.Y1 == box.Y1 && clipped.Y2 == box.Y2 &&
+                    clipped.Color == box.Color) {
+                    box.X2 = clipped.X2;
+                    continue;
+                }
+                if (open) paint(box);
+                box = clipped;
+                open = true;
             }
-            if (open) paint(box);
-            box = clipped;
-            open = true;
-        }
         if (open) paint(box);
     });
 }

@@ -23,10 +23,10 @@ public:
     // column (x1 <= x2, y1 <= y2); what lies outside the surface is clipped.
     void Add(int x1, int y1, int x2, int y2, std::uint32_t Color);
     void Clear();
-    // Other's strokes after these, in their order (for a surface as high).
-    void Append(const RasterStrokes& Other);
 
     void PaintOn(RasterSurface& Surface, ParallelChunks& Workers) const;
+    // The strokes of each of Sets in turn, as if they were added to one.
+    static void PaintOn(const std::vector<const RasterStrokes*>& Sets, RasterSurface& Surface, ParallelChunks& Workers);
 
 private:
     struct Stroke {
