@@ -19,13 +19,16 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -87,15 +90,25 @@ struct Key {
     const char* Name;
 };
 
+// The 90th percentile of Milliseconds: the smallest value that at least 90 %
+// of them do not exceed.
+double Percentile90(std::vector<double> Milliseconds) {
+    if (Milliseconds.empty()) return 0;
+    const std::size_t rank = (Milliseconds.size() * 9 + 9) / 10 - 1;
+    std::nth_element(Milliseconds.begin(), Milliseconds.begin() + static_cast<std::ptrdiff_t>(rank), Milliseconds.end());
+    return Milliseconds[rank];
+}
+
 // Zooms in twice, scrolls right and back, zooms out again, pages down and up:
 // the view keeps coming back, so every round costs the same. Besides the
-// mean, the mean of each key and the redraws of the surface per key.
+// mean, each key's mean and 90th percentile (what nine presses in ten stay
+// within), and the redraws of the surface per arrow key.
 void BM_KeyToPaint(benchmark::State& state) {
     Program program;
     const Key keys[] = {{Qt::Key_Down, "down"},    {Qt::Key_Down, "down"},  {Qt::Key_Right, "right"},
                         {Qt::Key_Left, "left"},    {Qt::Key_Up, "up"},      {Qt::Key_Up, "up"},
                         {Qt::Key_PageDown, "page_down"}, {Qt::Key_PageUp, "page_up"}};
-    std::map<std::string, std::pair<double, int>> perKey;  // milliseconds, presses
+    std::map<std::string, std::vector<double>> perKey;  // milliseconds of each press
     const int refreshes = program.Window->Surface().RefreshCount();
     std::size_t next = 0;
     FloorReport report(state);
@@ -103,12 +116,14 @@ void BM_KeyToPaint(benchmark::State& state) {
         const Key& key = keys[next++ % std::size(keys)];
         const auto start = std::chrono::steady_clock::now();
         report.Time([&] { PressAndPaint(*program.Window, key.Code); });
-        auto& [ms, presses] = perKey[key.Name];
-        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        ++presses;
+        perKey[key.Name].push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    for (const auto& [name, figures] : perKey)
-        state.counters[std::string(name) + "_ms"] = figures.first / figures.second;
+    for (const auto& [name, milliseconds] : perKey) {
+        state.counters[std::string(name) + "_ms"] =
+            std::accumulate(milliseconds.begin(), milliseconds.end(), 0.0) / static_cast<double>(milliseconds.size());
+        state.counters[std::string(name) + "_p90_ms"] = Percentile90(milliseconds);
+    }
     state.counters["surface_paints_per_arrow_key"] =
         static_cast<double>(program.Window->Surface().RefreshCount() - refreshes) /
         static_cast<double>(state.iterations() * 6 / 8);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,12 @@ public:
     // Appends a row after the last one.
     void Append(double x, double y) { m_Points.push_back({x, y}); }
     void Clear() { m_Points.clear(); }
+    // Room for at least Rows rows in all, so that appending up to that many
+    // moves nothing; grows as appending would, to twice the room it had.
+    void Reserve(int32_t Rows) {
+        const size_t rows = static_cast<size_t>(std::max(Rows, 0));
+        if (rows > m_Points.capacity()) m_Points.reserve(std::max(rows, 2 * m_Points.capacity()));
+    }
 
     const std::vector<Point>& Points() const { return m_Points; }
 

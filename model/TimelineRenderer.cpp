@@ -14,8 +14,16 @@ namespace {
 
 constexpr std::uint8_t RunningMask = FlatChains::RunningMask;
 constexpr int PrefetchColumns = 3;
+// The execution thread's path is found in this many stretches at most.
+constexpr std::int32_t ExecStretches = 8;
 
 std::uint32_t Rgb(std::int32_t color) { return static_cast<std::uint32_t>(color) & 0xFFFFFF; }
+
+// The colour of the execution thread's stretch before the state at Pos.
+std::uint32_t ExecColor(const FlatChain& Chain, std::int32_t Pos) {
+    return Rgb((Chain.Codes[static_cast<std::size_t>(Pos)] & FlatChains::IdleBit) ? cViewPort::ExecThreadIdleColor
+                                                                                 : cViewPort::ExecThreadBusyColor);
+}
 
 }  // namespace
 
@@ -110,7 +118,11 @@ void TimelineRenderer::Draw(bool ExecThread) {
     if (!(m_Width > 0) || rows == 0 || !RowsApart(rows)) {
         m_Surface.Clear();
         if (!(m_Width > 0)) return;
-        if (ExecThread) TraceExecThread();
+        if (ExecThread) {
+            PrepareExecThread();
+            for (std::size_t stretch = 0; stretch < m_ExecStretches.size(); ++stretch) TraceExecStretch(stretch);
+            FinishExecThread();
+        }
         RasterPenState state;
         RasterPen pen(m_Surface, state);
         std::vector<int> denseColumns;
@@ -119,11 +131,12 @@ void TimelineRenderer::Draw(bool ExecThread) {
         // Each row clears and draws its own part of the surface: below the
         // row above's low level down to its own, the last one to the bottom.
         // The thread's path touches no pixel and is found meanwhile, first,
-        // as it takes longest.
-        const std::size_t first = ExecThread ? 1 : 0;
+        // in stretches side by side, as it takes longest.
+        if (ExecThread) PrepareExecThread();
+        const std::size_t first = ExecThread ? m_ExecStretches.size() : 0;
         m_Workers.ForEachItem(first + visible.size(), [&](std::size_t item, std::size_t) {
             if (item < first) {
-                TraceExecThread();
+                TraceExecStretch(item);
                 return;
             }
             const int row = static_cast<int>(item - first);
@@ -134,8 +147,9 @@ void TimelineRenderer::Draw(bool ExecThread) {
             std::vector<int> denseColumns;
             DrawPerfID(visible[static_cast<std::size_t>(row)], row, pen, denseColumns);
         });
+        if (ExecThread) FinishExecThread();
     }
-    if (ExecThread) m_Strokes.PaintOn(m_Surface, m_Workers);
+    if (ExecThread) PaintExecThread();
 }
 
 // A trace stays between its row's high and low levels: true when no two of
@@ -215,8 +229,12 @@ int TimelineRenderer::ExecRow(std::int32_t PerfID) const {
     return m_ExecRows[static_cast<std::size_t>(PerfID)];
 }
 
-// The strokes of the execution-thread line, left in m_Strokes.
-void TimelineRenderer::TraceExecThread() {
+// Where the execution-thread line starts and where its stretches start. The
+// line is a walk along the thread's chain, column by column; a column's
+// states start a stretch, which then knows the line's point from the state
+// before it alone. When no state lies at or after the view's start, the line
+// is drawn here.
+void TimelineRenderer::PrepareExecThread() {
     const std::int32_t perfIDs = m_PerfIDData.NumberOfPerfIDs();
     m_ExecRows.assign(static_cast<std::size_t>(perfIDs) + 1, 0);
     int row = 0;
@@ -233,52 +251,105 @@ void TimelineRenderer::TraceExecThread() {
         any = true;
     }
 
-    const int right = m_Axis.RightEnd();
     const std::int32_t n = m_TimingData.NumberOfStates();
-    m_Strokes.Clear();
-    m_ExecColor = Rgb(cViewPort::RubberBandColor);
+    m_Exec = ExecPath(m_Surface.Height());
+    m_Exec.Color = Rgb(cViewPort::RubberBandColor);
+    m_ExecStarts.clear();
+    m_ExecStretches.clear();
+    m_ExecUsed = 0;
 
     const std::int32_t s = m_TimingData.FindTimeByExecThread(m_StartTime);
     if (s >= n) {
         if (m_TimingData.ExecThreadStateCount() > 0) {
-            m_ExecX = 0;
-            m_ExecY = ExecRow(m_TimingData.CurrRunningPerfID(m_TimingData.LastStateByExecThread()));
-            ExecLineTo(right);
+            m_Exec.Y = ExecRow(m_TimingData.CurrRunningPerfID(m_TimingData.LastStateByExecThread()));
+            ExecLineTo(m_Exec, m_Axis.RightEnd());
         }
         return;
     }
 
     const FlatChain chain = m_Chains.ExecThread();
-    std::int32_t pos = chain.Find(s);
+    const std::int32_t pos = chain.Find(s);
     if (pos >= chain.Size()) return;
-    auto color = [&](std::int32_t p) {
-        return Rgb((chain.Codes[p] & FlatChains::IdleBit) ? cViewPort::ExecThreadIdleColor
-                                                            : cViewPort::ExecThreadBusyColor);
-    };
-    m_ExecX = 0;
-    m_ExecY = ExecRow(m_TimingData.LastRunningPerfID(s));
-    std::int32_t hint = 1;
-    while (pos < chain.Size() && chain.Time(pos) < m_EndTime) {
-        const int x = m_Axis.PixelX(chain.Time(pos));
-        const std::int32_t end = ColumnEnd(chain, pos, x, hint);
-        m_ExecColor = color(pos);
-        ExecLineTo(x);
-        DrawExecColumn(chain, pos, end - 1, x, m_ExecY);
-        m_ExecY = ExecRow(chain.Codes[end - 1] & RunningMask);
-        pos = end;
+    m_ExecFirstY = ExecRow(m_TimingData.LastRunningPerfID(s));
+    // Stretches of about as many of the states up to the view's end each.
+    const std::int64_t last = std::max(pos, chain.FirstFrom(m_TimingData.FindTimeByExecThread(m_EndTime)));
+    m_ExecStarts.push_back(pos);
+    for (std::int32_t k = 1; k < ExecStretches; ++k) {
+        const auto from = static_cast<std::int32_t>(pos + (last - pos) * k / ExecStretches);
+        const std::int32_t start = NextColumnStart(chain, std::max(from, m_ExecStarts.back() + 1));
+        if (start < chain.Size()) m_ExecStarts.push_back(start);
     }
-    m_ExecColor = pos < chain.Size() ? color(pos) : Rgb(cViewPort::ExecThreadBusyColor);
-    ExecLineTo(right);
+    m_ExecStretches.assign(m_ExecStarts.size(), ExecPath(m_Surface.Height()));
 }
 
-// A line to (x, m_ExecY) from the current point on the same row, leaving
+// The first position from Pos (after the first state in view) where the
+// walk starts a column: one whose time is not before the view's end or lies
+// in another column than the time before it.
+std::int32_t TimelineRenderer::NextColumnStart(const FlatChain& Chain, std::int32_t Pos) const {
+    if (Pos >= Chain.Size()) return Chain.Size();
+    const double time = Chain.Time(Pos);
+    if (!(time < m_EndTime)) return Pos;
+    const int x = m_Axis.PixelX(time);
+    if (x != m_Axis.PixelX(Chain.Time(Pos - 1))) return Pos;
+    std::int32_t hint = 1;
+    return ColumnEnd(Chain, Pos, x, hint);
+}
+
+// The strokes of one stretch of the line, up to the next stretch's start or
+// to where the line stops: the view's end, or the chain's.
+void TimelineRenderer::TraceExecStretch(std::size_t Stretch) {
+    const FlatChain chain = m_Chains.ExecThread();
+    ExecPath& path = m_ExecStretches[Stretch];
+    std::int32_t pos = m_ExecStarts[Stretch];
+    const std::int32_t stop = Stretch + 1 < m_ExecStarts.size() ? m_ExecStarts[Stretch + 1] : chain.Size();
+    path.X = Stretch == 0 ? 0 : m_Axis.PixelX(chain.Time(pos - 1));
+    path.Y = Stretch == 0 ? m_ExecFirstY : ExecRow(chain.Codes[static_cast<std::size_t>(pos - 1)] & RunningMask);
+    std::int32_t hint = 1;
+    while (pos < stop && chain.Time(pos) < m_EndTime) {
+        const int x = m_Axis.PixelX(chain.Time(pos));
+        const std::int32_t end = ColumnEnd(chain, pos, x, hint);
+        path.Color = ExecColor(chain, pos);
+        ExecLineTo(path, x);
+        DrawExecColumn(path, chain, pos, end - 1, x, path.Y);
+        path.Y = ExecRow(chain.Codes[static_cast<std::size_t>(end - 1)] & RunningMask);
+        pos = end;
+    }
+    path.End = pos;
+}
+
+// The stretches in order, up to the one where the line stopped, and the
+// line on from there to the right end.
+void TimelineRenderer::FinishExecThread() {
+    m_ExecUsed = 0;
+    if (m_ExecStretches.empty()) return;
+    for (const ExecPath& stretch : m_ExecStretches) {
+        m_Exec.X = stretch.X;
+        m_Exec.Y = stretch.Y;
+        m_Exec.End = stretch.End;
+        if (++m_ExecUsed == m_ExecStretches.size() || stretch.End < m_ExecStarts[m_ExecUsed]) break;
+    }
+    const FlatChain chain = m_Chains.ExecThread();
+    m_Exec.Color = m_Exec.End < chain.Size() ? ExecColor(chain, m_Exec.End) : Rgb(cViewPort::ExecThreadBusyColor);
+    ExecLineTo(m_Exec, m_Axis.RightEnd());
+}
+
+// The line's strokes over the traces: those of the stretches it went
+// through, then its own.
+void TimelineRenderer::PaintExecThread() {
+    std::vector<const RasterStrokes*> strokes;
+    for (std::size_t k = 0; k < m_ExecUsed; ++k) strokes.push_back(&m_ExecStretches[k].Strokes);
+    strokes.push_back(&m_Exec.Strokes);
+    RasterStrokes::PaintOn(strokes, m_Surface, m_Workers);
+}
+
+// A line to (x, Path.Y) from the current point on the same row, leaving
 // out its end pixel as LineTo does.
-void TimelineRenderer::ExecLineTo(int x) {
-    if (x > m_ExecX)
-        m_Strokes.Add(m_ExecX, m_ExecY, x - 1, m_ExecY, m_ExecColor);
-    else if (x < m_ExecX)
-        m_Strokes.Add(x + 1, m_ExecY, m_ExecX, m_ExecY, m_ExecColor);
-    m_ExecX = x;
+void TimelineRenderer::ExecLineTo(ExecPath& Path, int x) const {
+    if (x > Path.X)
+        Path.Strokes.Add(Path.X, Path.Y, x - 1, Path.Y, Path.Color);
+    else if (x < Path.X)
+        Path.Strokes.Add(x + 1, Path.Y, Path.X, Path.Y, Path.Color);
+    Path.X = x;
 }
 
 // The vertical steps of the states From .. To in one column, each from the
@@ -288,9 +359,21 @@ void TimelineRenderer::ExecLineTo(int x) {
 // so far always cover one interval (but perhaps the last row's own pixel),
 // so each step adds at most its overhang, and the walk stops once the
 // interval spans every row the thread can be on. The strokes of a column
-// share no pixel.
-void TimelineRenderer::DrawExecColumn(const FlatChain& Chain, std::int32_t From, std::int32_t To,
-                                      int Column, int EntryY) {
+// share no pixel, so the overhangs above the interval that follow each other
+// in one colour are one stroke, and so are those below it.
+void TimelineRenderer::DrawExecColumn(ExecPath& Path, const FlatChain& Chain, std::int32_t From,
+                                      std::int32_t To, int Column, int EntryY) const {
+    // The overhangs gathered above and below: rows Y1 .. Y2 in one colour.
+    struct Overhang {
+        int Y1 = 0;
+        int Y2 = -1;
+        std::uint32_t Color = 0;
+    };
+    Overhang above;
+    Overhang below;
+    const auto add = [&](const Overhang& Rows) {
+        if (Rows.Y1 <= Rows.Y2) Path.Strokes.Add(Column, Rows.Y1, Column, Rows.Y2, Rows.Color);
+    };
     const int lastY = ExecRow(Chain.Codes[To] & RunningMask);
     int low = lastY;
     int high = lastY;
@@ -299,23 +382,31 @@ void TimelineRenderer::DrawExecColumn(const FlatChain& Chain, std::int32_t From,
         const int to = ExecRow(Chain.Codes[k] & RunningMask);
         const int from = k == From ? EntryY : ExecRow(Chain.Codes[k - 1] & RunningMask);
         if (from == to) continue;
-        const std::uint32_t color = Rgb((Chain.Codes[k] & FlatChains::IdleBit)
-                                            ? cViewPort::ExecThreadIdleColor
-                                            : cViewPort::ExecThreadBusyColor);
-        if (from < low) {
-            m_Strokes.Add(Column, from, Column, low - 1, color);
+        const std::uint32_t color = ExecColor(Chain, k);
+        if (from < low) {  // rows from .. low - 1, just above the interval
+            if (above.Y1 > above.Y2 || above.Color != color) {
+                add(above);
+                above = {from, low - 1, color};
+            }
+            above.Y1 = from;
             low = from;
-        } else if (from > high) {
-            m_Strokes.Add(Column, high + 1, Column, from, color);
+        } else if (from > high) {  // rows high + 1 .. from, just below it
+            if (below.Y1 > below.Y2 || below.Color != color) {
+                add(below);
+                below = {high + 1, from, color};
+            }
+            below.Y2 = from;
             high = from;
         }
         if (!lastCovered) {
             const bool covers = from < to ? (lastY >= from && lastY < to) : (lastY > to && lastY <= from);
             if (covers) {
-                m_Strokes.Add(Column, lastY, Column, lastY, color);
+                Path.Strokes.Add(Column, lastY, Column, lastY, color);
                 lastCovered = true;
             }
         }
         if (lastCovered && low <= m_ExecMinY && high >= m_ExecMaxY) break;
     }
+    add(above);
+    add(below);
 }

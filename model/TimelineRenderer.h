@@ -29,8 +29,8 @@ class cTimingData;
 //
 // The traces of rows that share no pixel row are drawn at the same time on
 // Workers, each row clearing its own part of the surface first, while the
-// path of the execution-thread line is found; the line is then painted over
-// them in bands of rows.
+// path of the execution-thread line is found, in stretches of columns side
+// by side; the line is then painted over them in bands of rows.
 class TimelineRenderer {
 public:
     TimelineRenderer(RasterSurface& Surface, ParallelChunks& Workers, const cTimingData& TimingData,
@@ -50,10 +50,24 @@ private:
     bool RowsApart(int Rows) const;
     void DrawPerfID(std::int32_t PerfID, int Row, RasterPen& Pen, std::vector<int>& DenseColumns) const;
     int ExecRow(std::int32_t PerfID) const;
-    void TraceExecThread();
-    void ExecLineTo(int x);
-    void DrawExecColumn(const FlatChain& Chain, std::int32_t From, std::int32_t To, int Column,
-                        int EntryY);
+    // A stretch of the execution-thread line: its strokes, and its current
+    // point and colour where the stretch ends.
+    struct ExecPath {
+        explicit ExecPath(int Height) : Strokes(Height) {}
+        RasterStrokes Strokes;
+        int X = 0;
+        int Y = 0;
+        std::uint32_t Color = 0;
+        std::int32_t End = 0;  // the chain position where the stretch stopped
+    };
+    void PrepareExecThread();
+    void TraceExecStretch(std::size_t Stretch);
+    void FinishExecThread();
+    void PaintExecThread();
+    std::int32_t NextColumnStart(const FlatChain& Chain, std::int32_t Pos) const;
+    void ExecLineTo(ExecPath& Path, int x) const;
+    void DrawExecColumn(ExecPath& Path, const FlatChain& Chain, std::int32_t From, std::int32_t To, int Column,
+                        int EntryY) const;
 
     RasterSurface& m_Surface;
     ParallelChunks& m_Workers;
@@ -69,9 +83,12 @@ private:
     int m_ExecMinY = 0;
     int m_ExecMaxY = 0;
     std::vector<double> m_ColumnLimits;  // per column on the surface
-    // The execution-thread line: its strokes, its current point and colour.
-    RasterStrokes m_Strokes;
-    int m_ExecX = 0;
-    int m_ExecY = 0;
-    std::uint32_t m_ExecColor = 0;
+    // The execution-thread line: the chain positions where its stretches
+    // start, each stretch found on its own, how many of them the line went
+    // through, and the line's own strokes and end.
+    std::vector<std::int32_t> m_ExecStarts;
+    std::vector<ExecPath> m_ExecStretches;
+    std::size_t m_ExecUsed = 0;
+    int m_ExecFirstY = 0;  // where the line starts, at x 0
+    ExecPath m_Exec{0};
 };

@@ -52,14 +52,20 @@ public:
     // next calculation takes it up again. The results stay.
     void ReleaseChains() { m_Chains.reset(); }
 
+    // Whether the calculations keep their pairs for StatData (from the
+    // start: yes). Without them StatData has no rows and the standard
+    // deviation walks the pairs a second time; every other result is the
+    // same, bit for bit.
+    void KeepPairs(bool Keep) { m_KeepPairs = Keep; }
+
 private:
     void Reset();
-    void Walk(std::int32_t FirstStart, std::int32_t Limit, std::int32_t PerfID1,
-              std::int32_t Edge1, std::int32_t PerfID2, std::int32_t Edge2);
-    void Finish();
+    void Calculate(std::int32_t FirstStart, std::int32_t Limit, std::int32_t PerfID1, std::int32_t Edge1,
+                   std::int32_t PerfID2, std::int32_t Edge2);
 
     const cTimingData& m_TimingData;
     std::shared_ptr<const FlatChains> m_Chains;
+    bool m_KeepPairs = true;
 
     double m_MinTime = 0;
     double m_MaxTime = 0;

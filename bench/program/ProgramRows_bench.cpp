@@ -4,7 +4,9 @@
 #include "ProgramSession.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,5 +54,32 @@ void BM_ProgramEndAfterExit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProgramEndAfterExit)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Tools > Statistics... with the 10,000,000-state, 64-PerfID trace imported:
+// from the menu item to the end of the list's first paint. Each session
+// opens the window five times; the row's time is that of the four after the
+// first, which is beside it (it takes up the trace's times after a load),
+// with the slowest of each session.
+void BM_ProgramStatisticsToPaint(benchmark::State& state) {
+    constexpr int Opens = 5;
+    FloorReport report(state);
+    double first = 0;
+    double slowest = 0;
+    for (auto _ : state) {
+        const ProgramSession::Result session = ProgramSession::Run({.StatisticsPaints = Opens});
+        if (!session.Ok || session.StatisticsPaintSeconds.size() != Opens) {
+            state.SkipWithError(session.Ok ? "the list was not painted" : session.Error.c_str());
+            break;
+        }
+        const std::vector<double>& seconds = session.StatisticsPaintSeconds;
+        first += seconds.front();
+        slowest += *std::max_element(seconds.begin(), seconds.end());
+        report.Add(std::accumulate(seconds.begin() + 1, seconds.end(), 0.0) / (Opens - 1));
+    }
+    const double sessions = static_cast<double>(state.iterations());
+    state.counters["first_after_load_ms"] = 1e3 * first / sessions;
+    state.counters["slowest_ms"] = 1e3 * slowest / sessions;
+}
+BENCHMARK(BM_ProgramStatisticsToPaint)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,9 +16,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -44,13 +46,13 @@ double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::n
 // that "ZVR.ini" names as the default setup.
 fs::path ProgramFolderPath() { return BenchTrace::Folder() / "program"; }
 
-void PrepareProgramFolder() {
+void PrepareProgramFolder(std::int32_t PerfIDs) {
     const fs::path folder = ProgramFolderPath();
     fs::create_directories(folder / "data");
     const fs::path setup = folder / "setup.pid";
     RecordingDesktop desktop;
     cPerfIDData table(desktop);
-    TraceGenerator::FillTable(table, BenchTrace::BusyPerfIDCount);
+    TraceGenerator::FillTable(table, PerfIDs);
     table.SaveSetup(setup.string(), true);
     std::ofstream(folder / "ZVR.ini", std::ios::binary)
         << "[Quevra]\r\nPerfID Setup=" << setup.string() << "\r\nAgt16700 Setup=\r\n";
@@ -60,6 +62,31 @@ void Say(const char* key, double value) {
     std::printf("%s %.9f\n", key, value);
     std::fflush(stdout);
 }
+
+// Runs Act once the list of the statistics window has been painted and the
+// rest of that round of events is done (the flush to the screen); the
+// window may not exist yet when this is made.
+class StatisticsListPainted : public QObject {
+public:
+    explicit StatisticsListPainted(std::function<void()> Act) : m_Act(std::move(Act)) {
+        qApp->installEventFilter(this);
+    }
+    ~StatisticsListPainted() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() != QEvent::Paint || m_Painted) return false;
+        auto* list = qobject_cast<QTreeWidget*>(Watched->parent());
+        if (!list || list->viewport() != Watched || list->window()->objectName() != "frmStatistics") return false;
+        m_Painted = true;
+        QTimer::singleShot(0, this, m_Act);
+        return false;
+    }
+
+private:
+    std::function<void()> m_Act;
+    bool m_Painted = false;
+};
 
 // What the child does once the main window is up.
 class Script {
@@ -72,6 +99,14 @@ public:
         Resident("start");
         m_Dialogs.ChooseFile(m_Log);
         Command("mnuFileImportZUL", "import");
+        for (int round = 0; round < m_Steps.StatisticsPaints; ++round) {
+            StatisticsListPainted painted([this] {
+                Say("statistics_paint_seconds", Now() - m_Started);
+                if (QDialog* dialog = ActiveDialog()) dialog->reject();
+            });
+            m_Started = Now();
+            m_Window.MenuItem("mnuToolsStatistics")->trigger();
+        }
         if (m_Steps.Statistics) {
             // The list shows; Plot plots the first PerfID's intervals.
             OnModal([this] {
@@ -147,10 +182,12 @@ void AnswerMessageBoxes(QObject* parent) {
 
 Result Run(const Steps& steps) {
     Result result;
-    const std::string log = BenchTrace::BusyBinaryLog().string();
-    PrepareProgramFolder();
+    const bool list = steps.StatisticsPaints > 0;
+    const std::string log = (list ? BenchTrace::BinaryLog() : BenchTrace::BusyBinaryLog()).string();
+    PrepareProgramFolder(list ? BenchTrace::PerfIDCount : BenchTrace::BusyPerfIDCount);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> args{self, ChildFlag, steps.Statistics ? "1" : "0", steps.Files ? "1" : "0", log};
+    std::vector<std::string> args{self, ChildFlag, steps.Statistics ? "1" : "0", steps.Files ? "1" : "0", log,
+                                  std::to_string(steps.StatisticsPaints)};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -186,6 +223,7 @@ Result Run(const Steps& steps) {
         else if (key == "exit") exit = value;
         else if (key == "statistics_seconds") result.StatisticsSeconds = value;
         else if (key == "plot_seconds") result.PlotSeconds = value;
+        else if (key == "statistics_paint_seconds") result.StatisticsPaintSeconds.push_back(value);
         else if (key.rfind("resident_", 0) == 0) result.Resident[key.substr(9)] = value;
         else if (key.rfind("seconds_", 0) == 0) result.Seconds[key.substr(8)] = value;
     }
@@ -198,10 +236,11 @@ Result Run(const Steps& steps) {
 }
 
 int RunChild(int argc, char* argv[]) {
-    if (argc < 5) return 2;
+    if (argc < 6) return 2;
     Steps steps;
     steps.Statistics = std::strcmp(argv[2], "1") == 0;
     steps.Files = std::strcmp(argv[3], "1") == 0;
+    steps.StatisticsPaints = std::atoi(argv[5]);
     const std::string log = argv[4];
     ProgramFolder::SetPath(ProgramFolderPath());
     ::alarm(300);  // a session that hangs ends

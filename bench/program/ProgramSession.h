@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 // A session of the whole program in a process of its own, as the user runs
 // it: the program's main window over its process-wide objects, driven
@@ -17,6 +18,10 @@ constexpr const char* ChildFlag = "--program-session";
 struct Steps {
     bool Statistics = false;  // Statistics..., then Plot of the first PerfID's intervals (about 555,000 points)
     bool Files = false;       // export, save and open of a data file
+    // Statistics... this many times, each closed once its list is painted,
+    // over the 64-PerfID trace (BenchTrace::BinaryLog) imported instead of
+    // the busy one.
+    int StatisticsPaints = 0;
 };
 
 struct Result {
@@ -32,6 +37,9 @@ struct Result {
     // and its Plot.
     double StatisticsSeconds = 0;
     double PlotSeconds = 0;
+    // Of each Statistics... of StatisticsPaints, from the menu item to the
+    // end of the list's first paint.
+    std::vector<double> StatisticsPaintSeconds;
     // From File > Exit to the window closed (the settings file written), and
     // from then to the end of the process.
     double CloseSeconds = 0;

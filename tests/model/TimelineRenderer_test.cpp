@@ -166,6 +166,45 @@ TEST(TimelineRenderer, FastDrawingEqualsStateByStateDrawingAtEveryRowHeight) {
     }
 }
 
+// The thread's line is found in stretches of its states side by side: dense
+// columns of hundreds of states each, where a stretch may start inside a
+// column, views that end inside the trace (the later stretches lie past the
+// end, or a state before the end already lies past it), times that run back
+// across a stretch's start or are in no order at all, rows apart and rows
+// that share pixel rows; drawn both ways.
+TEST(TimelineRenderer, FastDrawingEqualsStateByStateDrawingOfTheThreadFoundInStretches) {
+    std::mt19937_64 random(31);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    for (int round = 0; round < 12; ++round) {
+        const int width = 40 + static_cast<int>(random() % 160);
+        TimelineFixture f(width, 16 * 24);
+        if (round % 3 == 2) f.Surface.SetTwipsPerPixelY(200);  // rows share pixel rows
+        TraceSpec spec;
+        spec.States = 20000 + static_cast<std::int32_t>(random() % 40000);
+        spec.PerfIDs = 2 + static_cast<std::int32_t>(random() % 14);
+        spec.Seed = random();
+        spec.BackwardsRate = round % 2 == 0 ? 0.03 : 0;
+        TraceGenerator::FillTable(f.Table, spec.PerfIDs);
+        std::vector<TraceState> states = TraceGenerator::Generate(spec);
+        if (round % 4 == 3)
+            for (TraceState& state : states) state.Time = static_cast<double>(random() % 400000) / 4;
+        TraceGenerator::AddTo(f.Timing, states);
+        f.Timing.Refresh();
+        f.View.Reset();
+        f.View.EnableDrawExecThread(true);
+        const double total = f.Timing.TotalTime();
+        for (int view = 0; view < 5; ++view) {
+            const double start = view == 0 ? 0 : uniform(-0.05, 0.9) * total;
+            const double end = view == 0 ? total : start + uniform(0.001, 0.5) * total;
+            f.View.Move(start, end);
+            f.View.Draw();
+            ASSERT_EQ(Differences(f.Surface, Reference(f),
+                                  "round " + std::to_string(round) + " view " + std::to_string(view)),
+                      0);
+        }
+    }
+}
+
 TEST(TimelineRenderer, TraceLevelsAndSegments) {
     TimelineFixture f;  // 1000 pixels for 0 .. 1000 us; row 0 high 2, low 20; row 1 high 26, low 44
     f.MakeTable(3);

@@ -27,6 +27,23 @@ struct ThreeRuns : AnalysisTrace {
     }
 };
 
+// A generated trace with one state in a hundred a fault.
+TraceSpec Faulty(std::int32_t States, std::int32_t PerfIDs, double Backwards) {
+    TraceSpec shape;
+    shape.States = States;
+    shape.PerfIDs = PerfIDs;
+    shape.FaultRate = 0.01;
+    shape.BackwardsRate = Backwards;
+    return shape;
+}
+
+// The fixture's table and trace replaced by the shape's, validated.
+const cTimingData& Generated(AnalysisTrace& Fixture, const TraceSpec& Shape) {
+    TraceGenerator::FillTable(Fixture.Table, Shape.PerfIDs);
+    TraceGenerator::AddTo(Fixture.Trace, TraceGenerator::Generate(Shape));
+    return Fixture.Refresh();
+}
+
 void ExpectNoPairs(const cStatistics& statistics) {
     EXPECT_EQ(statistics.TotalCount(), 0);
     EXPECT_EQ(statistics.MinTime(), 0);
@@ -361,14 +378,8 @@ TEST(Statistics, AgreesWithBruteForceOnRandomTraces) {
 TEST(Statistics, AgreesWithBruteForceOnGeneratedTraces) {
     for (const double backwards : {0.0, 0.02}) {
         AnalysisTrace fixture(0);
-        TraceSpec shape;
-        shape.States = 4000;
-        shape.PerfIDs = 8;
-        shape.FaultRate = 0.01;
-        shape.BackwardsRate = backwards;
-        TraceGenerator::FillTable(fixture.Table, shape.PerfIDs);
-        TraceGenerator::AddTo(fixture.Trace, TraceGenerator::Generate(shape));
-        const cTimingData& trace = fixture.Refresh();
+        const TraceSpec shape = Faulty(4000, 8, backwards);
+        const cTimingData& trace = Generated(fixture, shape);
         cStatistics statistics(trace);
         for (std::int32_t p1 = 0; p1 < shape.PerfIDs; ++p1)
             for (const auto& [e1, p2, e2] : {std::tuple{Rising, p1, Falling}, std::tuple{Rising, p1, Rising},
@@ -432,4 +443,38 @@ TEST(Statistics, EndFarBeyondTheLastStartIsFound) {
     EXPECT_EQ(statistics.StatData().Value(1, 1), 500000);
     statistics.CalculateStatisticsM2M(0, 500001, A, Rising, B, Falling);
     EXPECT_EQ(statistics.TotalCount(), 0);
+}
+
+// Without its pairs kept a calculation gives every other result bit for bit
+// as with them, its standard deviation from a second walk; StatData has no
+// rows. Whole trace and between times, one PerfID and two, times that run
+// back, a PerfID of one pair and one of none.
+TEST(Statistics, WithoutItsPairsKeptACalculationGivesTheSameResults) {
+    for (const double backwards : {0.0, 0.02}) {
+        AnalysisTrace fixture(0);
+        const TraceSpec shape = Faulty(6000, 6, backwards);
+        const cTimingData& trace = Generated(fixture, shape);
+        const double total = trace.TotalTime();
+        cStatistics kept(trace);
+        cStatistics counted(trace);
+        counted.KeepPairs(false);
+        for (std::int32_t p1 = 0; p1 < shape.PerfIDs; ++p1)
+            for (const auto& [e1, p2, e2] : {std::tuple{Rising, p1, Falling}, std::tuple{Rising, p1, Rising},
+                                             std::tuple{Falling, (p1 + 1) % 6, Rising}, std::tuple{Rising, 64, Rising}})
+                for (const auto& [from, to] : {std::pair{-1.0, total + 1}, std::pair{total / 3, total / 3 + 40},
+                                               std::pair{total / 2, total / 2}}) {
+                    SCOPED_TRACE(testing::Message() << p1 << " " << e1 << " " << p2 << " " << e2 << " from " << from);
+                    kept.CalculateStatisticsM2M(from, to, p1, e1, p2, e2);
+                    counted.CalculateStatisticsM2M(from, to, p1, e1, p2, e2);
+                    EXPECT_EQ(counted.TotalCount(), kept.TotalCount());
+                    EXPECT_EQ(counted.MinTime(), kept.MinTime());
+                    EXPECT_EQ(counted.MaxTime(), kept.MaxTime());
+                    EXPECT_EQ(counted.AveTime(), kept.AveTime());
+                    EXPECT_EQ(counted.TotalTime(), kept.TotalTime());
+                    EXPECT_EQ(counted.StandardDeviation(), kept.StandardDeviation());
+                    EXPECT_EQ(counted.RisingEdgeCount(), kept.RisingEdgeCount());
+                    EXPECT_EQ(counted.FallingEdgeCount(), kept.FallingEdgeCount());
+                    EXPECT_EQ(counted.StatData().Rows(), 0);
+                }
+    }
 }

@@ -35,17 +35,19 @@ QTreeWidget* NewList(QWidget* Parent, const QStringList& Titles) {
     return list;
 }
 
-void FitColumns(QTreeWidget* List) {
-    for (int c = 0; c < List->columnCount(); ++c) List->resizeColumnToContents(c);
-}
-
-int WidthForAllColumns(const QTreeWidget& List) {
-    int width = 2 * List.frameWidth() + List.verticalScrollBar()->sizeHint().width();
-    // What each column needs, not its width now: the last column stretches
-    // to the width the list had.
-    const QAbstractItemView& view = List;
-    for (int c = 0; c < List.columnCount(); ++c)
-        width += std::max(view.sizeHintForColumn(c), List.header()->sectionSizeHint(c));
+int FitColumns(QTreeWidget* List) {
+    QHeaderView* header = List->header();
+    const QAbstractItemView& view = *List;
+    int width = 2 * List->frameWidth() + List->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < List->columnCount(); ++c) {
+        // Each cell's text is measured once: for the column's width, as
+        // resizeColumnToContents sets it, and for what the column needs (not
+        // its width after, as the last column stretches to the list's width).
+        const int cells = view.sizeHintForColumn(c);
+        const int title = header->sectionSizeHint(c);
+        header->resizeSection(c, std::max(cells, header->isHidden() ? 0 : title));
+        width += std::max(cells, title);
+    }
     return width;
 }
 

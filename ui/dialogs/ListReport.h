@@ -15,10 +15,9 @@ namespace ListReport {
 // A report list with these column titles; rows stay in the order added.
 QTreeWidget* NewList(QWidget* Parent, const QStringList& Titles);
 
-// Sizes every column to its title and its widest cell.
-void FitColumns(QTreeWidget* List);
-// The width the list needs to show every column without scrolling.
-int WidthForAllColumns(const QTreeWidget& List);
+// Sizes every column to its title and its widest cell; returns the width the
+// list needs to show every column without scrolling.
+int FitColumns(QTreeWidget* List);
 
 // A cell as it goes into copied text: unchanged, or, when it holds a comma,
 // a double quote or a line break, enclosed in double quotes with each double

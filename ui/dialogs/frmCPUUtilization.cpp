@@ -69,6 +69,7 @@ frmCPUUtilization::~frmCPUUtilization() = default;
 std::string frmCPUUtilization::FormatShare(double Share) { return NumberFormat::Fixed(Share * 100, 3) + " %"; }
 
 void frmCPUUtilization::ShowCPUUtilization() {
+    int listWidth = 0;
     {
         BusyPointer busy(m_Desktop);
         if (!m_CPUUtilization) m_CPUUtilization = std::make_unique<cCPUUtilization>(m_TimingData, m_Desktop);
@@ -83,11 +84,11 @@ void frmCPUUtilization::ShowCPUUtilization() {
         rows.append(Row("Max CPU", m_CPUUtilization->MaxCPU(), true));
         rows.append(Row("Ave CPU", m_CPUUtilization->AveCPU(), true));
         ListView1->addTopLevelItems(rows);
-        ListReport::FitColumns(ListView1);
+        listWidth = ListReport::FitColumns(ListView1);
     }
     // Print shows the list as it is on the screen: every column in view.
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips,
-                                       ListReport::WidthForAllColumns(*ListView1) + m_Scale.Px(240));
+                                       listWidth + m_Scale.Px(240));
     exec();
 }
 

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -135,21 +136,25 @@ void frmStatistics::Fill(const Calculation& Calculate) {
     for (std::int32_t i = 0; i < perfIDs.NumberOfPerfIDs(); ++i)
         if (!perfIDs.IsHidden(i)) shown.push_back(i);
     // The rows do not depend on each other: they are calculated side by side,
-    // each part of them with a statistics object of its own.
+    // a row at a time handed to whichever thread is free (their work differs
+    // with the PerfIDs' states), each thread with a statistics object of its
+    // own that keeps no pairs (the list shows none).
     std::vector<QStringList> rows(shown.size());
+    std::vector<std::unique_ptr<cStatistics>> runners(ParallelChunks::CountFor(shown.size(), 1));
     ParallelChunks workers;
-    workers.ForEach(shown.size(), 1, [&](std::size_t, std::size_t Begin, std::size_t End) {
-        cStatistics statistics(m_TimingData);
-        for (std::size_t k = Begin; k < End; ++k) {
-            const std::int32_t i = shown[k];
-            QStringList& cells = rows[k];
-            cells << QString::fromStdString(perfIDs.Name(i));
-            Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Falling);
-            cells << CellsOf(statistics);
-            Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Rising);
-            cells << CellsOf(statistics) << Count(statistics.RisingEdgeCount())
-                  << Count(statistics.FallingEdgeCount());
+    workers.ForEachItem(shown.size(), [&](std::size_t k, std::size_t Runner) {
+        if (!runners[Runner]) {
+            runners[Runner] = std::make_unique<cStatistics>(m_TimingData);
+            runners[Runner]->KeepPairs(false);
         }
+        cStatistics& statistics = *runners[Runner];
+        const std::int32_t i = shown[k];
+        QStringList& cells = rows[k];
+        cells << QString::fromStdString(perfIDs.Name(i));
+        Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Falling);
+        cells << CellsOf(statistics);
+        Calculate(statistics, i, EdgeType::Rising, i, EdgeType::Rising);
+        cells << CellsOf(statistics) << Count(statistics.RisingEdgeCount()) << Count(statistics.FallingEdgeCount());
     });
     QList<QTreeWidgetItem*> items;
     for (std::size_t k = 0; k < shown.size(); ++k) {
@@ -164,10 +169,10 @@ void frmStatistics::Fill(const Calculation& Calculate) {
 }
 
 void frmStatistics::ShowModal() {
-    ListReport::FitColumns(ListView1);
+    const int listWidth = ListReport::FitColumns(ListView1);
     // Print shows the list as it is on the screen: every column in view.
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips,
-                                       ListReport::WidthForAllColumns(*ListView1) + m_Scale.Px(240));
+                                       listWidth + m_Scale.Px(240));
     exec();
     // Held on, the copy would outlive the trace it was made of: a later
     // import or Open would keep it besides the new trace's.

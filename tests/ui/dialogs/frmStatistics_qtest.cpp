@@ -6,19 +6,23 @@
 #include "model/FlatChains.h"
 #include "services/ScriptedDialogHost.h"
 #include "services/cCustomClipboard.h"
+#include "ui/dialogs/ListReport.h"
 #include "ui/dialogs/PlotChart.h"
 #include "ui/dialogs/frmPlot.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -284,6 +288,34 @@ private slots:
         QCOMPARE(session.Combo("Combo1")->pos(), QPoint(8, 600 - 31));
         QCOMPARE(session.Combo("Combo2")->pos(), QPoint(168, 600 - 31));
         session.Window.hide();
+    }
+
+    // Each column as wide as Qt sizes it to its contents, and room asked for
+    // every column at the width it needs: titles wider than the cells,
+    // cells wider than the titles, and no rows at all.
+    void ColumnsAreFittedToTitlesAndCells() {
+        const QStringList titles{"Performance ID", "Min", "Rising Edge Count"};
+        for (const QList<QStringList>& rows :
+             {QList<QStringList>{}, QList<QStringList>{{"A", "1.500 ms", "7"}, {"A rather long PerfID name", "-", "12"}}}) {
+            QWidget parent;
+            parent.resize(300, 200);
+            QTreeWidget* fitted = ListReport::NewList(&parent, titles);
+            QTreeWidget* byQt = ListReport::NewList(&parent, titles);
+            for (QTreeWidget* list : {fitted, byQt}) {
+                list->resize(280, 180);
+                for (const QStringList& row : rows) list->addTopLevelItem(new QTreeWidgetItem(row));
+            }
+            const int width = ListReport::FitColumns(fitted);
+            int needed = 2 * byQt->frameWidth() + byQt->verticalScrollBar()->sizeHint().width();
+            const QAbstractItemView& view = *byQt;
+            for (int c = 0; c < titles.size(); ++c) {
+                byQt->resizeColumnToContents(c);
+                needed += std::max(view.sizeHintForColumn(c), byQt->header()->sectionSizeHint(c));
+            }
+            for (int c = 0; c < titles.size(); ++c)
+                QCOMPARE(fitted->header()->sectionSize(c), byQt->header()->sectionSize(c));
+            QCOMPARE(width, needed);
+        }
     }
 };
 
