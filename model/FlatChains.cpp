@@ -70,40 +70,11 @@ FlatChain FlatChains::PerfID(std::int32_t PerfID) const {
     FlatChain chain;
     chain.States = states;
     chain.Codes = {c.Edges.data() + m_Start[p], states.size()};
+    chain.Times = {c.Times.data() + m_Start[p], states.size()};
     chain.TraceTimes = m_Trace.AllTimes();
     chain.Samples = {c.Samples.data() + m_SampleStart[p], SamplesOf(states.size())};
     chain.RunEnds = m_RunEnds[p];
     return chain;
-}
-
-FlatChain FlatChains::PerfIDWithTimes(std::int32_t PerfID) const {
-    FlatChain chain = this->PerfID(PerfID);
-    // Every copy is made non-const (Follow); the times are filled once.
-    std::call_once(m_TimesCopied, [this] { const_cast<FlatChains&>(*this).CopyTimes(); });
-    chain.Times = {m_Columns.Times.data() + m_Start[static_cast<std::size_t>(PerfID)], chain.States.size()};
-    return chain;
-}
-
-// The times of every PerfID's states in chain order. Like the rest of the
-// copy, in parts of the trace's state indexes on the cores: each part's
-// times are read once, while its share of every chain is written.
-void FlatChains::CopyTimes() {
-    LargeArray<double>& times = m_Columns.Times;
-    times.ResizeForOverwrite(m_Start.back());
-    const double* const traceTimes = m_Trace.AllTimes().data();
-    const auto n = static_cast<std::size_t>(m_Trace.NumberOfStates());
-    ParallelChunks workers;
-    workers.ForEachItem((n + PartStates - 1) / PartStates, [&](std::size_t part, std::size_t) {
-        const auto from = static_cast<std::int32_t>(part * PartStates);
-        const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
-        for (std::size_t p = 0; p < Slots; ++p) {
-            const std::span<const std::int32_t> group = m_Trace.StatesOfPerfID(static_cast<std::int32_t>(p));
-            const auto first = std::lower_bound(group.begin(), group.end(), from);
-            const auto last = std::lower_bound(first, group.end(), to);
-            double* out = times.data() + m_Start[p] + static_cast<std::size_t>(first - group.begin());
-            for (auto state = first; state != last; ++state) *out++ = traceTimes[static_cast<std::size_t>(*state)];
-        }
-    });
 }
 
 FlatChain FlatChains::ExecThread() const {
@@ -131,6 +102,7 @@ FlatChains::FlatChains(const cTimingData& TimingData, Columns Recycled)
         if (onThread[p]) threadStates += m_Start[p + 1] - m_Start[p];
     // Copy writes every element.
     Columns& c = m_Columns;
+    c.Times.ResizeForOverwrite(m_Start.back());
     c.Edges.ResizeForOverwrite(m_Start.back());
     c.Samples.ResizeForOverwrite(m_SampleStart.back());
     c.ExecStates.ResizeForOverwrite(threadStates);
@@ -253,6 +225,7 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
             if (pos > 0) threadBefore = std::max(threadBefore, first[-1]);
         }
         std::uint8_t* const edge = m_Columns.Edges.data() + m_Start[p];
+        double* const time = m_Columns.Times.data() + m_Start[p];
         const std::int32_t value = In.FirstValue[p];
         const std::uint8_t same = In.FirstEdge[p];
         // The time before the share belongs to another part.
@@ -261,6 +234,7 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
             const std::int32_t i = begin[k];
             edge[k] = data[i] == value ? same : 1 - same;
             onThread[static_cast<std::size_t>(i - From)] = thread;
+            time[k] = times[i];
             summary.Take(k, times[i]);
         }
     }

@@ -8,7 +8,6 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 class cTimingData;
@@ -16,8 +15,8 @@ class cTimingData;
 // The chains of a validated trace copied into flat columns (FlatChain), for
 // the timeline, the analyses and the search, which all walk or search one
 // chain at a time:
-// - per PerfID, beside the trace's own list of its states, their edges, and
-//   their times once a walk along whole chains asks for them;
+// - per PerfID, beside the trace's own list of its states, their edges and
+//   their times;
 // - the execution thread: its states, each with the PerfID running after it
 //   and whether the processor was idle before it (their times are the
 //   trace's);
@@ -25,9 +24,9 @@ class cTimingData;
 //
 // Made in one pass over the trace as of its last Refresh, split over the
 // cores, and shared: every holder of the same trace in the same generation
-// gets the same copy. About 2 bytes per valid state and 6 per
-// execution-thread state, 8 more per valid state with the times. A copy
-// reads the trace it was made of, so it is used only while that trace lives.
+// gets the same copy. About 10 bytes per valid state and 6 per
+// execution-thread state. A copy reads the trace it was made of, so it is
+// used only while that trace lives.
 class FlatChains {
 public:
     // Points Held at the copy of the trace as it is now; true when that is
@@ -37,11 +36,8 @@ public:
     static std::shared_ptr<const FlatChains> Of(const cTimingData& TimingData);
 
     // The valid states of a PerfID (0 to 64; anything else is a
-    // SubscriptError); Codes are their edges. Their times are the trace's.
+    // SubscriptError); Codes are their edges, Times their times.
     FlatChain PerfID(std::int32_t PerfID) const;
-    // The same with the chain's own times (Times), for walks along many of
-    // its states; the first call copies the times of every PerfID.
-    FlatChain PerfIDWithTimes(std::int32_t PerfID) const;
     // The execution thread; Codes are the running PerfID (RunningMask) after
     // each state, plus IdleBit when the processor was idle before it.
     FlatChain ExecThread() const;
@@ -75,14 +71,12 @@ private:
     std::bitset<Slots> ThreadPerfIDs() const;
     void Copy(const std::bitset<Slots>& OnThread);
     void CopyPart(const Source& In, std::int32_t From, std::int32_t To, PartResult& Out);
-    void CopyTimes();
 
     const cTimingData& m_Trace;
     std::uint64_t m_Generation;
     std::array<std::size_t, Slots + 1> m_Start{};        // of each PerfID's part of Times and Edges
     std::array<std::size_t, Slots + 1> m_SampleStart{};  // and of Samples
     Columns m_Columns;
-    mutable std::once_flag m_TimesCopied;  // Columns.Times is filled
     std::array<std::vector<std::int32_t>, Chains> m_RunEnds;
     std::bitset<128> m_ExecRows;
 };

@@ -33,19 +33,19 @@ void ExpectCopyOf(const cTimingData& t, const FlatChains& chains, const std::str
         ASSERT_EQ(chain.Samples.size(), static_cast<std::size_t>((chain.Size() + 7) / 8)) << name;
         ASSERT_EQ(std::vector<std::int32_t>(chain.RunEnds.begin(), chain.RunEnds.end()), runEnds) << name;
     };
-    // Each PerfID's chain reads the trace's times, or copies of them.
+    // Each PerfID's chain carries copies of its states' times.
     for (std::int32_t p = 0; p <= cPerfIDData::MaxPerfIDs; ++p) {
-        for (const FlatChain& chain : {chains.PerfID(p), chains.PerfIDWithTimes(p)}) {
-            const std::string name = what + " PerfID " + std::to_string(p) + (chain.Times.empty() ? "" : " with times");
-            ASSERT_EQ(chain.Size(), t.PerfIDStateCount(p)) << name;
-            std::int32_t s = t.FirstStateByPerfID(p);
-            for (std::int32_t k = 0; k < chain.Size(); ++k, s = t.NextStateByPerfID(s)) {
-                ASSERT_EQ(chain.States[static_cast<std::size_t>(k)], s) << name;
-                ASSERT_EQ(chain.Time(k), t.Time(s)) << name;
-                ASSERT_EQ(chain.Codes[static_cast<std::size_t>(k)], t.Edge(s)) << name;
-            }
-            expectIndex(chain, name);
+        const FlatChain chain = chains.PerfID(p);
+        const std::string name = what + " PerfID " + std::to_string(p);
+        ASSERT_EQ(chain.Size(), t.PerfIDStateCount(p)) << name;
+        ASSERT_EQ(chain.Times.size(), chain.States.size()) << name;
+        std::int32_t s = t.FirstStateByPerfID(p);
+        for (std::int32_t k = 0; k < chain.Size(); ++k, s = t.NextStateByPerfID(s)) {
+            ASSERT_EQ(chain.States[static_cast<std::size_t>(k)], s) << name;
+            ASSERT_EQ(chain.Times[static_cast<std::size_t>(k)], t.Time(s)) << name;
+            ASSERT_EQ(chain.Codes[static_cast<std::size_t>(k)], t.Edge(s)) << name;
         }
+        expectIndex(chain, name);
     }
     const FlatChain thread = chains.ExecThread();
     ASSERT_EQ(thread.Size(), t.ExecThreadStateCount()) << what;
