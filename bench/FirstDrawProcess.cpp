@@ -1,7 +1,9 @@
 // Imports a ZUL 4.2.1 log and draws its whole trace once, as the program does
 // after an import, in a process of its own (so on memory it never had):
-//   zvr_first_draw LOG [WIDTH HEIGHT TWIPS_PER_PIXEL]
-// prints the milliseconds of the import and of the first Draw.
+//   zvr_first_draw LOG [PAUSE_MS [WIDTH HEIGHT TWIPS_PER_PIXEL]]
+// prints the milliseconds of the import and of the first Draw. PAUSE_MS
+// passes between them, as while the user answers the box of a trace with
+// faults: the memory the import gave back is the system's again by then.
 #include "SilentTimeline.h"
 
 #include "acquisition/cTextIF.h"
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -29,13 +32,14 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 5) {
-        std::fprintf(stderr, "usage: %s LOG [WIDTH HEIGHT TWIPS_PER_PIXEL]\n", argv[0]);
+    if (argc != 2 && argc != 3 && argc != 6) {
+        std::fprintf(stderr, "usage: %s LOG [PAUSE_MS [WIDTH HEIGHT TWIPS_PER_PIXEL]]\n", argv[0]);
         return 2;
     }
-    const int width = argc == 5 ? std::atoi(argv[2]) : 1600;
-    const int height = argc == 5 ? std::atoi(argv[3]) : 64 * 24;
-    const double twips = argc == 5 ? std::atof(argv[4]) : 15.0;
+    const int pauseMs = argc >= 3 ? std::atoi(argv[2]) : 0;
+    const int width = argc == 6 ? std::atoi(argv[3]) : 1600;
+    const int height = argc == 6 ? std::atoi(argv[4]) : 64 * 24;
+    const double twips = argc == 6 ? std::atof(argv[5]) : 15.0;
     const std::filesystem::path log = argv[1];
     ProgramFolder::SetPath(log.parent_path());
 
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
     const auto importStart = std::chrono::steady_clock::now();
     cTextIF(trace, notes, desktop).ImportZUL(log.string());
     const double importMs = MsSince(importStart);
+    std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     const auto drawStart = std::chrono::steady_clock::now();
     view.Reset();
     const double drawMs = MsSince(drawStart);

@@ -136,9 +136,11 @@ void BM_CommandFirstDraw(benchmark::State& state) {
 BENCHMARK(BM_CommandFirstDraw)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first Draw after an import in a process of its own, whose memory is
-// all fresh, as when the program has just started.
-bool RunFirstDrawProgram(double& ImportMs, double& DrawMs) {
-    const std::string command = std::string(ZVR_FIRST_DRAW_PROGRAM) + " " + BenchTrace::BinaryLog().string();
+// all fresh, as when the program has just started; beside it the same after
+// a pause of a few seconds, as when the user answers a box first.
+bool RunFirstDrawProgram(double& ImportMs, double& DrawMs, int PauseMs = 0) {
+    const std::string command = std::string(ZVR_FIRST_DRAW_PROGRAM) + " " + BenchTrace::BinaryLog().string() + " " +
+                                std::to_string(PauseMs);
     std::FILE* child = ::popen(command.c_str(), "r");
     if (!child) return false;
     int states = 0;
@@ -150,16 +152,20 @@ bool RunFirstDrawProgram(double& ImportMs, double& DrawMs) {
 void BM_CommandFirstDrawFreshProcess(benchmark::State& state) {
     FloorReport report(state);
     double importMs = 0;
+    double afterPauseMs = 0;
     for (auto _ : state) {
-        double imported = 0, drawn = 0;
-        if (!RunFirstDrawProgram(imported, drawn)) {
+        double imported = 0, drawn = 0, ignored = 0, drawnAfterPause = 0;
+        if (!RunFirstDrawProgram(imported, drawn) || !RunFirstDrawProgram(ignored, drawnAfterPause, 3000)) {
             state.SkipWithError("the first-draw program failed");
             break;
         }
         report.Add(drawn / 1e3);
         importMs += imported;
+        afterPauseMs += drawnAfterPause;
     }
-    state.counters["import_ms"] = importMs / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    const double runs = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["import_ms"] = importMs / runs;
+    state.counters["after_pause_ms"] = afterPauseMs / runs;
 }
 BENCHMARK(BM_CommandFirstDrawFreshProcess)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -57,9 +57,10 @@ BENCHMARK(BM_ProgramEndAfterExit)->Iterations(3)->UseManualTime()->Unit(benchmar
 
 // Tools > Statistics... with the 10,000,000-state, 64-PerfID trace imported:
 // from the menu item to the end of the list's first paint. Each session
-// opens the window five times; the row's time is that of the four after the
-// first, which is beside it (it takes up the trace's times after a load),
-// with the slowest of each session.
+// opens the window five times, the first a few seconds after the load, as a
+// user would; the row's time is that of the four after the first, which is
+// beside it (it makes the window and may take memory anew), with the slowest
+// of each session.
 void BM_ProgramStatisticsToPaint(benchmark::State& state) {
     constexpr int Opens = 5;
     FloorReport report(state);

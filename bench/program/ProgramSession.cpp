@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -99,6 +100,9 @@ public:
         Resident("start");
         m_Dialogs.ChooseFile(m_Log);
         Command("mnuFileImportZUL", "import");
+        // A user takes a while to reach the menu: the memory the import gave
+        // back is the system's again by then.
+        if (m_Steps.StatisticsPaints > 0) Idle(3000);
         for (int round = 0; round < m_Steps.StatisticsPaints; ++round) {
             StatisticsListPainted painted([this] {
                 Say("statistics_paint_seconds", Now() - m_Started);
@@ -137,6 +141,12 @@ public:
     }
 
 private:
+    static void Idle(int Ms) {
+        QEventLoop loop;
+        QTimer::singleShot(Ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
     static QDialog* ActiveDialog() { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }
 
     // Runs Act once the next modal window shows and its events ran, then closes it.

@@ -20,7 +20,8 @@ struct Steps {
     bool Files = false;       // export, save and open of a data file
     // Statistics... this many times, each closed once its list is painted,
     // over the 64-PerfID trace (BenchTrace::BinaryLog) imported instead of
-    // the busy one.
+    // the busy one; the first a few seconds after the import, the events run
+    // meanwhile.
     int StatisticsPaints = 0;
 };
 
