@@ -3,7 +3,7 @@
 //   zvr_first_draw LOG [PAUSE_MS [WIDTH HEIGHT TWIPS_PER_PIXEL]]
 // prints the milliseconds of the import and of the first Draw. PAUSE_MS
 // passes between them, as while the user answers the box of a trace with
-// faults: the memory the import gave back is the system's again by then.
+// faults: the memory the import gave back may be the system's again by then.
 #include "SilentTimeline.h"
 
 #include "acquisition/cTextIF.h"

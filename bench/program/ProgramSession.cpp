@@ -101,7 +101,7 @@ public:
         m_Dialogs.ChooseFile(m_Log);
         Command("mnuFileImportZUL", "import");
         // A user takes a while to reach the menu: the memory the import gave
-        // back is the system's again by then.
+        // back may be the system's again by then.
         if (m_Steps.StatisticsPaints > 0) Idle(3000);
         for (int round = 0; round < m_Steps.StatisticsPaints; ++round) {
             StatisticsListPainted painted([this] {
