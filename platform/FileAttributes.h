@@ -3,17 +3,21 @@
 #include "platform/SaveTarget.h"
 
 // What a save gives the file that takes the place of another, beyond its
-// bytes, as careful editors do. The file is made private to its writer; these
-// widen it only to what the old file allowed, or to what a new file of the
-// folder gets. Each step is done where the system allows and skipped where it
-// does not: none of them fails a save.
+// bytes, as careful editors do. The file is made private to its writer
+// (TemporaryFile); these widen it only to what the old file allowed, or to
+// what a new file of the folder gets, and never on the way there: each file
+// goes from private to its final permissions in one step. Each step is done
+// where the system allows and skipped where it does not: none of them fails
+// a save, and one whose outcome would be unknown leaves the file private.
 namespace FileAttributes {
 
 // Gives the file open as Fd what Target has: its owner (only the superuser
 // may give a file away), its group (any member of it may keep it), its
 // permission bits, its access control list and its user extended attributes
 // ("user.*"). Where the group cannot be kept, the group the file has instead
-// gets no more than everyone else.
+// gets no more than everyone else had: its bits, or its entry in the list,
+// are cut to those of others (and of every named group of the list), and
+// the list's mask to what its entries still need.
 void Keep(const SaveTarget& Target, int Fd);
 
 // Gives the file open as Fd the permissions any new file made in the folder

@@ -21,7 +21,9 @@ public:
     // Creates it, open for reading and writing, in the folder open as
     // FolderFd (which must stay open while this lives), private to its
     // writer (mode 0600): no one else can open it before its permissions are
-    // set. False with errno set when the folder refuses.
+    // set. A folder's default access control list gives it entries, but the
+    // mode it is made with limits them (its mask) to nothing. False with
+    // errno set when the folder refuses.
     bool Create(int FolderFd);
     int Fd() const { return m_Fd; }
 

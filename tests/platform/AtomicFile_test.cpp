@@ -1,7 +1,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/SaveTarget.h"
 
+#include "support/AccessLists.h"
 #include "support/FileSizeLimit.h"
+#include "support/MemoryFolder.h"
 #include "support/OtherUser.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +13,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,6 +29,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using namespace AccessLists;
 
 namespace {
 
@@ -50,40 +52,6 @@ mode_t Mode(const fs::path& p) {
     struct stat st {};
     ::stat(p.c_str(), &st);
     return st.st_mode & 07777;
-}
-
-// An access control list as the system keeps it in "system.posix_acl_*".
-struct AclEntry {
-    std::uint16_t Tag;  // 1 owner, 2 a user, 4 the group, 8 a group, 0x10 the mask, 0x20 others
-    std::uint16_t Permissions;
-    std::uint32_t Id = 0xFFFFFFFF;  // of a user or group entry
-};
-std::string Acl(std::initializer_list<AclEntry> Entries) {
-    std::string bytes;
-    const auto add = [&bytes](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
-    };
-    add(2, 4);  // the version
-    for (const AclEntry& e : Entries) {
-        add(e.Tag, 2);
-        add(e.Permissions, 2);
-        add(e.Id, 4);
-    }
-    return bytes;
-}
-
-constexpr const char* AccessAcl = "system.posix_acl_access";
-constexpr const char* DefaultAcl = "system.posix_acl_default";
-
-bool SetAttribute(const fs::path& p, const char* name, const std::string& value) {
-    return ::setxattr(p.c_str(), name, value.data(), value.size(), 0) == 0;
-}
-
-// An extended attribute's value; "(none)" when the file has none of that name.
-std::string Attribute(const fs::path& p, const char* name) {
-    char value[1024];
-    const ssize_t size = ::getxattr(p.c_str(), name, value, sizeof value);
-    return size < 0 ? std::string("(none)") : std::string(value, static_cast<std::size_t>(size));
 }
 
 // A folder of its own per test; the parameter makes every save use named
@@ -378,14 +346,14 @@ TEST_P(AtomicFileTest, KeepsTheAccessControlListAndUserAttributes) {
     WriteAll(target, "old");
     // The owner may read and write it, user 1005 and the group may read it.
     const std::string acl = Acl({{1, 6}, {2, 4, 1005}, {4, 4}, {0x10, 4}, {0x20, 0}});
-    if (!SetAttribute(target, AccessAcl, acl) || !SetAttribute(target, "user.origin", "lab 7") ||
+    if (!SetAttribute(target, Access, acl) || !SetAttribute(target, "user.origin", "lab 7") ||
         !SetAttribute(target, "user.empty", ""))
         GTEST_SKIP() << "this file system keeps no access control lists or user attributes";
-    const std::string kept = Attribute(target, AccessAcl);
+    const std::string kept = Attribute(target, Access);
 
     ASSERT_TRUE(Save(target, "new"));
     EXPECT_EQ(ReadAll(target), "new");
-    EXPECT_EQ(Attribute(target, AccessAcl), kept);
+    EXPECT_EQ(Attribute(target, Access), kept);
     EXPECT_EQ(Attribute(target, "user.origin"), "lab 7");
     EXPECT_EQ(Attribute(target, "user.empty"), "");
     EXPECT_EQ(Mode(target), 0640u);
@@ -396,7 +364,7 @@ TEST_P(AtomicFileTest, KeepsTheAccessControlListAndUserAttributes) {
 TEST_P(AtomicFileTest, FolderDefaultListGoesToNewFilesOnly) {
     const fs::path folder = m_Dir / "listed";
     fs::create_directory(folder);
-    if (!SetAttribute(folder, DefaultAcl, Acl({{1, 7}, {2, 7, 1005}, {4, 5}, {0x10, 7}, {0x20, 5}})))
+    if (!SetAttribute(folder, Default, Acl({{1, 7}, {2, 7, 1005}, {4, 5}, {0x10, 7}, {0x20, 5}})))
         GTEST_SKIP() << "this file system keeps no access control lists";
     const fs::path reference = folder / "made by the system";
     const int made = ::open(reference.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666);
@@ -404,7 +372,7 @@ TEST_P(AtomicFileTest, FolderDefaultListGoesToNewFilesOnly) {
     ::close(made);
 
     ASSERT_TRUE(Save(folder / "new.zvr", "new"));
-    EXPECT_EQ(Attribute(folder / "new.zvr", AccessAcl), Attribute(reference, AccessAcl));
+    EXPECT_EQ(Attribute(folder / "new.zvr", Access), Attribute(reference, Access));
     EXPECT_EQ(Mode(folder / "new.zvr"), Mode(reference));
 
     const fs::path plain = folder / "plain.zvr";
@@ -412,7 +380,7 @@ TEST_P(AtomicFileTest, FolderDefaultListGoesToNewFilesOnly) {
     ASSERT_EQ(::chmod((m_Dir / "plain.zvr").c_str(), 0644), 0);
     fs::rename(m_Dir / "plain.zvr", plain);
     ASSERT_TRUE(Save(plain, "new"));
-    EXPECT_EQ(Attribute(plain, AccessAcl), "(none)");
+    EXPECT_EQ(Attribute(plain, Access), "(none)");
     EXPECT_EQ(Mode(plain), 0644u);
 }
 
@@ -500,23 +468,6 @@ TEST_P(AtomicFileTest, InterruptedSavesLeaveNoTemporaryFile) {
     EXPECT_EQ(Names(), std::vector<std::string>{"large.zvr"});
 }
 
-// A folder in memory where there is one, removed with this: kills and races
-// then fall on the writing and replacing rather than on waiting for the disk.
-struct MemoryFolder {
-    explicit MemoryFolder(const fs::path& fallback) : Path(fallback) {
-        std::error_code ec;
-        if (!fs::is_directory("/dev/shm", ec)) return;
-        Path = fs::path("/dev/shm") / ("zvr_atomic_" + std::to_string(::getpid()));
-        fs::remove_all(Path, ec);
-        fs::create_directories(Path);
-    }
-    ~MemoryFolder() {
-        std::error_code ec;
-        if (Path.parent_path() == "/dev/shm") fs::remove_all(Path, ec);
-    }
-    fs::path Path;
-};
-
 // A file of one byte repeated, and whether a file is one such whole.
 static std::string Filled(char c) { return std::string(8 << 20, c); }
 static bool IsWhole(const std::string& bytes) {
@@ -524,7 +475,7 @@ static bool IsWhole(const std::string& bytes) {
 }
 
 TEST_P(AtomicFileTest, HardLinkedFileKilledAtAnyMomentOfASaveIsOneWholeVersion) {
-    const MemoryFolder memory(m_Dir);
+    const MemoryFolder memory(m_Dir, "zvr_atomic");
     const fs::path& folder = memory.Path;
     const fs::path target = folder / "work.zvr";
     const fs::path other = folder / "other name.zvr";
@@ -570,7 +521,7 @@ TEST_P(AtomicFileTest, HardLinkedFileKilledAtAnyMomentOfASaveIsOneWholeVersion) 
 }
 
 TEST_P(AtomicFileTest, TwoSavesOfAHardLinkedFileAtOnceLeaveOneOfThemWhole) {
-    const MemoryFolder memory(m_Dir);
+    const MemoryFolder memory(m_Dir, "zvr_atomic");
     const fs::path& folder = memory.Path;
     const fs::path target = folder / "work.zvr";
     WriteAll(target, Filled('a'));

@@ -1,5 +1,6 @@
 #include "OtherUser.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,12 +10,20 @@ namespace OtherUser {
 
 bool CanSwitch() { return ::geteuid() == 0; }
 
-std::string Run(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, const std::function<std::string()>& Work) {
+Child::Child(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, const std::function<std::string()>& Work) {
     int pipe[2];
-    if (::pipe(pipe) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child < 0) return "no child";
-    if (child == 0) {
+    if (::pipe(pipe) != 0) {
+        m_Failure = "no pipe";
+        return;
+    }
+    m_Pid = ::fork();
+    if (m_Pid < 0) {
+        m_Failure = "no child";
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+        return;
+    }
+    if (m_Pid == 0) {
         ::close(pipe[0]);
         const bool switched = ::setgroups(Groups.size(), Groups.data()) == 0 && ::setgid(Gid) == 0 &&
                               ::setuid(Uid) == 0;
@@ -23,15 +32,38 @@ std::string Run(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, const st
         ::_exit(sent ? 0 : 1);
     }
     ::close(pipe[1]);
+    m_Result = pipe[0];
+}
+
+std::string Child::Finish() {
+    if (m_Pid < 0) return m_Failure;
     std::string result;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipe[0]);
+    for (ssize_t n; (n = ::read(m_Result, buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<std::size_t>(n));
+    ::close(m_Result);
     int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
-    if (WEXITSTATUS(status) != 0) return "exit " + std::to_string(WEXITSTATUS(status));
+    ::waitpid(m_Pid, &status, 0);
+    m_Pid = -1;
+    if (WIFSIGNALED(status)) result = "signal " + std::to_string(WTERMSIG(status));
+    else if (WEXITSTATUS(status) != 0) result = "exit " + std::to_string(WEXITSTATUS(status));
+    m_Failure = result;  // what a second Finish gives
     return result;
+}
+
+std::string Run(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, const std::function<std::string()>& Work) {
+    return Child(Uid, Gid, Groups, Work).Finish();
+}
+
+std::string MayOpen(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, const std::filesystem::path& File) {
+    return Run(Uid, Gid, Groups, [&] {
+        std::string may;
+        for (const auto& [flags, letter] : {std::pair{O_RDONLY, 'r'}, std::pair{O_WRONLY, 'w'}}) {
+            const int fd = ::open(File.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+            may += fd >= 0 ? letter : '-';
+            if (fd >= 0) ::close(fd);
+        }
+        return may;
+    });
 }
 
 void OpenTheWay(const std::filesystem::path& Folder) {

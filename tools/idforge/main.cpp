@@ -2,7 +2,8 @@
 // current folder. Takes no arguments; prints nothing unless it fails.
 
 #include "MsgIdTable.h"
-#include "WholeFile.h"
+
+#include "platform/AtomicFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,15 +48,15 @@ int main()
     }
 
     // The previous listing stays whole unless the new one is.
-    switch (WriteWholeFile("ZULMsgIDs.h", listing)) {
-    case WholeFileResult::Written:
-        return EXIT_SUCCESS;
-    case WholeFileResult::NotOpened:
+    AtomicFile file("ZULMsgIDs.h");
+    if (!file.IsOpen()) {
         std::fputs("could not open file for writing", stdout);
-        break;
-    case WholeFileResult::NotWritten:
-        std::fputs("could not write file", stdout);
-        break;
+        return EXIT_FAILURE;
     }
-    return EXIT_FAILURE;
+    file.Write(listing);
+    if (!file.Commit()) {
+        std::fputs("could not write file", stdout);
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
 }

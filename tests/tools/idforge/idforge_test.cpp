@@ -1,5 +1,7 @@
 // Runs the built idforge in a scratch folder and checks the listing it writes.
 
+#include "IdforgeFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -24,10 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kListingName = "ZULMsgIDs.h";
-const char* const kFailureMessage = "could not open file for writing";
-const char* const kWriteFailureMessage = "could not write file";
-
 struct ListingRow {
     std::string Name;
     int MsgId = 0;
@@ -38,36 +36,6 @@ struct ListingGroup {
     std::string Comment;
     std::vector<ListingRow> Rows;
 };
-
-struct RunResult {
-    int Status = -1;
-    std::string Output;
-};
-
-std::string Quoted(const fs::path& path)
-{
-    std::string quoted = "'";
-    for (char c : path.string())
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // Groups the lines: a line starting "/*" opens a group, an empty line closes it.
 std::vector<ListingGroup> ParseListing(const std::vector<std::string>& lines)
@@ -107,42 +75,8 @@ std::vector<std::string> DigitRuns(const std::string& name)
     return runs;
 }
 
-class IdforgeTest : public testing::Test {
+class IdforgeTest : public IdforgeFolder {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "idforge_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Root = pattern;
-        m_WorkDir = m_Root / "work";
-        fs::create_directory(m_WorkDir);
-    }
-
-    void TearDown() override
-    {
-        ::umount2(m_WorkDir.c_str(), MNT_DETACH);  // where a test mounted a file system there
-        std::error_code ignored;
-        fs::remove_all(m_Root, ignored);
-    }
-
-    // Runs the program with the work folder as current folder; with
-    // removeWorkDir the folder is deleted after entering it. Setup is shell
-    // commands run first. A program that does not end within a minute is
-    // stopped and gives the status 124.
-    RunResult Run(bool removeWorkDir = false, const std::string& setup = "") const
-    {
-        const fs::path outputFile = m_Root / "stdout.txt";
-        std::string command = setup + "cd " + Quoted(m_WorkDir) + " && ";
-        if (removeWorkDir)
-            command += "rmdir " + Quoted(m_WorkDir) + " && ";
-        command += "exec timeout 60 " + Quoted(IDFORGE_PATH) + " > " + Quoted(outputFile);
-        const int status = std::system(command.c_str());
-        RunResult result;
-        result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.Output = ReadFile(outputFile);
-        return result;
-    }
-
     std::vector<ListingGroup> RunAndParse() const
     {
         const RunResult result = Run();
@@ -150,21 +84,6 @@ protected:
         EXPECT_EQ(result.Output, "");
         return ParseListing(SplitLines(ReadFile(Listing())));
     }
-
-    fs::path Listing() const { return m_WorkDir / kListingName; }
-
-    // The names in the work folder, sorted.
-    std::vector<std::string> FolderNames() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_WorkDir))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path m_Root;
-    fs::path m_WorkDir;
 };
 
 TEST_F(IdforgeTest, WritesCommentEmptyAndRowLinesInFileOrder)
