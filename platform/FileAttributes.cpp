@@ -1,7 +1,8 @@
 #include "platform/FileAttributes.h"
 
+#include "platform/AccessList.h"
+
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -30,117 +31,6 @@ std::optional<std::vector<char>> Read(Getter Get) {
     bytes.resize(static_cast<std::size_t>(read));
     return bytes;
 }
-
-// An access control list as the system keeps it: a version (2), then
-// entries of a tag, permissions (read 4, write 2, execute 1) and the id of a
-// named user or group, in the order the system requires.
-class AccessList {
-public:
-    enum Tag : std::uint16_t { Owner = 1, User = 2, Group = 4, NamedGroup = 8, Mask = 0x10, Others = 0x20 };
-
-    // The list in Bytes; nullopt for bytes of another form.
-    static std::optional<AccessList> Parse(const std::vector<char>& Bytes) {
-        constexpr std::size_t Header = 4, EntrySize = 8;
-        if (Bytes.size() < Header || (Bytes.size() - Header) % EntrySize != 0 || Number(Bytes, 0, 4) != Version)
-            return std::nullopt;
-        AccessList list;
-        for (std::size_t at = Header; at < Bytes.size(); at += EntrySize)
-            list.m_Entries.push_back({static_cast<std::uint16_t>(Number(Bytes, at, 2)),
-                                      static_cast<std::uint16_t>(Number(Bytes, at + 2, 2)), Number(Bytes, at + 4, 4)});
-        return list;
-    }
-
-    std::vector<char> Bytes() const {
-        std::vector<char> bytes;
-        const auto add = [&bytes](std::uint32_t value, int size) {
-            for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
-        };
-        add(Version, 4);
-        for (const Entry& e : m_Entries) {
-            add(e.Tag, 2);
-            add(e.Permissions, 2);
-            add(e.Id, 4);
-        }
-        return bytes;
-    }
-
-    // The permission bits it stands for, as the system shows them: with a
-    // mask, the group's bits are the mask.
-    mode_t Mode() const { return Bits(Owner) << 6 | (Has(Mask) ? Bits(Mask) : Bits(Group)) << 3 | Bits(Others); }
-
-    // The bits that grant no one more where the list itself cannot be kept:
-    // the group gets what its entry gave it through the mask.
-    mode_t ModeAlone() const {
-        return Bits(Owner) << 6 | (Bits(Group) & (Has(Mask) ? Bits(Mask) : 7)) << 3 | Bits(Others);
-    }
-
-    // For a file whose group is no longer the old file's: the group's entry
-    // gets no more than others have, nor than any named group has (one of
-    // its members who is in the file's new group had that and not what
-    // others have). The mask is then what the entries it limits still need,
-    // never more than it was, so that no named entry gains by it.
-    void CutGroup() {
-        std::uint16_t group = Bits(Others);
-        for (const Entry& e : m_Entries)
-            if (e.Tag == NamedGroup) group &= e.Permissions;
-        Set(Group, Bits(Group) & group);
-        std::uint16_t needed = 0;
-        for (const Entry& e : m_Entries)
-            if (e.Tag == User || e.Tag == Group || e.Tag == NamedGroup) needed |= e.Permissions;
-        if (Has(Mask)) Set(Mask, Bits(Mask) & needed);
-    }
-
-    // As the system makes it from a folder's default list for a new file
-    // opened with Mode: the owner, others and the mask (or the group where
-    // there is none) are limited by it.
-    void CreateWith(mode_t Mode) {
-        Set(Owner, Bits(Owner) & (Mode >> 6));
-        Set(Has(Mask) ? Mask : Group, Bits(Has(Mask) ? Mask : Group) & (Mode >> 3));
-        Set(Others, Bits(Others) & Mode);
-    }
-
-    // The same entries with no use of any of them but the owner's: the mask
-    // and others empty.
-    AccessList Shut() const {
-        AccessList shut = *this;
-        shut.Set(Has(Mask) ? Mask : Group, 0);
-        shut.Set(Others, 0);
-        return shut;
-    }
-
-private:
-    static constexpr std::uint32_t Version = 2;
-
-    struct Entry {
-        std::uint16_t Tag;
-        std::uint16_t Permissions;
-        std::uint32_t Id;
-    };
-
-    static std::uint32_t Number(const std::vector<char>& Bytes, std::size_t At, int Size) {
-        std::uint32_t value = 0;
-        for (int i = Size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(Bytes[At + i]);
-        return value;
-    }
-
-    bool Has(Tag T) const {
-        for (const Entry& e : m_Entries)
-            if (e.Tag == T) return true;
-        return false;
-    }
-    // The permissions of the entry of tag T (one of those a list has once).
-    std::uint16_t Bits(Tag T) const {
-        for (const Entry& e : m_Entries)
-            if (e.Tag == T) return e.Permissions & 7;
-        return 0;
-    }
-    void Set(Tag T, mode_t Permissions) {
-        for (Entry& e : m_Entries)
-            if (e.Tag == T) e.Permissions = static_cast<std::uint16_t>(Permissions & 7);
-    }
-
-    std::vector<Entry> m_Entries;
-};
 
 // The access control list Get reads into List (nullopt for none); false
 // when the file may have one that cannot be read or understood.
