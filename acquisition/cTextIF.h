@@ -4,13 +4,14 @@
 
 #include <cstdint>
 #include <exception>
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 class Desktop;
+class RegularFile;
 class cErrorLog;
 class cNotes;
 class cTimingData;
@@ -115,15 +116,20 @@ private:
     using RingReader =
         std::function<void(std::int64_t First, std::size_t Count, PerfLogEntry* Out)>;
 
-    // Opens a binary file that must exist; returns its size in bytes.
-    static std::uint64_t OpenBinary(const std::string& Filename, std::ifstream& File);
-    // Count bytes from Offset on; bytes beyond the end of the file read as 0.
-    static std::vector<unsigned char> ReadBlock(std::ifstream& File, std::uint64_t Offset,
-                                                std::size_t Count);
+    // A binary log opened for reading at given offsets, on any thread; its
+    // Size is the one it had when it was opened.
+    using BinaryFile = std::shared_ptr<const RegularFile>;
+    // Opens a binary file that must exist.
+    BinaryFile OpenBinary(const std::string& Filename) const;
+    // Reads Count bytes from Offset on into Out; a read that fails or meets
+    // the end of the file first fails the import ("Error Reading File").
+    static void ReadAt(const RegularFile& File, std::uint64_t Offset, std::size_t Count, void* Out);
+    // Count bytes from Offset on; bytes beyond the file's size read as 0,
+    // those within it as ReadAt reads them.
+    static std::vector<unsigned char> ReadBlock(const RegularFile& File, std::uint64_t Offset, std::size_t Count);
     // Reads the entries of a ring that starts at Offset in the file, which
     // holds all of it (through m_RingReads, when set).
-    RingReader FileRing(const std::string& Filename, std::uint64_t Offset, PerfLogLayout Layout,
-                        bool BigEndian) const;
+    RingReader FileRing(const BinaryFile& File, std::uint64_t Offset, PerfLogLayout Layout, bool BigEndian) const;
     // Fails the import for a negative number of ring entries, which no ring
     // can be sized for; each decoder checks where it sizes its ring.
     static void CheckDataCount(std::int64_t Count);
@@ -152,7 +158,10 @@ private:
     Desktop& m_Desktop;
 
     // Tests put a reader of their own between a file's ring and the walk,
-    // to make a read fail part way through it.
+    // to make a read fail part way through it, and change a binary log once
+    // it is open and its size taken.
     friend class FailingRingReads;
     std::function<RingReader(RingReader File)> m_RingReads;
+    friend class ShrinkingLogs;
+    std::function<void(const std::string& Filename)> m_SizeTaken;
 };

@@ -48,11 +48,10 @@ void cTextIF::ImportLegacyLog(const std::string& Filename, LegacyLogKind Kind) {
 
 void cTextIF::DecodeLegacyLog(const std::string& Filename, LegacyLogKind Kind, cErrorLog& ImportLog) {
     const bool pld33 = Kind == LegacyLogKind::Pld33;
-    std::ifstream file;
-    const std::uint64_t fileSize = OpenBinary(Filename, file);
+    const BinaryFile file = OpenBinary(Filename);
 
     const std::size_t headerSize = pld33 ? 56 : 132;
-    const std::vector<unsigned char> bytes = ReadBlock(file, FileHeaderSize, headerSize);
+    const std::vector<unsigned char> bytes = ReadBlock(*file, FileHeaderSize, headerSize);
     const auto word = [&](int index) { return static_cast<std::int32_t>(PerfLog::ReadWord(&bytes[4 * index], true)); };
 
     const auto info = [&](std::string message) { ImportLog.Add(0, ErrorType::Information, std::move(message)); };
@@ -74,7 +73,7 @@ void cTextIF::DecodeLegacyLog(const std::string& Filename, LegacyLogKind Kind, c
     const auto error = [&](std::string message) { ImportLog.Add(0, ErrorType::Error, std::move(message)); };
     const std::int64_t count = word(DataCount);
     const auto ringOffset = static_cast<std::int64_t>(FileHeaderSize + headerSize);
-    if (static_cast<std::int64_t>(fileSize) < ringOffset + 12 * count)
+    if (static_cast<std::int64_t>(file->Size()) < ringOffset + 12 * count)
         return error("Invalid Data Count: " + std::to_string(count));
     if (word(DataStart) > count) return error("Invalid Data Start Index: " + std::to_string(word(DataStart)));
     if (word(DataEnd) > count) return error("Invalid Data End Index: " + std::to_string(word(DataEnd)));
@@ -93,6 +92,6 @@ void cTextIF::DecodeLegacyLog(const std::string& Filename, LegacyLogKind Kind, c
     }
     CheckDataCount(count);
     WalkRing(count, word(DataStart),
-             FileRing(Filename, static_cast<std::uint64_t>(ringOffset), PerfLogLayout::MarkerL32U32, true), timing,
+             FileRing(file, static_cast<std::uint64_t>(ringOffset), PerfLogLayout::MarkerL32U32, true), timing,
              ImportLog);
 }

@@ -4,53 +4,46 @@
 
 #include "platform/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <utility>
 
 #include <unistd.h>
 
-std::uint64_t cTextIF::OpenBinary(const std::string& Filename, std::ifstream& File) {
-    const std::filesystem::path path(Filename);
+cTextIF::BinaryFile cTextIF::OpenBinary(const std::string& Filename) const {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw ImportFailure("File not found");
-    const std::uint64_t size = std::filesystem::file_size(path, ec);
-    if (ec) throw ImportFailure(ec.message());
-    errno = 0;
-    File.open(path, std::ios::binary);
-    if (!File.is_open())
-        throw ImportFailure(errno ? std::strerror(errno) : "Cannot Open File");
-    return size;
+    if (!std::filesystem::is_regular_file(Filename, ec)) throw ImportFailure("File not found");
+    auto file = std::make_shared<const RegularFile>(Filename);
+    if (!file->IsOpen()) throw ImportFailure(file->Reason());
+    if (m_SizeTaken) m_SizeTaken(Filename);
+    return file;
 }
 
-std::vector<unsigned char> cTextIF::ReadBlock(std::ifstream& File, std::uint64_t Offset,
-                                              std::size_t Count) {
+void cTextIF::ReadAt(const RegularFile& File, std::uint64_t Offset, std::size_t Count, void* Out) {
+    auto* const bytes = static_cast<char*>(Out);
+    for (std::size_t got = 0; got < Count;) {
+        const ssize_t n = ::pread(File.Fd(), bytes + got, Count - got, static_cast<off_t>(Offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw ImportFailure("Error Reading File");
+        got += static_cast<std::size_t>(n);
+    }
+}
+
+std::vector<unsigned char> cTextIF::ReadBlock(const RegularFile& File, std::uint64_t Offset, std::size_t Count) {
     std::vector<unsigned char> block(Count, 0);
-    File.clear();
-    File.seekg(static_cast<std::streamoff>(Offset));
-    if (File) File.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(Count));
-    if (File.bad()) throw ImportFailure("Error Reading File");
-    File.clear();
+    const std::uint64_t within = File.Size() > Offset ? std::min<std::uint64_t>(Count, File.Size() - Offset) : 0;
+    ReadAt(File, Offset, static_cast<std::size_t>(within), block.data());
     return block;
 }
 
-cTextIF::RingReader cTextIF::FileRing(const std::string& Filename, std::uint64_t Offset, PerfLogLayout Layout,
+cTextIF::RingReader cTextIF::FileRing(const BinaryFile& File, std::uint64_t Offset, PerfLogLayout Layout,
                                       bool BigEndian) const {
-    // A descriptor of its own, read at given offsets: the walk reads on many threads at once.
-    const auto file = std::make_shared<const RegularFile>(Filename);
-    if (!file->IsOpen()) throw ImportFailure(file->Reason());
-    RingReader read = [file, Offset, Layout, BigEndian](std::int64_t First, std::size_t Count, PerfLogEntry* Out) {
-        auto* const bytes = reinterpret_cast<char*>(Out);  // decoded in place below
-        const std::size_t size = Count * PerfLog::EntrySize;
-        const auto at = static_cast<off_t>(Offset + static_cast<std::uint64_t>(First) * PerfLog::EntrySize);
-        for (std::size_t got = 0; got < size;) {
-            const ssize_t n = ::pread(file->Fd(), bytes + got, size - got, at + static_cast<off_t>(got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) throw ImportFailure("Error Reading File");
-            got += static_cast<std::size_t>(n);
-        }
+    // Read at given offsets: the walk reads on many threads at once.
+    RingReader read = [File, Offset, Layout, BigEndian](std::int64_t First, std::size_t Count, PerfLogEntry* Out) {
+        ReadAt(*File, Offset + static_cast<std::uint64_t>(First) * PerfLog::EntrySize, Count * PerfLog::EntrySize,
+               Out);  // decoded in place below
         PerfLog::DecodeInPlace(Out, Count, Layout, BigEndian);
     };
     return m_RingReads ? m_RingReads(std::move(read)) : read;

@@ -4,6 +4,7 @@
 
 #include "model/Module1.h"
 #include "model/cErrorLog.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -80,11 +81,10 @@ void cTextIF::ImportBinary(const std::string& Filename) {
 
 void cTextIF::DecodePerfLog(const std::string& Filename, PerfLogKind Kind, cErrorLog& ImportLog) {
     const bool zul = Kind == PerfLogKind::Zul;
-    std::ifstream file;
-    const std::uint64_t fileSize = OpenBinary(Filename, file);
+    const BinaryFile file = OpenBinary(Filename);
 
     const std::uint64_t metaOffset = zul ? FileHeaderSize : 0;
-    const PerfLogMetaData meta = ParseMetaData(ReadBlock(file, metaOffset, MetaDataSize));
+    const PerfLogMetaData meta = ParseMetaData(ReadBlock(*file, metaOffset, MetaDataSize));
     LogMetaData(meta, ImportLog);
 
     // Sizes in 64 bits: no header value can overflow them.
@@ -92,7 +92,7 @@ void cTextIF::DecodePerfLog(const std::string& Filename, PerfLogKind Kind, cErro
     const std::int64_t count = meta.DataCount;
     const std::int64_t masksOffset = static_cast<std::int64_t>(metaOffset + MetaDataSize);
     const std::int64_t ringOffset = masksOffset + 8 * maskSize;
-    if (static_cast<std::int64_t>(fileSize) < ringOffset + 12 * count)
+    if (static_cast<std::int64_t>(file->Size()) < ringOffset + 12 * count)
         throw ImportFailure("Data Count > The Number Of Entries In The File");
     if (meta.DataStart > meta.DataCount) throw ImportFailure("Data Start Index > Data Count");
     if (meta.DataEnd > meta.DataCount) throw ImportFailure("Data End Index > Data Count");
@@ -107,7 +107,7 @@ void cTextIF::DecodePerfLog(const std::string& Filename, PerfLogKind Kind, cErro
     if (maskSize < 0) throw ImportFailure("Filter/Trigger Mask Size Is Negative");
     const auto maskBytes = static_cast<std::size_t>(4 * maskSize);
     const std::vector<unsigned char> masks =
-        ReadBlock(file, static_cast<std::uint64_t>(masksOffset), 2 * maskBytes);
+        ReadBlock(*file, static_cast<std::uint64_t>(masksOffset), 2 * maskBytes);
     for (std::size_t i = 0; i < 2 * maskBytes; i += 4) {
         const auto word = static_cast<std::int32_t>(PerfLog::ReadWord(&masks[i], meta.BigEndian()));
         ImportLog.Add(0, ErrorType::Information,
@@ -124,7 +124,7 @@ void cTextIF::DecodePerfLog(const std::string& Filename, PerfLogKind Kind, cErro
     timing.ToMicroseconds = [k](double ticks) { return ticks * k; };
     timing.Entries = zul ? RingEntries::LoggedSkippingBackwards : RingEntries::Logged;
     const RingReader ring =
-        FileRing(Filename, static_cast<std::uint64_t>(ringOffset),
+        FileRing(file, static_cast<std::uint64_t>(ringOffset),
                  zul ? PerfLogLayout::MarkerL32U32 : PerfLogLayout::MarkerU32L32,
                  meta.BigEndian());
     WalkRing(count, meta.DataStart, ring, timing, ImportLog);

@@ -63,8 +63,8 @@ public:
     void Add(std::int32_t data, double TimeInUs, std::int32_t TimeFormat);
     // Validates the trace against the PerfID table. BeforeSummary, when
     // given, runs once the states are validated, before the summary box. A
-    // validation that fails (memory that cannot be had) leaves every state
-    // not validated and every chain empty, and throws.
+    // Refresh that fails (memory that cannot be had) leaves every state not
+    // validated, every chain empty and the error log as it was, and throws.
     void Refresh(const std::function<void()>& BeforeSummary = {});
 
     // For loaders that decode many states at once into the emptied trace, in

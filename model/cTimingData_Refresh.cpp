@@ -4,25 +4,34 @@
 #include "platform/Desktop.h"
 
 #include <string>
+#include <utility>
 
 void cTimingData::Refresh(const std::function<void()>& BeforeSummary) {
     Changed();
-    m_ErrorLog.Clear();
     const std::int32_t n = NumberOfStates();
-    if (n > 0) {
-        BusyPointer busy(*m_Desktop);
-        try {
-            Validate();
-        } catch (...) {
-            ReleaseValidation();
-            m_FirstStateByValid = m_LastStateByValid = n;
-            for (PerfIDStateIndex& index : m_PerfIDIndex) index.FirstState = index.LastState = n;
-            m_FirstStateByExecThread = m_LastStateByExecThread = n;
-            throw;
-        }
+    if (n == 0) {
+        m_ErrorLog.Clear();
+        if (BeforeSummary) BeforeSummary();
+        return;
     }
-    if (BeforeSummary) BeforeSummary();
-    if (n > 0) ShowSummary();
+    // The log of the last validation is kept aside until this one is done.
+    cErrorLog previous = std::move(m_ErrorLog);
+    m_ErrorLog.Clear();
+    try {
+        {
+            BusyPointer busy(*m_Desktop);
+            Validate();
+        }
+        if (BeforeSummary) BeforeSummary();
+        ShowSummary();
+    } catch (...) {
+        m_ErrorLog = std::move(previous);
+        ReleaseValidation();
+        m_FirstStateByValid = m_LastStateByValid = n;
+        for (PerfIDStateIndex& index : m_PerfIDIndex) index.FirstState = index.LastState = n;
+        m_FirstStateByExecThread = m_LastStateByExecThread = n;
+        throw;
+    }
 }
 
 void cTimingData::ShowSummary() {

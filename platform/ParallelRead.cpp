@@ -8,7 +8,21 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// The size of the open file, which holds more than the Got bytes read: the
+// size it has now, or half as much again when it has no size of its own.
+std::size_t GrownSize(int Fd, std::size_t Got) {
+    struct stat st {};
+    if (::fstat(Fd, &st) == 0 && st.st_size > 0 && static_cast<std::size_t>(st.st_size) > Got)
+        return static_cast<std::size_t>(st.st_size);
+    return Got + Got / 2;
+}
+
+}  // namespace
 
 bool ReadInParallel(int Fd, char* Out, std::size_t Size, std::size_t& Got, ParallelChunks& Workers) {
     constexpr std::size_t PieceSize = 4 << 20;
@@ -45,17 +59,23 @@ bool ReadInParallel(int Fd, char* Out, std::size_t Size, std::size_t& Got, Paral
 }
 
 bool ReadAllInParallel(int Fd, std::size_t Size, LargeArray<char>& Bytes, ParallelChunks& Workers) {
-    std::size_t got = 0;
+    // Room for the size the file had and one byte more, which tells whether
+    // it grew since.
+    Bytes.reserve(Size + 1);
     Bytes.ResizeForOverwrite(Size);
+    std::size_t got = 0;
     bool ok = ReadInParallel(Fd, Bytes.data(), Size, got, Workers);
-    // The rest of a file that grew since, or that has no size of its own.
-    while (ok && got == Bytes.size()) {
-        Bytes.ResizeForOverwrite(got + (1 << 20));
+    // The rest of a file that grew since, or that has no size of its own:
+    // into the room there is, and into more only once that is full.
+    bool more = ok && got == Size;
+    while (more) {
+        if (got == Bytes.capacity()) Bytes.reserve(GrownSize(Fd, got) + 1);
+        Bytes.ResizeForOverwrite(Bytes.capacity());
         const ssize_t n = ::pread(Fd, Bytes.data() + got, Bytes.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
         ok = n >= 0;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
+        more = n > 0;
+        if (more) got += static_cast<std::size_t>(n);
     }
     Bytes.resize(got);
     return ok;

@@ -16,8 +16,9 @@ class ParallelChunks;
 bool ReadInParallel(int Fd, char* Out, std::size_t Size, std::size_t& Got, ParallelChunks& Workers);
 
 // Reads all of the open file Fd into Bytes: the Size bytes it had when it was
-// opened with ReadInParallel, then whatever follows them. False, with errno
-// set, when a read failed; Bytes then holds what was read.
+// opened with ReadInParallel, then whatever follows them. Bytes takes room
+// for Size bytes and one more, and more only when the file has grown. False,
+// with errno set, when a read failed; Bytes then holds what was read.
 bool ReadAllInParallel(int Fd, std::size_t Size, LargeArray<char>& Bytes, ParallelChunks& Workers);
 
 // Reads the regular file Path whole into Bytes (RegularFile, then

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,6 +103,28 @@ protected:
     static std::string ImportErrorText(int errors) {
         return "WARNING: " + std::to_string(errors) +
                " Errors Detected, See File ImportError.log for more information!     ";
+    }
+
+    // Imports Path with an importer of its own that Prepare sets up first (a
+    // test's reader between it and the file), after the boxes shown before
+    // are dropped.
+    void ImportWith(void (cTextIF::*Import)(const std::string&), const std::string& Path,
+                    const std::function<void(cTextIF&)>& Prepare) {
+        m_Desktop.Boxes.clear();
+        cTextIF importer(m_Trace, m_Notes, m_Desktop);
+        Prepare(importer);
+        (importer.*Import)(Path);
+    }
+
+    // An import that could not read its file: no state, a log that ends in
+    // "Error Reading File" and one "Import Error" box for that one error.
+    void ExpectReadFailure() const {
+        EXPECT_EQ(m_Trace.NumberOfStates(), 0);
+        const auto messages = LogMessages();
+        EXPECT_TRUE(!messages.empty() && messages.back() == "Error Reading File");
+        const auto boxes = BoxesTitled("Import Error");
+        EXPECT_EQ(boxes.size(), 1u);
+        for (const auto& box : boxes) EXPECT_EQ(box.Text, ImportErrorText(1));
     }
 
     std::filesystem::path m_Folder;

@@ -68,20 +68,13 @@ TEST_F(RingReadFailure, NoStateAndNoEntryLineAreKept) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::string path = c.Save();
-        m_Desktop.Boxes.clear();
-        cTextIF importer(m_Trace, m_Notes, m_Desktop);
-        FailingRingReads::From(importer, c.FailingIndex);
-        (importer.*c.Import)(path);
+        ImportWith(c.Import, path, [&](cTextIF& importer) { FailingRingReads::From(importer, c.FailingIndex); });
 
-        EXPECT_EQ(m_Trace.NumberOfStates(), 0);
+        ExpectReadFailure();
         const auto messages = LogMessages();
-        EXPECT_EQ(messages.back(), "Error Reading File");
         EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
                                 [](const std::string& m) { return m.find(", U32:") != std::string::npos; }),
                   0);
-        const auto boxes = BoxesTitled("Import Error");
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].Text, ImportErrorText(1));
 
         // The same log read without a failure is whole.
         (m_Importer.*c.Import)(path);

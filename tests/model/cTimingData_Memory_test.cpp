@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -29,19 +30,35 @@ protected:
         cTimingData(timing).Refresh();
     }
 
+    // What is wrong with a trace after a try of an operation, besides its
+    // flaws; Failed tells whether the try ran out of memory.
+    using AfterTry = std::function<std::string(const cTimingData& Trace, bool Failed)>;
+
     // Runs the trial in a child process, which exits with 0 when every try
-    // left the trace whole and the limits made some fail and some succeed;
-    // otherwise it says why on stderr.
-    void ExpectWhole(std::size_t Most, std::size_t Stride, const std::function<void(cTimingData&)>& Operation) {
-        EXPECT_EXIT(std::exit(Trial(Most, Stride, Operation)), ::testing::ExitedWithCode(0), "");
+    // left the trace whole (and as Check wants it) and the limits made some
+    // fail and some succeed; otherwise it says why on stderr.
+    void ExpectWhole(std::size_t Most, std::size_t Stride, const std::function<void(cTimingData&)>& Operation,
+                     const AfterTry& Check = {}) {
+        EXPECT_EXIT(std::exit(Trial(Most, Stride, Operation, Check)), ::testing::ExitedWithCode(0), "");
     }
 
-    int Trial(std::size_t Most, std::size_t Stride, const std::function<void(cTimingData&)>& Operation) {
+    int Trial(std::size_t Most, std::size_t Stride, const std::function<void(cTimingData&)>& Operation,
+              const AfterTry& Check) {
         MemoryTries tries;
         std::optional<cTimingData> copy;
+        bool failed = false;
         const std::string flaw = UnderRisingLimits(
-            Most, Stride, [&] { copy.emplace(timing); }, [&] { tries.Run([&] { Operation(*copy); }); },
-            [&] { return TraceFlaws(*copy); });
+            Most, Stride, [&] { copy.emplace(timing); },
+            [&] {
+                const int failures = tries.Failed;
+                tries.Run([&] { Operation(*copy); });
+                failed = tries.Failed > failures;
+            },
+            [&] {
+                std::string wrong = TraceFlaws(*copy);
+                if (wrong.empty() && Check) wrong = Check(*copy, failed);
+                return wrong;
+            });
         const std::string wrong = tries.Told(flaw);
         std::fprintf(stderr, "%s", wrong.c_str());
         return wrong.empty() ? 0 : 1;
@@ -73,6 +90,50 @@ TEST_F(TimingDataMemory, ExtendingAndKeeping) {
 TEST_F(TimingDataMemory, Validating) {
     Fill(States);
     ExpectWhole(96 * MB, 2 * MB, [](cTimingData& trace) { trace.Refresh(); });
+}
+
+// How a log differs from the one expected, or nothing when it holds the same
+// counts and entries.
+std::string LogDifference(const cErrorLog& Log, const cErrorLog& Expected) {
+    const auto counts = [](const cErrorLog& log) {
+        return std::to_string(log.NumberOfEntries()) + " entries, " + std::to_string(log.ErrorCount()) +
+               " errors, " + std::to_string(log.WarningCount()) + " warnings, " +
+               std::to_string(log.InfoCount()) + " infos";
+    };
+    if (counts(Log) != counts(Expected)) return "a log of " + counts(Log) + " for " + counts(Expected);
+    for (std::int32_t i = 0; i < Log.NumberOfEntries(); ++i) {
+        if (Log.Key(i) != Expected.Key(i) || Log.TypeOfError(i) != Expected.TypeOfError(i) ||
+            Log.Message(i) != Expected.Message(i))
+            return "log entry " + std::to_string(i) + " reads \"" + Log.Message(i) + "\"";
+    }
+    return {};
+}
+
+// A validation that runs out of memory, wherever it does, leaves the error
+// log as it was: the findings of the validation before (of the trace that
+// was there then), or none for a trace never validated.
+TEST_F(TimingDataMemory, AFailedValidationLeavesTheErrorLogAsItWas) {
+    const std::int32_t entry = 0x10;
+    AddPerfID("Task", entry);
+    for (const bool validatedBefore : {true, false}) {
+        SCOPED_TRACE(validatedBefore ? "validated before" : "never validated");
+        timing = cTimingData(table, desktop);
+        if (validatedBefore) {
+            Trace({{entry, 1}, {0x99, 2}, {Exit(entry), 3}});
+            ASSERT_EQ(timing.ErrorLog().WarningCount(), 1);
+            timing.Clear();
+        }
+        // One state in twenty matches no PerfID and one in forty enters
+        // again: the validation finds more than the log stores.
+        for (std::int32_t i = 0; i < States; ++i)
+            timing.Add(i % 20 == 19 ? 0x99 : i % 2 == 0 || i % 40 == 5 ? entry : Exit(entry), 1, 1);
+        cTimingData(timing).Refresh();  // the validation's threads and pools, before any limit
+        const cErrorLog before = timing.ErrorLog();
+        ExpectWhole(48 * MB, 2 * MB, [](cTimingData& trace) { trace.Refresh(); },
+                    [&](const cTimingData& trace, bool failed) {
+                        return failed ? LogDifference(trace.ErrorLog(), before) : std::string();
+                    });
+    }
 }
 
 }  // namespace
