@@ -33,6 +33,7 @@ void cTimingData::Clear() {
     m_Data.Release();
     m_Time.Release();
     ReleaseValidation();
+    m_LogOfTheseStates = false;  // the log itself stays until the next Refresh
     m_RunningTime = 0;
     m_IsDirty = false;
 }

@@ -258,6 +258,7 @@ private:
     cPerfIDData* m_PerfIDData;
     Desktop* m_Desktop;
     cErrorLog m_ErrorLog;
+    bool m_LogOfTheseStates = false;  // the log holds the findings of the states there are now
 
     LargeArray<std::int32_t> m_Data;
     LargeArray<double> m_Time;

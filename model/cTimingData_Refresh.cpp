@@ -14,9 +14,13 @@ void cTimingData::Refresh(const std::function<void()>& BeforeSummary) {
         if (BeforeSummary) BeforeSummary();
         return;
     }
-    // The log of the last validation is kept aside until this one is done.
+    // The log of the last validation is kept aside until this one is done:
+    // a validation that fails leaves it as it was, unless it was of states
+    // that are gone.
+    const bool keep = m_LogOfTheseStates;
     cErrorLog previous = std::move(m_ErrorLog);
     m_ErrorLog.Clear();
+    m_LogOfTheseStates = false;
     try {
         {
             BusyPointer busy(*m_Desktop);
@@ -24,8 +28,10 @@ void cTimingData::Refresh(const std::function<void()>& BeforeSummary) {
         }
         if (BeforeSummary) BeforeSummary();
         ShowSummary();
+        m_LogOfTheseStates = true;
     } catch (...) {
-        m_ErrorLog = std::move(previous);
+        m_ErrorLog = keep ? std::move(previous) : cErrorLog(*m_Desktop);
+        m_LogOfTheseStates = keep;
         ReleaseValidation();
         m_FirstStateByValid = m_LastStateByValid = n;
         for (PerfIDStateIndex& index : m_PerfIDIndex) index.FirstState = index.LastState = n;

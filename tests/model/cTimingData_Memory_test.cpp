@@ -110,15 +110,18 @@ std::string LogDifference(const cErrorLog& Log, const cErrorLog& Expected) {
 }
 
 // A validation that runs out of memory, wherever it does, leaves the error
-// log as it was: the findings of the validation before (of the trace that
-// was there then), or none for a trace never validated.
+// log as it was: the findings of the validation before, or none for a trace
+// never validated or emptied since (whose findings were of other states).
 TEST_F(TimingDataMemory, AFailedValidationLeavesTheErrorLogAsItWas) {
     const std::int32_t entry = 0x10;
     AddPerfID("Task", entry);
-    for (const bool validatedBefore : {true, false}) {
-        SCOPED_TRACE(validatedBefore ? "validated before" : "never validated");
+    enum class Before { Validated, EmptiedSince, NeverValidated };
+    for (const Before before : {Before::Validated, Before::EmptiedSince, Before::NeverValidated}) {
+        SCOPED_TRACE(before == Before::Validated      ? "validated before"
+                     : before == Before::EmptiedSince ? "emptied since it was validated"
+                                                      : "never validated");
         timing = cTimingData(table, desktop);
-        if (validatedBefore) {
+        if (before == Before::EmptiedSince) {
             Trace({{entry, 1}, {0x99, 2}, {Exit(entry), 3}});
             ASSERT_EQ(timing.ErrorLog().WarningCount(), 1);
             timing.Clear();
@@ -127,11 +130,15 @@ TEST_F(TimingDataMemory, AFailedValidationLeavesTheErrorLogAsItWas) {
         // again: the validation finds more than the log stores.
         for (std::int32_t i = 0; i < States; ++i)
             timing.Add(i % 20 == 19 ? 0x99 : i % 2 == 0 || i % 40 == 5 ? entry : Exit(entry), 1, 1);
-        cTimingData(timing).Refresh();  // the validation's threads and pools, before any limit
-        const cErrorLog before = timing.ErrorLog();
+        if (before == Before::Validated)
+            timing.Refresh();
+        else
+            cTimingData(timing).Refresh();  // the validation's threads and pools, before any limit
+        const cErrorLog expected = before == Before::Validated ? timing.ErrorLog() : cErrorLog(desktop);
+        ASSERT_EQ(expected.NumberOfEntries(), before == Before::Validated ? 64000 : 0);
         ExpectWhole(48 * MB, 2 * MB, [](cTimingData& trace) { trace.Refresh(); },
                     [&](const cTimingData& trace, bool failed) {
-                        return failed ? LogDifference(trace.ErrorLog(), before) : std::string();
+                        return failed ? LogDifference(trace.ErrorLog(), expected) : std::string();
                     });
     }
 }
