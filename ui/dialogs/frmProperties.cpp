@@ -6,6 +6,7 @@
 #include "ui/dialogs/Agt16700SetupPage.h"
 #include "ui/dialogs/PerfIDSetupPage.h"
 #include "ui/dialogs/PropertiesSession.h"
+#include "ui/dialogs/UsableTabWidget.h"
 #include "ui/main/CommandGuard.h"
 
 #include <QEvent>
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 frmProperties::frmProperties(cPerfIDData& PerfIDData, Desktop& desktop, AnalyzerWindows& Windows)
@@ -25,7 +25,7 @@ frmProperties::frmProperties(cPerfIDData& PerfIDData, Desktop& desktop, Analyzer
     setWindowTitle("Properties");
     setModal(true);
 
-    SSTab1 = new QTabWidget(this);
+    SSTab1 = new UsableTabWidget(this);
     SSTab1->setObjectName("SSTab1");
     SSTab1->addTab(new QWidget, "General");
     SSTab1->addTab(BuildPerfIDPage(), "Performance ID Setup");
@@ -74,8 +74,7 @@ void frmProperties::ShowProperties(cAgt16700IF& Agt16700IF, std::int16_t TabID,
 
     // "General" is never shown: tab 0, a tab out of range or a disabled one
     // open on the PerfID page.
-    const bool usable = TabID > General && TabID < SSTab1->count() && SSTab1->isTabEnabled(TabID);
-    SSTab1->setCurrentIndex(usable ? int{TabID} : int{PerformanceIDSetup});
+    SSTab1->setCurrentIndex(SSTab1->IsUsable(TabID) ? int{TabID} : int{PerformanceIDSetup});
     FocusFirstControl(SSTab1->currentIndex());
 
     exec();

@@ -21,8 +21,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QTabWidget;
 class QToolButton;
+class UsableTabWidget;
 
 // The tabs of the properties dialog.
 enum PropertiesTab : std::int16_t {
@@ -79,7 +79,7 @@ private:
     std::unique_ptr<PerfIDSetupPage> m_PerfIDPage;
     std::unique_ptr<Agt16700SetupPage> m_Agt16700Page;
 
-    QTabWidget* SSTab1 = nullptr;
+    UsableTabWidget* SSTab1 = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
 

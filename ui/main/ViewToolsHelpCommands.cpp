@@ -7,6 +7,7 @@
 #include "model/cViewPort.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
+#include "platform/qt/ReopenPlace.h"
 #include "ui/dialogs/frmCPUUtilization.h"
 #include "ui/dialogs/frmErrorLog.h"
 #include "ui/dialogs/frmPlot.h"
@@ -32,10 +33,13 @@ const char* const TimingDataErrorText =
     "Numbers, See the Error Log for more information!     ";
 const char* const HelpErrorText = "Acrobat Reader is required to view the documentation!     ";
 
-// A window made on first use and kept.
+// A window made on first use and kept; it reopens where it was closed.
 template <class Window, class... Args>
 Window& Lazy(std::unique_ptr<Window>& Slot, Args&&... args) {
-    if (!Slot) Slot = std::make_unique<Window>(std::forward<Args>(args)...);
+    if (!Slot) {
+        Slot = std::make_unique<Window>(std::forward<Args>(args)...);
+        ReopenPlace::Keep(*Slot);
+    }
     return *Slot;
 }
 

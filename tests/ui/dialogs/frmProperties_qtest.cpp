@@ -12,6 +12,7 @@
 #include "ui/ModalDialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -150,6 +151,8 @@ private slots:
     void loadSetupFillsThePage();
     void analyzerPagePicksOnTheAnalyzer();
     void aTabChangeFocusesThePagesFirstControl();
+    void ctrlTabMovesAmongTheUsableTabsOnly_data();
+    void ctrlTabMovesAmongTheUsableTabsOnly();
     void aBoxAskedInsideTheDialogBelongsToIt_data();
     void aBoxAskedInsideTheDialogBelongsToIt();
 };
@@ -622,6 +625,43 @@ void frmPropertiesTest::aTabChangeFocusesThePagesFirstControl() {
         b.Get<QTabWidget>("SSTab1")->setCurrentIndex(2);
         QCOMPARE(b.Dialog.focusWidget(), static_cast<QWidget*>(b.Get<QLineEdit>("Text4")));
     });
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab, pressed where the keys are, step over the
+// hidden "General" tab and a disabled one, and wrap at both ends. `Presses`
+// is a run of "+" (Ctrl+Tab) and "-" (Ctrl+Shift+Tab); `Tabs` the tab each
+// press shows.
+void frmPropertiesTest::ctrlTabMovesAmongTheUsableTabsOnly_data() {
+    QTest::addColumn<bool>("HasServer");
+    QTest::addColumn<QString>("Presses");
+    QTest::addColumn<QString>("Tabs");
+    QTest::newRow("analyzer page enabled") << true << "++++----" << "21212121";
+    QTest::newRow("analyzer page enabled, back first") << true << "--+-+" << "21212";
+    QTest::newRow("analyzer page disabled") << false << "++++----" << "11111111";
+}
+
+void frmPropertiesTest::ctrlTabMovesAmongTheUsableTabsOnly() {
+    QFETCH(bool, HasServer);
+    QFETCH(QString, Presses);
+    QFETCH(QString, Tabs);
+    Bench b(HasServer ? std::make_shared<SimulatedAnalyzer>() : nullptr);
+    Fill(b.Table, {"a"});
+    QString shown;
+    b.Open(General, 0, [&] {
+        b.Dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&b.Dialog));
+        auto* tabs = b.Get<QTabWidget>("SSTab1");
+        for (const QChar press : Presses) {
+            QWidget* keys = QApplication::focusWidget();
+            QVERIFY(keys && b.Dialog.isAncestorOf(keys));
+            if (press == '+')
+                QTest::keyClick(keys, Qt::Key_Tab, Qt::ControlModifier);
+            else
+                QTest::keyClick(keys, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            shown += QString::number(tabs->currentIndex());
+        }
+    });
+    QCOMPARE(shown, Tabs);
 }
 
 // A question or an error shown while the dialog is up belongs to the

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 
 #include <fstream>
 #include <functional>
@@ -118,6 +119,8 @@ private slots:
     void ToolbarButtonsRunTheirCommands_data();
     void ToolbarButtonsRunTheirCommands();
     void WindowsAreMadeOnceAndKept();
+    void WindowsReopenWhereTheyWereClosed_data();
+    void WindowsReopenWhereTheyWereClosed();
     void ZoomToChangesTheViewAndItsStatus();
     void FindNextAndPrevAskForASearchFirst();
     void PropertiesOKClearsTheSearchAndValidatesAgain();
@@ -198,6 +201,39 @@ void ViewToolsHelpCommandsTest::WindowsAreMadeOnceAndKept() {
     OnMenu(main, "mnuToolsFind", [&](QWidget* w) { first = w; });
     OnModal([&] { main.Find().ShowFind(); }, [&](QWidget* w) { second = w; });
     QCOMPARE(second, first);
+}
+
+void ViewToolsHelpCommandsTest::WindowsReopenWhereTheyWereClosed_data() { MenuItemsOpenTheirWindows_data(); }
+
+// A window the user moved reopens there, inner area and frame alike, and
+// stays there while it is not moved again.
+void ViewToolsHelpCommandsTest::WindowsReopenWhereTheyWereClosed() {
+    QFETCH(QString, item);
+    Session s;
+    frmMain& main = s.Start();
+    BuildTrace(s);
+    const QByteArray menuItem = item.toLatin1();
+    QRect inner;
+    QRect frame;
+    OnMenu(main, menuItem.constData(), [&](QWidget* w) {
+        inner = w->geometry();
+        // As the window manager moves it when the user drags its title bar.
+        w->windowHandle()->setFramePosition(w->frameGeometry().topLeft() + QPoint(37, 23));
+        QTRY_COMPARE(w->geometry().topLeft() - inner.topLeft(), QPoint(37, 23));
+        inner = w->geometry();
+        frame = w->frameGeometry();
+    });
+    QVERIFY(frame.topLeft() != inner.topLeft());  // the window has a frame
+    for (int opening = 2; opening <= 3; ++opening) {
+        QRect reopened;
+        QRect reopenedFrame;
+        OnMenu(main, menuItem.constData(), [&](QWidget* w) {
+            reopened = w->geometry();
+            reopenedFrame = w->frameGeometry();
+        });
+        QCOMPARE(reopened.topLeft(), inner.topLeft());
+        QCOMPARE(reopenedFrame.topLeft(), frame.topLeft());
+    }
 }
 
 void ViewToolsHelpCommandsTest::ZoomToChangesTheViewAndItsStatus() {
