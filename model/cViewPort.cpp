@@ -27,6 +27,7 @@ cViewPort::~cViewPort() = default;
 void cViewPort::Initialize(RasterSurface& PictureBox, TimelineLabels& Labels,
                            TimelineRuler& Ruler) {
     m_Picture = &PictureBox;
+    m_Renderer = std::make_unique<TimelineRenderer>(PictureBox, *m_Workers);
     m_Labels = &Labels;
     m_Ruler = &Ruler;
     Marker1.Initialize(0x0000FF, *this, PictureBox);
@@ -207,9 +208,7 @@ void cViewPort::Draw() {
     DrawPerfIDNames();
     if (m_Picture) {
         FlatChains::Follow(m_Chains, m_TimingData);
-        TimelineRenderer renderer(*m_Picture, *m_Workers, m_TimingData, m_PerfIDData, *m_Chains, m_StartTime,
-                                  m_EndTime, m_Width);
-        renderer.Draw(m_DrawExecThread);
+        m_Renderer->Draw(m_TimingData, m_PerfIDData, *m_Chains, m_StartTime, m_EndTime, m_Width, m_DrawExecThread);
     }
     Marker1.Draw();
     Marker2.Draw();
