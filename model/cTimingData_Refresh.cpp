@@ -21,6 +21,7 @@ void cTimingData::Refresh(const std::function<void()>& BeforeSummary) {
             throw;
         }
     }
+    m_Readers.Validated();
     if (BeforeSummary) BeforeSummary();
     if (n > 0) ShowSummary();
 }

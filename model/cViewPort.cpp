@@ -22,10 +22,13 @@ cViewPort::cViewPort(cTimingData& TimingData, cPerfIDData& PerfIDData, Desktop& 
       m_Desktop(desktop),
       m_Workers(std::make_unique<ParallelChunks>()) {}
 
-cViewPort::~cViewPort() = default;
+cViewPort::~cViewPort() {
+    if (m_Picture) m_TimingData.Readers().Forget(this);
+}
 
 void cViewPort::Initialize(RasterSurface& PictureBox, TimelineLabels& Labels,
                            TimelineRuler& Ruler) {
+    if (!m_Picture) m_TimingData.Readers().Tell(this, [this] { FlatChains::Prepare(m_Chains, m_TimingData); });
     m_Picture = &PictureBox;
     m_Renderer = std::make_unique<TimelineRenderer>(PictureBox, *m_Workers);
     m_Labels = &Labels;
@@ -212,7 +215,10 @@ void cViewPort::Draw() {
     }
     Marker1.Draw();
     Marker2.Draw();
-    if (m_Picture) m_Picture->Refresh();
+    if (m_Picture) {
+        m_Picture->Refresh();
+        m_Chains->Complete();
+    }
 }
 
 void cViewPort::DrawRuler() {
