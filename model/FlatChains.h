@@ -110,7 +110,8 @@ private:
     // caller that has set m_JobEnded to false.
     void StartJob();
     void Reached(Stage Now);
-    // Waits until the copy has reached Needed; throws what stopped it.
+    // Waits until the copy has reached Needed, making what a stopped thread
+    // left; throws (once) what made a thread fail.
     void Await(Stage Needed) const;
     // Stops the thread that makes the copy, if any.
     void StopJob();

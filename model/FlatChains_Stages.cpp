@@ -4,6 +4,8 @@
 #include "model/cTimingData.h"
 #include "platform/BackgroundJob.h"
 
+#include <utility>
+
 bool FlatChains::Follow(std::shared_ptr<const FlatChains>& Held, const cTimingData& TimingData) {
     const bool changed = Share(Held, TimingData, false);
     Held->Await(Stage::Drawable);
@@ -98,13 +100,14 @@ void FlatChains::Reached(Stage Now) {
 }
 
 // A thread that stopped early left its stage as it was: the trace grew
-// since, and what is missing is made here from the states it had.
+// since, and what is missing is made here from the states it had. What made
+// a thread fail is thrown once; the next wait tries again here.
 void FlatChains::Await(Stage Needed) const {
     if (m_Stage.load(std::memory_order_acquire) >= Needed) return;
     std::unique_lock<std::mutex> lock(m_StageLock);
     m_StageReached.wait(lock, [&] { return m_Stage.load() >= Needed || m_JobEnded; });
     if (m_Stage.load() >= Needed) return;
-    if (m_Failure) std::rethrow_exception(m_Failure);
+    if (m_Failure) std::rethrow_exception(std::exchange(m_Failure, nullptr));
     auto& self = const_cast<FlatChains&>(*this);
     if (m_Stage.load() == Stage::Sized) {
         self.Copy(nullptr);
