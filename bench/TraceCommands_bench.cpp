@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <string>
 #include <memory>
+#include <thread>
 
 #include <malloc.h>
 
@@ -124,20 +125,23 @@ void BM_CommandResidentMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The first Draw of a newly validated trace, which builds the timeline index.
+// The first Draw of a newly validated trace, which builds the timeline
+// index. Arg: milliseconds from the validation to the Draw, as while the user
+// answers its summary box; the index is made meanwhile.
 void BM_CommandFirstDraw(benchmark::State& state) {
     Session& s = Loaded();
     FloorReport report(state);
     for (auto _ : state) {
         s.Trace.Refresh();  // a new generation: the index is built again
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
         report.Time([&] { s.View.Draw(); });
     }
 }
-BENCHMARK(BM_CommandFirstDraw)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandFirstDraw)->Arg(0)->Arg(1000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first Draw after an import in a process of its own, whose memory is
-// all fresh, as when the program has just started; beside it the same after
-// a pause of a few seconds, as when the user answers a box first.
+// all fresh, as when the program has just started; and the same after a
+// pause of a few seconds, as when the user answers a box first.
 bool RunFirstDrawProgram(double& ImportMs, double& DrawMs, int PauseMs = 0) {
     const std::string command = std::string(ZVR_FIRST_DRAW_PROGRAM) + " " + BenchTrace::BinaryLog().string() + " " +
                                 std::to_string(PauseMs);
@@ -149,25 +153,22 @@ bool RunFirstDrawProgram(double& ImportMs, double& DrawMs, int PauseMs = 0) {
     return read && status == 0 && states == BenchTrace::StateCount;
 }
 
+// Arg: the pause in milliseconds.
 void BM_CommandFirstDrawFreshProcess(benchmark::State& state) {
     FloorReport report(state);
     double importMs = 0;
-    double afterPauseMs = 0;
     for (auto _ : state) {
-        double imported = 0, drawn = 0, ignored = 0, drawnAfterPause = 0;
-        if (!RunFirstDrawProgram(imported, drawn) || !RunFirstDrawProgram(ignored, drawnAfterPause, 3000)) {
+        double imported = 0, drawn = 0;
+        if (!RunFirstDrawProgram(imported, drawn, static_cast<int>(state.range(0)))) {
             state.SkipWithError("the first-draw program failed");
             break;
         }
         report.Add(drawn / 1e3);
         importMs += imported;
-        afterPauseMs += drawnAfterPause;
     }
-    const double runs = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
-    state.counters["import_ms"] = importMs / runs;
-    state.counters["after_pause_ms"] = afterPauseMs / runs;
+    state.counters["import_ms"] = importMs / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
-BENCHMARK(BM_CommandFirstDrawFreshProcess)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandFirstDrawFreshProcess)->Arg(0)->Arg(3000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void DrawWholeTrace(benchmark::State& state, bool thread) {
     Session& s = Loaded();

@@ -1,11 +1,11 @@
 #include "model/FlatChains.h"
 
 #include "model/cTimingData.h"
+#include "platform/BackgroundJob.h"
 #include "platform/ParallelChunks.h"
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -33,31 +33,6 @@ struct Summary {
 
 }  // namespace
 
-bool FlatChains::Follow(std::shared_ptr<const FlatChains>& Held, const cTimingData& TimingData) {
-    // The copy last made, for the next holder of the same trace.
-    static std::mutex lock;
-    static std::weak_ptr<const FlatChains> last;
-    const std::lock_guard<std::mutex> guard(lock);
-    if (Held && Held->IsOf(TimingData)) return false;
-    // An older copy that no one else holds lends its memory to the new one:
-    // pages the process has are much cheaper to fill than fresh ones. (Every
-    // copy is made non-const; Held is its only holder.)
-    Columns recycled;
-    if (Held.use_count() == 1) recycled = std::move(const_cast<FlatChains&>(*Held).m_Columns);
-    Held = last.lock();
-    if (Held && Held->IsOf(TimingData)) return true;
-    Held.reset();
-    Held = std::shared_ptr<const FlatChains>(new FlatChains(TimingData, std::move(recycled)));
-    last = Held;
-    return true;
-}
-
-std::shared_ptr<const FlatChains> FlatChains::Of(const cTimingData& TimingData) {
-    std::shared_ptr<const FlatChains> chains;
-    Follow(chains, TimingData);
-    return chains;
-}
-
 // Generations are never reused, not even by another trace.
 bool FlatChains::IsOf(const cTimingData& TimingData) const {
     return &m_Trace == &TimingData && m_Generation == TimingData.Generation();
@@ -70,7 +45,6 @@ FlatChain FlatChains::PerfID(std::int32_t PerfID) const {
     FlatChain chain;
     chain.States = states;
     chain.Codes = {c.Edges.data() + m_Start[p], states.size()};
-    chain.Times = {c.Times.data() + m_Start[p], states.size()};
     chain.TraceTimes = m_Trace.AllTimes();
     chain.Samples = {c.Samples.data() + m_SampleStart[p], SamplesOf(states.size())};
     chain.RunEnds = m_RunEnds[p];
@@ -96,11 +70,12 @@ FlatChains::FlatChains(const cTimingData& TimingData, Columns Recycled)
         m_Start[p + 1] = m_Start[p] + size;
         m_SampleStart[p + 1] = m_SampleStart[p] + SamplesOf(size);
     }
-    const std::bitset<Slots> onThread = ThreadPerfIDs();
+    m_OnThread = ThreadPerfIDs();
     std::size_t threadStates = 0;
     for (std::size_t p = 0; p < Slots; ++p)
-        if (onThread[p]) threadStates += m_Start[p + 1] - m_Start[p];
-    // Copy writes every element.
+        if (m_OnThread[p]) threadStates += m_Start[p + 1] - m_Start[p];
+    // Copy and CopyTimes write every element; the pages are taken as they
+    // are written.
     Columns& c = m_Columns;
     c.Times.ResizeForOverwrite(m_Start.back());
     c.Edges.ResizeForOverwrite(m_Start.back());
@@ -108,7 +83,6 @@ FlatChains::FlatChains(const cTimingData& TimingData, Columns Recycled)
     c.ExecStates.ResizeForOverwrite(threadStates);
     c.ExecCodes.ResizeForOverwrite(threadStates);
     c.ExecSamples.ResizeForOverwrite(SamplesOf(threadStates));
-    Copy(onThread);
 }
 
 // The PerfIDs whose states are on the execution thread. Refresh puts every
@@ -162,10 +136,10 @@ struct FlatChains::PartResult {
 
 // The parts of the trace's state indexes each copy their share of every
 // chain, split over the cores; then the findings are joined in order.
-void FlatChains::Copy(const std::bitset<Slots>& OnThread) {
+void FlatChains::Copy(const BackgroundJob* Job) {
     const cTimingData& trace = m_Trace;
     Source source;
-    source.OnThread = OnThread;
+    source.OnThread = m_OnThread;
     source.Times = trace.AllTimes().data();
     source.Data = trace.AllData().data();
     for (std::size_t p = 0; p < Slots; ++p) {
@@ -179,10 +153,12 @@ void FlatChains::Copy(const std::bitset<Slots>& OnThread) {
     std::vector<PartResult> parts(std::max<std::size_t>(1, (n + PartStates - 1) / PartStates));
     ParallelChunks workers;
     workers.ForEachItem(parts.size(), [&](std::size_t part, std::size_t) {
+        if (Job && Job->Stopping()) return;
         const auto from = static_cast<std::int32_t>(part * PartStates);
         const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
         CopyPart(source, from, to, parts[part]);
     });
+    if (Job && Job->Stopping()) return;
 
     for (const PartResult& part : parts) {
         m_ExecRows |= part.Running;
@@ -225,7 +201,6 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
             if (pos > 0) threadBefore = std::max(threadBefore, first[-1]);
         }
         std::uint8_t* const edge = m_Columns.Edges.data() + m_Start[p];
-        double* const time = m_Columns.Times.data() + m_Start[p];
         const std::int32_t value = In.FirstValue[p];
         const std::uint8_t same = In.FirstEdge[p];
         // The time before the share belongs to another part.
@@ -234,7 +209,6 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
             const std::int32_t i = begin[k];
             edge[k] = data[i] == value ? same : 1 - same;
             onThread[static_cast<std::size_t>(i - From)] = thread;
-            time[k] = times[i];
             summary.Take(k, times[i]);
         }
     }
@@ -261,4 +235,28 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
         summary.Take(threadPos + k, times[states[k]]);
     }
     Out.Running = running;
+}
+
+// The times of every PerfID's states in chain order. Like the rest of the
+// copy, in parts of the trace's state indexes on the cores: each part's
+// times are read once, while its share of every chain is written.
+void FlatChains::CopyTimes(const BackgroundJob* Job) {
+    double* const out = m_Columns.Times.data();
+    const double* const traceTimes = m_Trace.AllTimes().data();
+    std::array<std::span<const std::int32_t>, Slots> groups;
+    for (std::size_t p = 0; p < Slots; ++p) groups[p] = m_Trace.StatesOfPerfID(static_cast<std::int32_t>(p));
+    const std::size_t n = m_Start.back() == 0 ? 0 : static_cast<std::size_t>(m_Trace.NumberOfStates());
+    ParallelChunks workers;
+    workers.ForEachItem((n + PartStates - 1) / PartStates, [&](std::size_t part, std::size_t) {
+        if (Job && Job->Stopping()) return;
+        const auto from = static_cast<std::int32_t>(part * PartStates);
+        const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
+        for (std::size_t p = 0; p < Slots; ++p) {
+            const std::int32_t* const begin = groups[p].data();
+            const std::int32_t* const first = std::lower_bound(begin, begin + groups[p].size(), from);
+            const std::int32_t* const last = std::lower_bound(first, begin + groups[p].size(), to);
+            double* time = out + m_Start[p] + static_cast<std::size_t>(first - begin);
+            for (const std::int32_t* state = first; state != last; ++state) *time++ = traceTimes[*state];
+        }
+    });
 }

@@ -5,18 +5,23 @@
 #include "platform/LargeArray.h"
 
 #include <array>
+#include <atomic>
 #include <bitset>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+class BackgroundJob;
 class cTimingData;
 
 // The chains of a validated trace copied into flat columns (FlatChain), for
 // the timeline, the analyses and the search, which all walk or search one
 // chain at a time:
-// - per PerfID, beside the trace's own list of its states, their edges and
-//   their times;
+// - per PerfID, beside the trace's own list of its states, their edges, and
+//   their times for walks along whole chains;
 // - the execution thread: its states, each with the PerfID running after it
 //   and whether the processor was idle before it (their times are the
 //   trace's);
@@ -24,20 +29,40 @@ class cTimingData;
 //
 // Made in one pass over the trace as of its last Refresh, split over the
 // cores, and shared: every holder of the same trace in the same generation
-// gets the same copy. About 10 bytes per valid state and 6 per
-// execution-thread state. A copy reads the trace it was made of, so it is
-// used only while that trace lives.
+// gets the same copy. The PerfIDs' times follow in a second pass, on a
+// thread of its own while the copy is already in use; the trace stops that
+// thread before it changes (TraceReaders). About 2 bytes per valid state and
+// 6 per execution-thread state, 8 more per valid state with the times. A
+// copy reads the trace it was made of, so it is used only while that trace
+// lives.
 class FlatChains {
 public:
-    // Points Held at the copy of the trace as it is now; true when that is
+    // Points Held at the copy of the trace as it is now, ready for the
+    // timeline (all but the times): made here when no one holds one, or
+    // waited for while it is made in the background. True when that is
     // another copy than before. A copy of an older generation is let go
-    // first; a new one is made only when no one holds it.
+    // first.
     static bool Follow(std::shared_ptr<const FlatChains>& Held, const cTimingData& TimingData);
     static std::shared_ptr<const FlatChains> Of(const cTimingData& TimingData);
+    // Like Follow, but when a new copy is needed it is made on a thread of
+    // its own: Follow and PerfIDWithTimes wait for as much of it as they
+    // need.
+    static void Prepare(std::shared_ptr<const FlatChains>& Held, const cTimingData& TimingData);
+    // Makes the rest of the copy (the times) on a thread of its own, unless
+    // it is whole or being made.
+    void Complete() const;
+    // Whether the times are copied: PerfIDWithTimes then waits for nothing.
+    bool TimesCopied() const { return m_Stage.load(std::memory_order_acquire) == Stage::Whole; }
+    ~FlatChains();
+    FlatChains(const FlatChains&) = delete;
+    FlatChains& operator=(const FlatChains&) = delete;
 
     // The valid states of a PerfID (0 to 64; anything else is a
-    // SubscriptError); Codes are their edges, Times their times.
+    // SubscriptError); Codes are their edges. Their times are the trace's.
     FlatChain PerfID(std::int32_t PerfID) const;
+    // The same with the chain's own times (Times), for walks along many of
+    // its states: waits until the times are copied.
+    FlatChain PerfIDWithTimes(std::int32_t PerfID) const;
     // The execution thread; Codes are the running PerfID (RunningMask) after
     // each state, plus IdleBit when the processor was idle before it.
     FlatChain ExecThread() const;
@@ -65,18 +90,46 @@ private:
     struct Source;
     struct PartResult;
 
-    // Fills Recycled, the columns of a copy no longer needed, anew.
+    // How far the copy is made.
+    enum class Stage { Sized, Drawable, Whole };
+
+    // Sizes Recycled, the columns of a copy no longer needed, for the trace
+    // (Copy and CopyTimes then fill them).
     FlatChains(const cTimingData& TimingData, Columns Recycled);
+    // Follow and Prepare: points Held at the copy of the trace as it is now,
+    // and makes a new one when there is none, in the background or all but
+    // its times here.
+    static bool Share(std::shared_ptr<const FlatChains>& Held, const cTimingData& TimingData, bool Background);
     bool IsOf(const cTimingData& TimingData) const;
     std::bitset<Slots> ThreadPerfIDs() const;
-    void Copy(const std::bitset<Slots>& OnThread);
+    // Each returns early, leaving the stage as it was, when Job is stopping.
+    void Copy(const BackgroundJob* Job);
     void CopyPart(const Source& In, std::int32_t From, std::int32_t To, PartResult& Out);
+    void CopyTimes(const BackgroundJob* Job);
+    // Makes the stages after the current one on a thread of its own, for a
+    // caller that has set m_JobEnded to false.
+    void StartJob();
+    void Reached(Stage Now);
+    // Waits until the copy has reached Needed, making what a stopped thread
+    // left; throws (once) what made a thread fail.
+    void Await(Stage Needed) const;
+    // Stops the thread that makes the copy, if any.
+    void StopJob();
 
     const cTimingData& m_Trace;
     std::uint64_t m_Generation;
     std::array<std::size_t, Slots + 1> m_Start{};        // of each PerfID's part of Times and Edges
     std::array<std::size_t, Slots + 1> m_SampleStart{};  // and of Samples
+    std::bitset<Slots> m_OnThread;                       // the PerfIDs of the execution thread
     Columns m_Columns;
     std::array<std::vector<std::int32_t>, Chains> m_RunEnds;
     std::bitset<128> m_ExecRows;
+
+    // How far the copy is made, and by whom (FlatChains_Stages.cpp).
+    mutable std::atomic<Stage> m_Stage{Stage::Sized};
+    mutable std::mutex m_StageLock;
+    mutable std::condition_variable m_StageReached;
+    mutable bool m_JobEnded = true;         // no thread makes the copy; with m_StageLock
+    mutable std::exception_ptr m_Failure;   // what ended that thread early
+    mutable std::shared_ptr<BackgroundJob> m_Job;
 };

@@ -27,24 +27,13 @@ std::uint32_t ExecColor(const FlatChain& Chain, std::int32_t Pos) {
 
 }  // namespace
 
-TimelineRenderer::TimelineRenderer(RasterSurface& Surface, ParallelChunks& Workers,
-                                   const cTimingData& TimingData, const cPerfIDData& PerfIDData,
-                                   const FlatChains& Chains, double StartTime, double EndTime, double Width)
+TimelineRenderer::TimelineRenderer(RasterSurface& Surface, ParallelChunks& Workers)
     : m_Surface(Surface),
       m_Workers(Workers),
-      m_TimingData(TimingData),
-      m_PerfIDData(PerfIDData),
-      m_Chains(Chains),
-      m_StartTime(StartTime),
-      m_EndTime(EndTime),
-      m_Width(Width),
-      m_Axis(StartTime, Width, Surface.Width()),
+      m_Axis(0, 0, Surface.Width()),
       m_Rows(TimelineRows::Of(Surface)),
-      m_ColumnLimits(static_cast<std::size_t>(std::clamp(m_Axis.RightEnd() + 1, 0, Surface.Width() + 1))) {
-    if (!(m_Width > 0)) return;
-    for (std::size_t column = 0; column < m_ColumnLimits.size(); ++column)
-        m_ColumnLimits[column] = m_Axis.ColumnLimit(static_cast<int>(column));
-}
+      m_DenseColumns(ParallelChunks::CountFor(cViewPort::MaxRows + ExecStretches, 1)),
+      m_ExecStretches(static_cast<std::size_t>(ExecStretches)) {}
 
 double TimelineRenderer::ColumnLimit(int Column) const {
     const double limit = Column >= 0 && static_cast<std::size_t>(Column) < m_ColumnLimits.size()
@@ -110,31 +99,49 @@ std::int32_t TimelineRenderer::SkipDenseColumns(const FlatChain& Chain, std::int
     return last;
 }
 
-void TimelineRenderer::Draw(bool ExecThread) {
-    std::vector<std::int32_t> visible;
-    for (std::int32_t i = 0; i < m_PerfIDData.NumberOfPerfIDs(); ++i)
-        if (!m_PerfIDData.IsHidden(i)) visible.push_back(i);
+void TimelineRenderer::Draw(const cTimingData& TimingData, const cPerfIDData& PerfIDData, const FlatChains& Chains,
+                            double StartTime, double EndTime, double Width, bool ExecThread) {
+    m_TimingData = &TimingData;
+    m_PerfIDData = &PerfIDData;
+    m_Chains = &Chains;
+    m_StartTime = StartTime;
+    m_EndTime = EndTime;
+    m_Width = Width;
+    m_Axis = TimeAxis(StartTime, Width, m_Surface.Width());
+    m_Rows = TimelineRows::Of(m_Surface);
+    m_ColumnLimits.resize(static_cast<std::size_t>(std::clamp(m_Axis.RightEnd() + 1, 0, m_Surface.Width() + 1)));
+    if (m_Width > 0)
+        for (std::size_t column = 0; column < m_ColumnLimits.size(); ++column)
+            m_ColumnLimits[column] = m_Axis.ColumnLimit(static_cast<int>(column));
+    // A row lists each column of the surface as dense once at most (but
+    // where times run back): room for them on every thread, whichever row
+    // it draws.
+    for (std::vector<int>& columns : m_DenseColumns) columns.reserve(m_ColumnLimits.size() + 1);
+    m_Visible.clear();
+    for (std::int32_t i = 0; i < PerfIDData.NumberOfPerfIDs(); ++i)
+        if (!PerfIDData.IsHidden(i)) m_Visible.push_back(i);
+    const std::vector<std::int32_t>& visible = m_Visible;
     const int rows = static_cast<int>(visible.size());
     if (!(m_Width > 0) || rows == 0 || !RowsApart(rows)) {
         m_Surface.Clear();
         if (!(m_Width > 0)) return;
         if (ExecThread) {
             PrepareExecThread();
-            for (std::size_t stretch = 0; stretch < m_ExecStretches.size(); ++stretch) TraceExecStretch(stretch);
+            for (std::size_t stretch = 0; stretch < m_ExecStarts.size(); ++stretch) TraceExecStretch(stretch);
             FinishExecThread();
         }
         RasterPenState state;
         RasterPen pen(m_Surface, state);
-        std::vector<int> denseColumns;
-        for (int row = 0; row < rows; ++row) DrawPerfID(visible[static_cast<std::size_t>(row)], row, pen, denseColumns);
+        for (int row = 0; row < rows; ++row)
+            DrawPerfID(visible[static_cast<std::size_t>(row)], row, pen, m_DenseColumns.front());
     } else {
         // Each row clears and draws its own part of the surface: below the
         // row above's low level down to its own, the last one to the bottom.
         // The thread's path touches no pixel and is found meanwhile, first,
         // in stretches side by side, as it takes longest.
         if (ExecThread) PrepareExecThread();
-        const std::size_t first = ExecThread ? m_ExecStretches.size() : 0;
-        m_Workers.ForEachItem(first + visible.size(), [&](std::size_t item, std::size_t) {
+        const std::size_t first = ExecThread ? m_ExecStarts.size() : 0;
+        m_Workers.ForEachItem(first + visible.size(), [&](std::size_t item, std::size_t runner) {
             if (item < first) {
                 TraceExecStretch(item);
                 return;
@@ -144,8 +151,7 @@ void TimelineRenderer::Draw(bool ExecThread) {
                                 row == rows - 1 ? m_Surface.Height() : m_Rows.Low(row) + 1);
             RasterPenState state;
             RasterPen pen(m_Surface, state);
-            std::vector<int> denseColumns;
-            DrawPerfID(visible[static_cast<std::size_t>(row)], row, pen, denseColumns);
+            DrawPerfID(visible[static_cast<std::size_t>(row)], row, pen, m_DenseColumns[runner]);
         });
         if (ExecThread) FinishExecThread();
     }
@@ -168,21 +174,21 @@ void TimelineRenderer::DrawPerfID(std::int32_t PerfID, int Row, RasterPen& Pen,
     const int high = m_Rows.High(Row);
     const int low = m_Rows.Low(Row);
     const int right = m_Axis.RightEnd();
-    const std::int32_t n = m_TimingData.NumberOfStates();
-    Pen.SetPen(Rgb(m_PerfIDData.Color(PerfID)));
+    const std::int32_t n = m_TimingData->NumberOfStates();
+    Pen.SetPen(Rgb(m_PerfIDData->Color(PerfID)));
 
-    const std::int32_t s = m_TimingData.FindTimeByPerfID(m_StartTime, PerfID);
+    const std::int32_t s = m_TimingData->FindTimeByPerfID(m_StartTime, PerfID);
     if (s >= n) {
         int y = low;
-        if (m_TimingData.PerfIDStateCount(PerfID) >= 1 &&
-            m_TimingData.Edge(m_TimingData.LastStateByPerfID(PerfID)) == EdgeType::Rising)
+        if (m_TimingData->PerfIDStateCount(PerfID) >= 1 &&
+            m_TimingData->Edge(m_TimingData->LastStateByPerfID(PerfID)) == EdgeType::Rising)
             y = high;
         Pen.MoveTo(0, y);
         Pen.LineTo(right, y);
         return;
     }
 
-    const FlatChain chain = m_Chains.PerfID(PerfID);
+    const FlatChain chain = m_Chains->PerfID(PerfID);
     DenseColumns.clear();
     std::int32_t pos = chain.Find(s);
     if (pos >= chain.Size()) return;
@@ -235,51 +241,50 @@ int TimelineRenderer::ExecRow(std::int32_t PerfID) const {
 // before it alone. When no state lies at or after the view's start, the line
 // is drawn here.
 void TimelineRenderer::PrepareExecThread() {
-    const std::int32_t perfIDs = m_PerfIDData.NumberOfPerfIDs();
+    const std::int32_t perfIDs = m_PerfIDData->NumberOfPerfIDs();
     m_ExecRows.assign(static_cast<std::size_t>(perfIDs) + 1, 0);
     int row = 0;
     for (std::int32_t i = 0; i < perfIDs; ++i)
-        if (!m_PerfIDData.IsHidden(i)) m_ExecRows[static_cast<std::size_t>(i)] = m_Rows.ExecThread(row++);
+        if (!m_PerfIDData->IsHidden(i)) m_ExecRows[static_cast<std::size_t>(i)] = m_Rows.ExecThread(row++);
     m_ExecMinY = 0;
     m_ExecMaxY = 0;
     bool any = false;
-    for (std::size_t p = 0; p < m_Chains.ExecRows().size(); ++p) {
-        if (!m_Chains.ExecRows().test(p)) continue;
+    for (std::size_t p = 0; p < m_Chains->ExecRows().size(); ++p) {
+        if (!m_Chains->ExecRows().test(p)) continue;
         const int y = ExecRow(static_cast<std::int32_t>(p));
         m_ExecMinY = any ? std::min(m_ExecMinY, y) : y;
         m_ExecMaxY = any ? std::max(m_ExecMaxY, y) : y;
         any = true;
     }
 
-    const std::int32_t n = m_TimingData.NumberOfStates();
-    m_Exec = ExecPath(m_Surface.Height());
+    const std::int32_t n = m_TimingData->NumberOfStates();
+    m_Exec.Reset(m_Surface.Height());
     m_Exec.Color = Rgb(cViewPort::RubberBandColor);
     m_ExecStarts.clear();
-    m_ExecStretches.clear();
     m_ExecUsed = 0;
 
-    const std::int32_t s = m_TimingData.FindTimeByExecThread(m_StartTime);
+    const std::int32_t s = m_TimingData->FindTimeByExecThread(m_StartTime);
     if (s >= n) {
-        if (m_TimingData.ExecThreadStateCount() > 0) {
-            m_Exec.Y = ExecRow(m_TimingData.CurrRunningPerfID(m_TimingData.LastStateByExecThread()));
+        if (m_TimingData->ExecThreadStateCount() > 0) {
+            m_Exec.Y = ExecRow(m_TimingData->CurrRunningPerfID(m_TimingData->LastStateByExecThread()));
             ExecLineTo(m_Exec, m_Axis.RightEnd());
         }
         return;
     }
 
-    const FlatChain chain = m_Chains.ExecThread();
+    const FlatChain chain = m_Chains->ExecThread();
     const std::int32_t pos = chain.Find(s);
     if (pos >= chain.Size()) return;
-    m_ExecFirstY = ExecRow(m_TimingData.LastRunningPerfID(s));
+    m_ExecFirstY = ExecRow(m_TimingData->LastRunningPerfID(s));
     // Stretches of about as many of the states up to the view's end each.
-    const std::int64_t last = std::max(pos, chain.FirstFrom(m_TimingData.FindTimeByExecThread(m_EndTime)));
+    const std::int64_t last = std::max(pos, chain.FirstFrom(m_TimingData->FindTimeByExecThread(m_EndTime)));
     m_ExecStarts.push_back(pos);
     for (std::int32_t k = 1; k < ExecStretches; ++k) {
         const auto from = static_cast<std::int32_t>(pos + (last - pos) * k / ExecStretches);
         const std::int32_t start = NextColumnStart(chain, std::max(from, m_ExecStarts.back() + 1));
         if (start < chain.Size()) m_ExecStarts.push_back(start);
     }
-    m_ExecStretches.assign(m_ExecStarts.size(), ExecPath(m_Surface.Height()));
+    for (std::size_t k = 0; k < m_ExecStarts.size(); ++k) m_ExecStretches[k].Reset(m_Surface.Height());
 }
 
 // The first position from Pos (after the first state in view) where the
@@ -298,7 +303,7 @@ std::int32_t TimelineRenderer::NextColumnStart(const FlatChain& Chain, std::int3
 // The strokes of one stretch of the line, up to the next stretch's start or
 // to where the line stops: the view's end, or the chain's.
 void TimelineRenderer::TraceExecStretch(std::size_t Stretch) {
-    const FlatChain chain = m_Chains.ExecThread();
+    const FlatChain chain = m_Chains->ExecThread();
     ExecPath& path = m_ExecStretches[Stretch];
     std::int32_t pos = m_ExecStarts[Stretch];
     const std::int32_t stop = Stretch + 1 < m_ExecStarts.size() ? m_ExecStarts[Stretch + 1] : chain.Size();
@@ -321,14 +326,15 @@ void TimelineRenderer::TraceExecStretch(std::size_t Stretch) {
 // line on from there to the right end.
 void TimelineRenderer::FinishExecThread() {
     m_ExecUsed = 0;
-    if (m_ExecStretches.empty()) return;
-    for (const ExecPath& stretch : m_ExecStretches) {
+    if (m_ExecStarts.empty()) return;
+    for (std::size_t k = 0; k < m_ExecStarts.size(); ++k) {
+        const ExecPath& stretch = m_ExecStretches[k];
         m_Exec.X = stretch.X;
         m_Exec.Y = stretch.Y;
         m_Exec.End = stretch.End;
-        if (++m_ExecUsed == m_ExecStretches.size() || stretch.End < m_ExecStarts[m_ExecUsed]) break;
+        if (++m_ExecUsed == m_ExecStarts.size() || stretch.End < m_ExecStarts[m_ExecUsed]) break;
     }
-    const FlatChain chain = m_Chains.ExecThread();
+    const FlatChain chain = m_Chains->ExecThread();
     m_Exec.Color = m_Exec.End < chain.Size() ? ExecColor(chain, m_Exec.End) : Rgb(cViewPort::ExecThreadBusyColor);
     ExecLineTo(m_Exec, m_Axis.RightEnd());
 }
@@ -336,10 +342,10 @@ void TimelineRenderer::FinishExecThread() {
 // The line's strokes over the traces: those of the stretches it went
 // through, then its own.
 void TimelineRenderer::PaintExecThread() {
-    std::vector<const RasterStrokes*> strokes;
-    for (std::size_t k = 0; k < m_ExecUsed; ++k) strokes.push_back(&m_ExecStretches[k].Strokes);
-    strokes.push_back(&m_Exec.Strokes);
-    RasterStrokes::PaintOn(strokes, m_Surface, m_Workers);
+    m_ExecPainted.clear();
+    for (std::size_t k = 0; k < m_ExecUsed; ++k) m_ExecPainted.push_back(&m_ExecStretches[k].Strokes);
+    m_ExecPainted.push_back(&m_Exec.Strokes);
+    RasterStrokes::PaintOn(m_ExecPainted, m_Surface, m_Workers);
 }
 
 // A line to (x, Path.Y) from the current point on the same row, leaving

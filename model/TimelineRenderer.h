@@ -31,16 +31,19 @@ class cTimingData;
 // Workers, each row clearing its own part of the surface first, while the
 // path of the execution-thread line is found, in stretches of columns side
 // by side; the line is then painted over them in bands of rows.
+//
+// One renderer serves every Draw of a surface: what a Draw gathers is kept
+// for the next, so that a Draw of the same size takes no memory.
 class TimelineRenderer {
 public:
-    TimelineRenderer(RasterSurface& Surface, ParallelChunks& Workers, const cTimingData& TimingData,
-                     const cPerfIDData& PerfIDData, const FlatChains& Chains, double StartTime,
-                     double EndTime, double Width);
+    TimelineRenderer(RasterSurface& Surface, ParallelChunks& Workers);
 
     // Clears the surface and draws one two-level trace per visible PerfID,
-    // in the PerfID's colour; then, when ExecThread, the line along the rows
-    // of the PerfIDs that hold the processor.
-    void Draw(bool ExecThread);
+    // in the PerfID's colour, of the view StartTime .. EndTime (Width wide);
+    // then, when ExecThread, the line along the rows of the PerfIDs that
+    // hold the processor.
+    void Draw(const cTimingData& TimingData, const cPerfIDData& PerfIDData, const FlatChains& Chains,
+              double StartTime, double EndTime, double Width, bool ExecThread);
 
 private:
     double ColumnLimit(int Column) const;
@@ -53,7 +56,13 @@ private:
     // A stretch of the execution-thread line: its strokes, and its current
     // point and colour where the stretch ends.
     struct ExecPath {
-        explicit ExecPath(int Height) : Strokes(Height) {}
+        // Emptied for a surface Height pixels high.
+        void Reset(int Height) {
+            Strokes.Reset(Height);
+            X = Y = 0;
+            Color = 0;
+            End = 0;
+        }
         RasterStrokes Strokes;
         int X = 0;
         int Y = 0;
@@ -71,14 +80,18 @@ private:
 
     RasterSurface& m_Surface;
     ParallelChunks& m_Workers;
-    const cTimingData& m_TimingData;
-    const cPerfIDData& m_PerfIDData;
-    const FlatChains& m_Chains;
-    double m_StartTime;
-    double m_EndTime;
-    double m_Width;
+    // The Draw under way.
+    const cTimingData* m_TimingData = nullptr;
+    const cPerfIDData* m_PerfIDData = nullptr;
+    const FlatChains* m_Chains = nullptr;
+    double m_StartTime = 0;
+    double m_EndTime = 0;
+    double m_Width = 0;
     TimeAxis m_Axis;
     TimelineRows m_Rows;
+    std::vector<std::int32_t> m_Visible;  // the PerfIDs of the rows
+    // Per thread of Workers: the dense columns of the row it draws.
+    std::vector<std::vector<int>> m_DenseColumns;
     std::vector<int> m_ExecRows;  // y of the execution thread per PerfID
     int m_ExecMinY = 0;
     int m_ExecMaxY = 0;
@@ -87,8 +100,9 @@ private:
     // start, each stretch found on its own, how many of them the line went
     // through, and the line's own strokes and end.
     std::vector<std::int32_t> m_ExecStarts;
-    std::vector<ExecPath> m_ExecStretches;
+    std::vector<ExecPath> m_ExecStretches;  // the first m_ExecStarts.size() are this Draw's
     std::size_t m_ExecUsed = 0;
     int m_ExecFirstY = 0;  // where the line starts, at x 0
-    ExecPath m_Exec{0};
+    ExecPath m_Exec;
+    std::vector<const RasterStrokes*> m_ExecPainted;  // the strokes PaintExecThread paints
 };

@@ -130,7 +130,7 @@ void cFind::Find(std::int32_t Direction, bool Quiet) {
         const std::shared_ptr<const FlatChains> chains = FlatChains::Of(data);
         // A PerfID outside the trace's slots has no states.
         const auto chainOf = [&](std::int32_t perfID) {
-            return perfID >= 0 && perfID < cPerfIDData::PerfIDSlots ? chains->PerfID(perfID) : FlatChain{};
+            return perfID >= 0 && perfID < cPerfIDData::PerfIDSlots ? chains->PerfIDWithTimes(perfID) : FlatChain{};
         };
         const FlatChain chain1 = chainOf(m_PerfID1);
         const FlatChain chain2 = chainOf(m_PerfID2);

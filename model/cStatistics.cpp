@@ -94,11 +94,11 @@ void cStatistics::Calculate(std::int32_t FirstStart, std::int32_t Limit, std::in
     Reset();
     FlatChains::Follow(m_Chains, m_TimingData);
     PairWalk pairs;
-    pairs.Starts = m_Chains->PerfID(PerfID1);
+    pairs.Starts = m_Chains->PerfIDWithTimes(PerfID1);
     pairs.OneChain = PerfID2 == PerfID1;
     // An end PerfID outside the slots has no states.
     pairs.Ends = pairs.OneChain ? pairs.Starts
-                 : PerfID2 >= 0 && PerfID2 < cPerfIDData::PerfIDSlots ? m_Chains->PerfID(PerfID2)
+                 : PerfID2 >= 0 && PerfID2 < cPerfIDData::PerfIDSlots ? m_Chains->PerfIDWithTimes(PerfID2)
                                                                       : FlatChain{};
     pairs.First = pairs.Starts.FirstFrom(FirstStart);
     pairs.StartsEnd = std::max(pairs.First, pairs.Starts.FirstFrom(Limit));

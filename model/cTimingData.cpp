@@ -11,9 +11,12 @@ cTimingData::cTimingData(cPerfIDData& PerfIDData, Desktop& desktop)
     Changed();
 }
 
+cTimingData::~cTimingData() { m_Readers.Stop(); }
+
 // Numbered across all traces, so that a trace assigned over another never
 // takes over a number a cache may hold for the one it replaced.
 void cTimingData::Changed() {
+    m_Readers.Stop();
     static std::atomic<std::uint64_t> lastGeneration{0};
     m_Generation = ++lastGeneration;
 }
@@ -55,11 +58,13 @@ void cTimingData::Reserve(std::int32_t Count) {
 // Room in both columns before either grows: when the memory cannot be had,
 // both stay as they were, of one length.
 void cTimingData::ReserveStates(std::size_t Count) {
+    m_Readers.Stop();
     m_Data.reserve(Count);
     m_Time.reserve(Count);
 }
 
 void cTimingData::Add(std::int32_t data, double TimeInUs, std::int32_t TimeFormat) {
+    m_Readers.Stop();
     const std::size_t n = m_Data.size();
     // NumberOfStates itself must stay a valid 32-bit "none".
     if (n >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
@@ -72,6 +77,7 @@ void cTimingData::Add(std::int32_t data, double TimeInUs, std::int32_t TimeForma
 }
 
 cTimingData::Places cTimingData::Extend(std::size_t Count) {
+    m_Readers.Stop();
     const std::size_t first = m_Data.size();
     if (Count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - first)
         throw OverflowError("Overflow: too many states");
@@ -82,6 +88,7 @@ cTimingData::Places cTimingData::Extend(std::size_t Count) {
 }
 
 void cTimingData::Keep(std::size_t Count) {
+    m_Readers.Stop();
     if (Count < m_Data.size()) {
         m_Data.resize(Count);
         m_Time.resize(Count);

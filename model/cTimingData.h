@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/StackDepthMap.h"
+#include "model/TraceReaders.h"
 #include "model/cErrorLog.h"
 #include "model/cPerfIDData.h"
 #include "platform/LargeArray.h"
@@ -40,9 +41,21 @@ struct EdgeType {
 //
 // Bound to its PerfID table and desktop by reference; copies and moves keep
 // the binding.
+//
+// Other threads may read the trace in the background while its owner leaves
+// it as it is (Readers): every change, assignment or destruction stops them
+// first. Once a Refresh has validated the states, Readers are told, before
+// the summary box.
 class cTimingData {
 public:
     cTimingData(cPerfIDData& PerfIDData, Desktop& desktop);
+    ~cTimingData();
+    cTimingData(const cTimingData&) = default;
+    cTimingData(cTimingData&&) = default;
+    cTimingData& operator=(const cTimingData&) = default;
+    cTimingData& operator=(cTimingData&&) = default;
+
+    TraceReaders& Readers() const { return m_Readers; }
 
     cErrorLog& ErrorLog() { return m_ErrorLog; }
     const cErrorLog& ErrorLog() const { return m_ErrorLog; }
@@ -255,6 +268,8 @@ private:
                                ParallelChunks& Workers);
     void Changed();
 
+    // First: assignment stops the readers before any other member changes.
+    mutable TraceReaders m_Readers;
     cPerfIDData* m_PerfIDData;
     Desktop* m_Desktop;
     cErrorLog m_ErrorLog;

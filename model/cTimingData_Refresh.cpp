@@ -11,6 +11,7 @@ void cTimingData::Refresh(const std::function<void()>& BeforeSummary) {
     const std::int32_t n = NumberOfStates();
     if (n == 0) {
         m_ErrorLog.Clear();
+        m_Readers.Validated();
         if (BeforeSummary) BeforeSummary();
         return;
     }
@@ -26,10 +27,13 @@ void cTimingData::Refresh(const std::function<void()>& BeforeSummary) {
             BusyPointer busy(*m_Desktop);
             Validate();
         }
+        m_Readers.Validated();
         if (BeforeSummary) BeforeSummary();
         ShowSummary();
         m_LogOfTheseStates = true;
     } catch (...) {
+        // Nothing made of the validation that is undone is taken for this trace.
+        Changed();
         m_ErrorLog = keep ? std::move(previous) : cErrorLog(*m_Desktop);
         m_LogOfTheseStates = keep;
         ReleaseValidation();

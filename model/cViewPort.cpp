@@ -22,11 +22,15 @@ cViewPort::cViewPort(cTimingData& TimingData, cPerfIDData& PerfIDData, Desktop& 
       m_Desktop(desktop),
       m_Workers(std::make_unique<ParallelChunks>()) {}
 
-cViewPort::~cViewPort() = default;
+cViewPort::~cViewPort() {
+    if (m_Picture) m_TimingData.Readers().Forget(this);
+}
 
 void cViewPort::Initialize(RasterSurface& PictureBox, TimelineLabels& Labels,
                            TimelineRuler& Ruler) {
+    if (!m_Picture) m_TimingData.Readers().Tell(this, [this] { FlatChains::Prepare(m_Chains, m_TimingData); });
     m_Picture = &PictureBox;
+    m_Renderer = std::make_unique<TimelineRenderer>(PictureBox, *m_Workers);
     m_Labels = &Labels;
     m_Ruler = &Ruler;
     Marker1.Initialize(0x0000FF, *this, PictureBox);
@@ -207,13 +211,14 @@ void cViewPort::Draw() {
     DrawPerfIDNames();
     if (m_Picture) {
         FlatChains::Follow(m_Chains, m_TimingData);
-        TimelineRenderer renderer(*m_Picture, *m_Workers, m_TimingData, m_PerfIDData, *m_Chains, m_StartTime,
-                                  m_EndTime, m_Width);
-        renderer.Draw(m_DrawExecThread);
+        m_Renderer->Draw(m_TimingData, m_PerfIDData, *m_Chains, m_StartTime, m_EndTime, m_Width, m_DrawExecThread);
     }
     Marker1.Draw();
     Marker2.Draw();
-    if (m_Picture) m_Picture->Refresh();
+    if (m_Picture) {
+        m_Picture->Refresh();
+        m_Chains->Complete();
+    }
 }
 
 void cViewPort::DrawRuler() {

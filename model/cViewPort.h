@@ -11,6 +11,7 @@ class FlatChains;
 class ParallelChunks;
 class RasterSurface;
 class TimelineLabels;
+class TimelineRenderer;
 class TimelineRuler;
 class cPerfIDData;
 class cTimingData;
@@ -39,8 +40,12 @@ class cViewPortEvents;
 //
 // Draw reads flat copies of the trace's chains (FlatChains, about 8 bytes
 // per state, shared with the analyses) so that its cost follows the pixels,
-// not the states; the first Draw after the trace was cleared or validated
-// makes them anew.
+// not the states. Once Initialize has bound a surface, a new copy is started
+// in the background as soon as the trace is validated (while the user reads
+// its summary box), else the first Draw after the trace was cleared or
+// validated makes it; the first Draw of a copy then starts copying the times
+// the analyses read. A Draw keeps what it gathers for the next, which takes
+// no memory when the surface keeps its size.
 class cViewPort {
 public:
     static constexpr double MinViewWidthUs = 1;
@@ -138,6 +143,7 @@ private:
     TimelineRuler* m_Ruler = nullptr;
     std::shared_ptr<const FlatChains> m_Chains;  // what Draw reads of the trace
     std::unique_ptr<ParallelChunks> m_Workers;    // the threads Draw paints on
+    std::unique_ptr<TimelineRenderer> m_Renderer;  // of m_Picture
 
     double m_StartTime = 0;
     double m_EndTime = 0;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/FunctionRef.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,10 +18,11 @@
 // throws is thrown again once all chunks are done (the first chunk's first).
 //
 // The worker threads are started by the first ForEach and kept until the
-// object ends: one object serves many rounds without starting threads anew.
+// object ends: one object serves many rounds without starting threads anew,
+// and a round takes no memory.
 class ParallelChunks {
 public:
-    using Work = std::function<void(std::size_t Chunk, std::size_t Begin, std::size_t End)>;
+    using Work = FunctionRef<void(std::size_t Chunk, std::size_t Begin, std::size_t End)>;
 
     ParallelChunks() = default;
     ~ParallelChunks();
@@ -37,7 +39,7 @@ public:
     // holds back delays the round by one item at most. Each item writes only
     // its own output; Runner (below CountFor(Count, 1)) tells the runs of one
     // thread apart, for scratch space of their own.
-    using ItemWork = std::function<void(std::size_t Item, std::size_t Runner)>;
+    using ItemWork = FunctionRef<void(std::size_t Item, std::size_t Runner)>;
     void ForEachItem(std::size_t Count, const ItemWork& Work);
 
 private:

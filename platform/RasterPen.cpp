@@ -146,35 +146,46 @@ void RasterPen::VerticalRun(int x, int y1, int y2) {
     }
 }
 
-void RasterPen::VerticalRuns(const std::vector<int>& Columns, int y1, int y2) {
+void RasterPen::VerticalRuns(std::vector<int>& Columns, int y1, int y2) {
     const int from = std::max(std::min(y1, y2), 0);
     const int to = std::min(std::max(y1, y2), m_Surface.Height() - 1);
+    const int width = m_Surface.Width();
     if (from > to) return;
-    std::vector<int> columns;
-    for (const int x : Columns)
-        if (x >= 0 && x < m_Surface.Width()) columns.push_back(x);
+    std::erase_if(Columns, [width](int x) { return x < 0 || x >= width; });
     const std::uint32_t color = m_State.Color;
     if (m_State.PenMode == RasterPenState::Mode::Xor) {
         for (int y = from; y <= to; ++y) {
             std::uint32_t* const row = Row(y);
-            for (const int x : columns) row[x] ^= color;
+            for (const int x : Columns) row[x] ^= color;
         }
         return;
     }
     // The copy pen paints a column listed twice as once: neighbouring
-    // columns are filled together, a stretch of a row at a time.
-    if (!std::is_sorted(columns.begin(), columns.end())) std::sort(columns.begin(), columns.end());
-    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-    std::vector<std::pair<int, int>> stretches;  // neighbouring columns, [first, end)
-    for (const int x : columns) {
-        if (!stretches.empty() && stretches.back().second == x)
-            ++stretches.back().second;
-        else
-            stretches.push_back({x, x + 1});
+    // columns are filled together, a stretch of a row at a time. In place of
+    // the columns, each stretch of two or more is its first column and then
+    // the complement (~) of its end, one past its last column; a column on
+    // its own stays as it is.
+    if (!std::is_sorted(Columns.begin(), Columns.end())) std::sort(Columns.begin(), Columns.end());
+    Columns.erase(std::unique(Columns.begin(), Columns.end()), Columns.end());
+    std::size_t stretches = 0;
+    for (std::size_t k = 0; k < Columns.size();) {
+        std::size_t end = k + 1;
+        while (end < Columns.size() && Columns[end] == Columns[end - 1] + 1) ++end;
+        const int first = Columns[k];
+        const int last = Columns[end - 1];
+        Columns[stretches++] = first;
+        if (end - k > 1) Columns[stretches++] = ~(last + 1);
+        k = end;
     }
     for (int y = from; y <= to; ++y) {
         std::uint32_t* const row = Row(y);
-        for (const auto& [first, end] : stretches) std::fill(row + first, row + end, color);
+        for (std::size_t k = 0; k < stretches; ++k) {
+            const int first = Columns[k];
+            if (k + 1 < stretches && Columns[k + 1] < 0)
+                std::fill(row + first, row + ~Columns[++k], color);
+            else
+                row[first] = color;
+        }
     }
 }
 

@@ -31,7 +31,9 @@ public:
     void Rectangle(int x1, int y1, int x2, int y2);
     void SetPixel(int x, int y);
     void VerticalRun(int x, int y1, int y2);
-    void VerticalRuns(const std::vector<int>& Columns, int y1, int y2);
+    // VerticalRun in each of Columns, which serves as scratch space and is
+    // left changed: no memory is taken.
+    void VerticalRuns(std::vector<int>& Columns, int y1, int y2);
 
 private:
     void Plot(int x, int y);

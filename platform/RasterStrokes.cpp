@@ -12,8 +12,7 @@ constexpr int BandRows = 32;
 
 }  // namespace
 
-RasterStrokes::RasterStrokes(int Height)
-    : m_Height(std::max(Height, 0)), m_Bands(static_cast<std::size_t>((m_Height + BandRows - 1) / BandRows)) {}
+RasterStrokes::RasterStrokes(int Height) { Reset(Height); }
 
 void RasterStrokes::Add(int x1, int y1, int x2, int y2, std::uint32_t Color) {
     const int top = std::max(y1, 0);
@@ -24,6 +23,12 @@ void RasterStrokes::Add(int x1, int y1, int x2, int y2, std::uint32_t Color) {
 
 void RasterStrokes::Clear() {
     for (std::vector<Stroke>& band : m_Bands) band.clear();
+}
+
+void RasterStrokes::Reset(int Height) {
+    m_Height = std::max(Height, 0);
+    m_Bands.resize(static_cast<std::size_t>((m_Height + BandRows - 1) / BandRows));
+    Clear();
 }
 
 void RasterStrokes::PaintOn(RasterSurface& Surface, ParallelChunks& Workers) const { PaintOn({this}, Surface, Workers); }

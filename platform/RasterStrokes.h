@@ -22,7 +22,10 @@ public:
     // The pixels from (x1, y1) to (x2, y2), both included, on one row or one
     // column (x1 <= x2, y1 <= y2); what lies outside the surface is clipped.
     void Add(int x1, int y1, int x2, int y2, std::uint32_t Color);
+    // No strokes; the memory they took is kept for the next ones.
     void Clear();
+    // Clear, for a surface Height pixels high.
+    void Reset(int Height);
 
     void PaintOn(RasterSurface& Surface, ParallelChunks& Workers) const;
     // The strokes of each of Sets in turn, as if they were added to one.
@@ -33,6 +36,6 @@ private:
         int X1, X2, Y1, Y2;
         std::uint32_t Color;
     };
-    int m_Height;
+    int m_Height = 0;
     std::vector<std::vector<Stroke>> m_Bands;  // the strokes that reach each band, in order
 };

@@ -77,7 +77,7 @@ public:
     // pen's colour and mode (solid); the current point stays.
     void VerticalRun(int x, int y1, int y2) { Pen().VerticalRun(x, y1, y2); }
     // VerticalRun(x, y1, y2) for every x of Columns, painted row by row.
-    void VerticalRuns(const std::vector<int>& Columns, int y1, int y2) { Pen().VerticalRuns(Columns, y1, y2); }
+    void VerticalRuns(std::vector<int> Columns, int y1, int y2) { Pen().VerticalRuns(Columns, y1, y2); }
 
     // The pixel at (x, y); 0 outside the surface.
     std::uint32_t Pixel(int x, int y) const;

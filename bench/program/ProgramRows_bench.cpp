@@ -83,4 +83,20 @@ void BM_ProgramStatisticsToPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramStatisticsToPaint)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The first picture of the 10,000,000-state, 64-PerfID trace after its
+// import: from OK on the "Timing Data Error" box, answered three seconds
+// after it shows as a user reads it, to the timeline redrawn.
+void BM_ProgramFirstDrawAfterBox(benchmark::State& state) {
+    FloorReport report(state);
+    for (auto _ : state) {
+        const ProgramSession::Result session = ProgramSession::Run({.BoxAnswerMs = 3000});
+        if (!session.Ok || !(session.AnsweredToRedrawSeconds > 0)) {
+            state.SkipWithError(session.Ok ? "no box was answered" : session.Error.c_str());
+            break;
+        }
+        report.Add(session.AnsweredToRedrawSeconds);
+    }
+}
+BENCHMARK(BM_ProgramFirstDrawAfterBox)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -164,6 +165,7 @@ private:
         m_Window.MenuItem(item)->trigger();
         QApplication::processEvents();  // the redraw that follows
         if (!step) return;
+        Say("redrawn", Now());
         Say((std::string("seconds_") + step).c_str(), Now() - started);
         Resident(step);
     }
@@ -179,11 +181,20 @@ private:
     double m_Started = 0;
 };
 
-// Answers each message box as a user reading it would: OK.
-void AnswerMessageBoxes(QObject* parent) {
+// Answers each message box as a user reading it would: OK, once it has
+// shown for PauseMs; says when.
+void AnswerMessageBoxes(QObject* parent, int PauseMs) {
     auto* timer = new QTimer(parent);
-    QObject::connect(timer, &QTimer::timeout, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+    QObject::connect(timer, &QTimer::timeout, [PauseMs, shown = QPointer<QMessageBox>(), since = 0.0]() mutable {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (box != shown) {
+            shown = box;
+            since = Now();
+        }
+        if (Now() - since < PauseMs / 1e3) return;
+        Say("answered", Now());
+        box->accept();
     });
     timer->start(20);
 }
@@ -192,12 +203,12 @@ void AnswerMessageBoxes(QObject* parent) {
 
 Result Run(const Steps& steps) {
     Result result;
-    const bool list = steps.StatisticsPaints > 0;
-    const std::string log = (list ? BenchTrace::BinaryLog() : BenchTrace::BusyBinaryLog()).string();
-    PrepareProgramFolder(list ? BenchTrace::PerfIDCount : BenchTrace::BusyPerfIDCount);
+    const bool wide = steps.StatisticsPaints > 0 || steps.BoxAnswerMs > 0;
+    const std::string log = (wide ? BenchTrace::BinaryLog() : BenchTrace::BusyBinaryLog()).string();
+    PrepareProgramFolder(wide ? BenchTrace::PerfIDCount : BenchTrace::BusyPerfIDCount);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     std::vector<std::string> args{self, ChildFlag, steps.Statistics ? "1" : "0", steps.Files ? "1" : "0", log,
-                                  std::to_string(steps.StatisticsPaints)};
+                                  std::to_string(steps.StatisticsPaints), std::to_string(steps.BoxAnswerMs)};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -227,9 +238,12 @@ Result Run(const Steps& steps) {
     std::istringstream lines(text);
     std::string key;
     double value = 0;
-    double closed = 0, exit = 0;
+    double closed = 0, exit = 0, answered = 0;
     while (lines >> key >> value) {
         if (key == "closed") closed = value;
+        else if (key == "answered") answered = value;
+        else if (key == "redrawn" && answered > 0 && result.AnsweredToRedrawSeconds == 0)
+            result.AnsweredToRedrawSeconds = value - answered;
         else if (key == "exit") exit = value;
         else if (key == "statistics_seconds") result.StatisticsSeconds = value;
         else if (key == "plot_seconds") result.PlotSeconds = value;
@@ -246,18 +260,19 @@ Result Run(const Steps& steps) {
 }
 
 int RunChild(int argc, char* argv[]) {
-    if (argc < 6) return 2;
+    if (argc < 7) return 2;
     Steps steps;
     steps.Statistics = std::strcmp(argv[2], "1") == 0;
     steps.Files = std::strcmp(argv[3], "1") == 0;
     steps.StatisticsPaints = std::atoi(argv[5]);
+    steps.BoxAnswerMs = std::atoi(argv[6]);
     const std::string log = argv[4];
     ProgramFolder::SetPath(ProgramFolderPath());
     ::alarm(300);  // a session that hangs ends
     std::unique_ptr<Script> script;
     int programArgc = 1;
     return ProgramMain(programArgc, argv, [&](frmMain& window) {
-        AnswerMessageBoxes(&window);
+        AnswerMessageBoxes(&window, steps.BoxAnswerMs);
         script = std::make_unique<Script>(window, steps, log);
         QTimer::singleShot(0, &window, [&] { script->Run(); });
     });

@@ -23,6 +23,10 @@ struct Steps {
     // the busy one; the first a few seconds after the import, the events run
     // meanwhile.
     int StatisticsPaints = 0;
+    // Message boxes are answered OK this long after they show, as a user
+    // reads them (else at once); with more than 0 the 64-PerfID trace is
+    // imported, whose validation ends in the "Timing Data Error" box.
+    int BoxAnswerMs = 0;
 };
 
 struct Result {
@@ -36,6 +40,8 @@ struct Result {
     std::map<std::string, double> Seconds;
     // From the command to the window shown with its events run: Statistics...
     // and its Plot.
+    // From the answer to the import's last box to the timeline redrawn.
+    double AnsweredToRedrawSeconds = 0;
     double StatisticsSeconds = 0;
     double PlotSeconds = 0;
     // Of each Statistics... of StatisticsPaints, from the menu item to the

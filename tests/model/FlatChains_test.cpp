@@ -33,19 +33,20 @@ void ExpectCopyOf(const cTimingData& t, const FlatChains& chains, const std::str
         ASSERT_EQ(chain.Samples.size(), static_cast<std::size_t>((chain.Size() + 7) / 8)) << name;
         ASSERT_EQ(std::vector<std::int32_t>(chain.RunEnds.begin(), chain.RunEnds.end()), runEnds) << name;
     };
-    // Each PerfID's chain carries copies of its states' times.
+    // Each PerfID's chain reads the trace's times, or copies of them.
     for (std::int32_t p = 0; p <= cPerfIDData::MaxPerfIDs; ++p) {
-        const FlatChain chain = chains.PerfID(p);
-        const std::string name = what + " PerfID " + std::to_string(p);
-        ASSERT_EQ(chain.Size(), t.PerfIDStateCount(p)) << name;
-        ASSERT_EQ(chain.Times.size(), chain.States.size()) << name;
-        std::int32_t s = t.FirstStateByPerfID(p);
-        for (std::int32_t k = 0; k < chain.Size(); ++k, s = t.NextStateByPerfID(s)) {
-            ASSERT_EQ(chain.States[static_cast<std::size_t>(k)], s) << name;
-            ASSERT_EQ(chain.Times[static_cast<std::size_t>(k)], t.Time(s)) << name;
-            ASSERT_EQ(chain.Codes[static_cast<std::size_t>(k)], t.Edge(s)) << name;
+        for (const FlatChain& chain : {chains.PerfID(p), chains.PerfIDWithTimes(p)}) {
+            const std::string name = what + " PerfID " + std::to_string(p) + (chain.Times.empty() ? "" : " with times");
+            ASSERT_EQ(chain.Size(), t.PerfIDStateCount(p)) << name;
+            std::int32_t s = t.FirstStateByPerfID(p);
+            for (std::int32_t k = 0; k < chain.Size(); ++k, s = t.NextStateByPerfID(s)) {
+                ASSERT_EQ(chain.States[static_cast<std::size_t>(k)], s) << name;
+                ASSERT_EQ(chain.Time(k), t.Time(s)) << name;
+                ASSERT_EQ(chain.Codes[static_cast<std::size_t>(k)], t.Edge(s)) << name;
+            }
+            expectIndex(chain, name);
         }
-        expectIndex(chain, name);
+        ASSERT_EQ(chains.PerfIDWithTimes(p).Times.size(), static_cast<std::size_t>(t.PerfIDStateCount(p))) << what;
     }
     const FlatChain thread = chains.ExecThread();
     ASSERT_EQ(thread.Size(), t.ExecThreadStateCount()) << what;
@@ -134,4 +135,72 @@ TEST(FlatChains, FollowsTheTraceAndSharesOneCopy) {
     for (int k = 0; k < 100000; ++k) t.Timing.Add(0x100, 1e9 + k, 0);
     EXPECT_FALSE(FlatChains::Follow(held, t.Timing));
     ExpectCopyOf(t.Timing, *held, "after states were added");
+}
+
+namespace {
+
+void FillTrace(Trace& t, std::int32_t States, std::uint64_t Seed = 5) {
+    TraceGenerator::FillTable(t.Table, 8);
+    TraceSpec spec;
+    spec.States = States;
+    spec.Seed = Seed;
+    TraceGenerator::AddTo(t.Timing, TraceGenerator::Generate(spec));
+    t.Timing.Refresh();
+}
+
+}  // namespace
+
+// The timeline's copy holds no times: a walk along whole chains asks for
+// them, and waits while a thread of their own copies them.
+TEST(FlatChains, TimesAreCopiedOnlyWhenAskedOrCompleted) {
+    Trace t;
+    FillTrace(t, 30000);
+    for (const bool complete : {false, true}) {
+        t.Timing.Refresh();
+        const auto chains = FlatChains::Of(t.Timing);
+        EXPECT_FALSE(chains->TimesCopied());
+        EXPECT_TRUE(chains->PerfID(1).Times.empty());
+        if (complete) chains->Complete();
+        ExpectCopyOf(t.Timing, *chains, complete ? "completed" : "asked");
+        EXPECT_TRUE(chains->TimesCopied());
+        chains->Complete();  // nothing left to make
+    }
+}
+
+// A copy started in the background is the one Follow then finds, whole.
+TEST(FlatChains, PreparedCopyIsTheOneFollowed) {
+    Trace t;
+    FillTrace(t, 70000);
+    std::shared_ptr<const FlatChains> held;
+    FlatChains::Prepare(held, t.Timing);
+    const std::shared_ptr<const FlatChains> prepared = held;
+    EXPECT_FALSE(FlatChains::Follow(held, t.Timing));
+    EXPECT_EQ(held, prepared);
+    ExpectCopyOf(t.Timing, *held, "prepared");
+    // Prepared again for the same trace: nothing new.
+    FlatChains::Prepare(held, t.Timing);
+    EXPECT_EQ(held, prepared);
+}
+
+// The thread copying the times is stopped before the trace changes; what
+// the copy still lacks is then made from the states it was made of.
+TEST(FlatChains, TimesStoppedByTheTraceAreMadeWhenAsked) {
+    for (int round = 0; round < 20; ++round) {
+        Trace t;
+        FillTrace(t, 70000, static_cast<std::uint64_t>(round));
+        std::shared_ptr<const FlatChains> held;
+        if (round % 2 == 0)
+            FlatChains::Prepare(held, t.Timing);
+        else
+            FlatChains::Follow(held, t.Timing);
+        held->Complete();
+        for (int k = 0; k < 100000; ++k) t.Timing.Add(0x100, 1e9 + k, 0);  // moves the trace's columns
+        EXPECT_FALSE(FlatChains::Follow(held, t.Timing));
+        ExpectCopyOf(t.Timing, *held, "round " + std::to_string(round));
+        // A new generation: the old copy and its thread are let go.
+        t.Timing.Clear();
+        t.Timing.Refresh();
+        EXPECT_TRUE(FlatChains::Follow(held, t.Timing));
+        ExpectCopyOf(t.Timing, *held, "cleared");
+    }
 }

@@ -1,0 +1,53 @@
+#include "model/TraceReaders.h"
+
+#include "platform/BackgroundJob.h"
+
+#include <algorithm>
+
+TraceReaders& TraceReaders::operator=(const TraceReaders&) {
+    Stop();
+    return *this;
+}
+
+TraceReaders& TraceReaders::operator=(TraceReaders&& Other) noexcept {
+    Stop();
+    Other.Stop();
+    return *this;
+}
+
+TraceReaders::~TraceReaders() { Stop(); }
+
+void TraceReaders::Add(std::shared_ptr<BackgroundJob> Job) {
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    m_Jobs.push_back(std::move(Job));
+    m_Any.store(true, std::memory_order_release);
+}
+
+void TraceReaders::StopAll() {
+    std::vector<std::shared_ptr<BackgroundJob>> jobs;
+    {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        jobs.swap(m_Jobs);
+        m_Any.store(false, std::memory_order_release);
+    }
+    for (const std::shared_ptr<BackgroundJob>& job : jobs) job->Stop();
+}
+
+void TraceReaders::Tell(const void* Owner, std::function<void()> Told) {
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    m_Told.emplace_back(Owner, std::move(Told));
+}
+
+void TraceReaders::Forget(const void* Owner) {
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    std::erase_if(m_Told, [&](const auto& told) { return told.first == Owner; });
+}
+
+void TraceReaders::Validated() const {
+    std::vector<std::function<void()>> told;
+    {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        for (const auto& entry : m_Told) told.push_back(entry.second);
+    }
+    for (const std::function<void()>& call : told) call();
+}
