@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <random>
 #include <string>
 
@@ -203,4 +204,19 @@ TEST(FlatChains, TimesStoppedByTheTraceAreMadeWhenAsked) {
         EXPECT_TRUE(FlatChains::Follow(held, t.Timing));
         ExpectCopyOf(t.Timing, *held, "cleared");
     }
+}
+
+// A copy started when the states were validated is not taken for the trace
+// once that validation is undone (a failure before its summary).
+TEST(FlatChains, CopyOfAnUndoneValidationIsNotFollowed) {
+    Trace t;
+    FillTrace(t, 70000);
+    std::shared_ptr<const FlatChains> held;
+    t.Timing.Readers().Tell(&held, [&] { FlatChains::Prepare(held, t.Timing); });
+    EXPECT_THROW(t.Timing.Refresh([] { throw std::bad_alloc(); }), std::bad_alloc);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(t.Timing.ValidStateCount(), 0);
+    EXPECT_TRUE(FlatChains::Follow(held, t.Timing));
+    ExpectCopyOf(t.Timing, *held, "after the undone validation");
+    t.Timing.Readers().Forget(&held);
 }
