@@ -125,7 +125,8 @@ private:
     void mnuViewZoom100();
     void mnuViewShowExecThread();
     void OnKeyPreview(int Key);
-    bool OnTraceMouse(QEvent* event);
+    bool OnTraceMouse(QEvent* event, const QWidget& Receiver);
+    bool OnMouseBesideSurface(QEvent* event, const QWidget& Neighbour);
 
     // TimelineDisplay
     void SetStatusText(StatusField Field, const std::string& Text) override;
@@ -138,6 +139,7 @@ private:
 
     // TimelineLabels
     void SetCaption(int Index, const std::string& Caption) override;
+    double Top() const override;
 
     Desktop& m_Desktop;
     cPerfIDData& m_PerfIDData;
@@ -162,6 +164,7 @@ private:
     int LastHeight = 0;
     bool m_Loaded = false;
     bool m_RedrawRequested = false;
+    bool m_SurfaceEdgePressed = false;  // a press on the surface went to a neighbour
 
     QWidget* m_Client = nullptr;
     QWidget* CoolBar1 = nullptr;

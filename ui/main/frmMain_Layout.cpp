@@ -110,6 +110,9 @@ void frmMain::CreateControls() {
     HScroll1->setTracking(false);
     VScroll1->setFixedWidth(m_Scale.Px(ScrollBarTwips));
     HScroll1->setFixedHeight(m_Scale.Px(ScrollBarTwips));
+    // The pointer on the surface's edges may go to them.
+    VScroll1->installEventFilter(this);
+    HScroll1->installEventFilter(this);
 
     m_Client->installEventFilter(this);
     CoolBar1->installEventFilter(this);
