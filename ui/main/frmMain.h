@@ -106,7 +106,7 @@ private:
 
     // Layout.
     void PlaceRowsAndScrollBars();
-    int RowScrollMaximum(double Twips) const;
+    int RowScrollMaximum(int RowsHeight) const;
     void SetRowPage();
     void Form_Resize();
     void PlaceRulerAndScrollContainer();
@@ -115,6 +115,7 @@ private:
     void OnCoolBarResize();
     void RequestRedraw();
     void VScroll1_Change(int Value);
+    void VScroll1_Release();
 
     // Commands.
     void OnMenu(const char* Name, void (frmMain::*Handler)());

@@ -113,6 +113,8 @@ private slots:
         QTest::newRow("120 DPI") << 12.0;  // the rows' area half a pixel down at 125 %
     }
     void ClicksOnPaintedLabelsTakeTheirRows();
+    void EveryPositionShowsAWholeRowAtTheTop_data() { Scales(); }
+    void EveryPositionShowsAWholeRowAtTheTop();
     void MarkerAtTheTracesEndIsDrawn_data() { Scales(); }
     void MarkerAtTheTracesEndIsDrawn();
     void DrawnInTheScreensOwnPixels();
@@ -204,7 +206,7 @@ void frmMainRowsTest::CtrlClickTakesTheRowOfTheLabel() {
 
 // Page Down scrolls a page of 16 rows (fewer where fewer are shown whole),
 // which are as many labels: label 16 k stands at the top of the rows' area;
-// at the end the last label stands just above the time scroll bar.
+// at the end the last label stands whole above the time scroll bar.
 void frmMainRowsTest::PageDownScrollsWholeLabels() {
     QFETCH(double, TwipsPerPixel);
     Start(TwipsPerPixel);
@@ -222,8 +224,11 @@ void frmMainRowsTest::PageDownScrollsWholeLabels() {
     QVERIFY(pages >= 1);
     QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageDown);
     QCOMPARE(rows->value(), rows->maximum());
-    const int lastBottom = m_Window->RowLabel(Rows - 1)->mapTo(area, QPoint(0, 0)).y() + m_Window->RowLabel(0)->height();
-    QVERIFY(std::abs(lastBottom - m_Window->TimeScrollBar()->y()) <= 1);
+    // The last label whole above the time scroll bar, less than a row above it.
+    const int pitch = m_Window->RowLabel(0)->height();
+    const int lastBottom = m_Window->RowLabel(Rows - 1)->mapTo(area, QPoint(0, 0)).y() + pitch;
+    const int timeBar = m_Window->TimeScrollBar()->y();
+    QVERIFY2(lastBottom <= timeBar && lastBottom > timeBar - pitch, qPrintable(QString::number(timeBar - lastBottom)));
     for (int i = 0; i <= pages; ++i) QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageUp);
     QCOMPARE(rows->value(), 0);
     QCOMPARE(m_Window->RowLabel(0)->mapTo(area, QPoint(0, 0)).y(), 0);
@@ -316,6 +321,61 @@ void frmMainRowsTest::ClicksOnPaintedLabelsTakeTheirRows() {
                                     .arg(value).arg(y).arg(j).arg(View().Marker1.Time())));
         }
     }
+}
+
+// In a window 3.5 rows lower than a page of 16, every position that the row
+// scroll bar reaches by the keys, clicks into its track, its arrows and a
+// released thumb has a whole label at the top of the rows' area, the last
+// one included, where the last label is whole above the time scroll bar.
+void frmMainRowsTest::EveryPositionShowsAWholeRowAtTheTop() {
+    QFETCH(double, TwipsPerPixel);
+    Start(TwipsPerPixel);
+    auto* area = m_Window->findChild<QWidget*>("ScrollBarContainer");
+    QScrollBar* rows = m_Window->RowScrollBar();
+    const int pitch = m_Window->RowLabel(0)->height();
+    m_Window->resize(m_Window->width(), m_Window->height() - m_Window->TimeScrollBar()->y() + int(12.5 * pitch));
+    QCoreApplication::processEvents();
+    const int timeBar = m_Window->TimeScrollBar()->y();
+    QCOMPARE(timeBar / pitch, 12);
+    QVERIFY(timeBar % pitch != 0);
+
+    auto top = [&](int row) { return m_Window->RowLabel(row)->mapTo(area, QPoint(0, 0)).y(); };
+    // What is cut at the top, or at the end the last row: empty for none.
+    auto cut = [&]() -> QString {
+        int first = 0;
+        while (first + 1 < Rows && top(first + 1) <= 0) ++first;
+        if (top(first) != 0)
+            return QString("at %1 label %2 is cut at the top by %3 pixels")
+                .arg(rows->value()).arg(first).arg(-top(first));
+        if (rows->value() == rows->maximum() && top(Rows - 1) + pitch > timeBar)
+            return QString("at the end the last label reaches %1 pixels below the rows")
+                .arg(top(Rows - 1) + pitch - timeBar);
+        return {};
+    };
+    auto step = [&](const char* how, const std::function<void()>& action) {
+        action();
+        const QString cutNow = cut();
+        return cutNow.isEmpty() ? cutNow : how + (": " + cutNow);
+    };
+    auto pageDown = [&] { QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageDown); };
+    auto pageUp = [&] { QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageUp); };
+    auto track = [&] { rows->triggerAction(QAbstractSlider::SliderPageStepAdd); };
+    auto arrowUp = [&] { rows->triggerAction(QAbstractSlider::SliderSingleStepSub); };
+    m_Window->TraceSurface()->setFocus();
+    for (int i = 0; i < Rows && rows->value() < rows->maximum(); ++i) QCOMPARE(step("Page Down", pageDown), QString());
+    QCOMPARE(rows->value(), rows->maximum());
+    for (int i = 0; i < Rows && rows->value() > 0; ++i) QCOMPARE(step("Page Up", pageUp), QString());
+    QCOMPARE(rows->value(), 0);
+    for (int i = 0; i < Rows && rows->value() < rows->maximum(); ++i)
+        QCOMPARE(step("a click into the track", track), QString());
+    for (int i = 0; i < 3; ++i) QCOMPARE(step("the up arrow", arrowUp), QString());
+    // A thumb dragged to a third of a row past row 20 and let go.
+    rows->setSliderDown(true);
+    rows->setSliderPosition(20 * 360 + 120);
+    QCOMPARE(rows->value(), 20 * 360 + 120);  // the rows follow the thumb
+    rows->setSliderDown(false);
+    QCOMPARE(cut(), QString());
+    QCOMPARE(rows->value(), 20 * 360);
 }
 
 // Marker 2 at the trace's end, the view's right edge, is drawn in the
