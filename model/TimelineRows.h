@@ -27,12 +27,14 @@ public:
     int Low(int Row) const { return Level(Row, TraceLowTwips); }
     int ExecThread(int Row) const { return Level(Row, ExecThreadTwips); }
     double RowHeightPixels() const { return m_RowPixels; }
-    // The row of the whole pixel Y (negative above row 0): the row that
-    // holds the pixel's centre, as a label of the same pitch is painted on
-    // the screen. Counted in integers of 1/65536 pixel, so that the top
-    // pixel of a row is never taken for the row above, whatever fraction
-    // of a pixel the pitch has.
-    std::int64_t RowOfPixel(std::int64_t Y) const;
+    // The row of the whole pixel Y (negative above row 0), the rows' top
+    // edge lying Top pixels below the top of pixel 0: the row whose label
+    // the screen paints on that pixel. The screen puts an edge that falls
+    // inside a pixel on the pixel boundary nearest it, halves to the next
+    // pixel, so a pixel is the row's that holds its centre, a centre on an
+    // edge going to the row above. Counted in integers of 1/65536 pixel, so
+    // that no fraction of a pixel in the pitch or the top is lost.
+    std::int64_t RowOfPixel(std::int64_t Y, double Top = 0) const;
 
 private:
     // k x 360 x Row + k x Offset, with k x 360 the row's pixels: exact

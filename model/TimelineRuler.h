@@ -24,4 +24,9 @@ class TimelineLabels {
 public:
     virtual ~TimelineLabels() = default;
     virtual void SetCaption(int Index, const std::string& Caption) = 0;
+    // Where the labels' top edge lies below the top of the trace surface's
+    // first pixel row, in its pixels: a fraction of a pixel where the
+    // screen's pixels do not fit the window's. A row is where its label is
+    // painted.
+    virtual double Top() const { return 0; }
 };

@@ -184,9 +184,11 @@ int cViewPort::PixelX(double Us) const { return TimeAxis(m_StartTime, m_Width, S
 std::int32_t cViewPort::Pixel2PerfID(float y) const {
     const std::int32_t none = m_PerfIDData.NumberOfPerfIDs();
     if (!m_Picture || !std::isfinite(y)) return none;
-    // The whole pixel of the screen that y lies on.
+    // The whole pixel of the screen that y lies on, and the row whose label
+    // is painted on it.
     const double pixel = std::clamp(std::floor(double(y)), -1e9, 1e9);
-    const std::int64_t r = TimelineRows::Of(*m_Picture).RowOfPixel(static_cast<std::int64_t>(pixel));
+    const double top = m_Labels ? m_Labels->Top() : 0;
+    const std::int64_t r = TimelineRows::Of(*m_Picture).RowOfPixel(static_cast<std::int64_t>(pixel), top);
     if (!(r >= 0 && r < none)) return none;
     std::int32_t visible = 0;
     for (std::int32_t i = 0; i < none; ++i) {

@@ -121,7 +121,7 @@ public:
     // The pixel column of a time, as traces and markers are drawn.
     int PixelX(double Us) const;
     // The PerfID of the row under y, or NumberOfPerfIDs for none: the row
-    // that holds the centre of the whole pixel y lies on.
+    // whose label is painted on the whole pixel y lies on (TimelineRows).
     std::int32_t Pixel2PerfID(float y) const;
 
     cTimingData& TimingData() const { return m_TimingData; }

@@ -43,7 +43,9 @@ public:
 class RecordingLabels : public TimelineLabels {
 public:
     std::array<std::string, 64> Captions;
+    double TopPixels = 0;
     void SetCaption(int Index, const std::string& Caption) override { Captions.at(Index) = Caption; }
+    double Top() const override { return TopPixels; }
 };
 
 class RecordingEvents : public cViewPortEvents {

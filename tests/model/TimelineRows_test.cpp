@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(TimelineRows, LevelsOfTheRows) {
     const TimelineRows rows(24);  // 96 DPI
     EXPECT_EQ(rows.High(0), 2);
@@ -44,4 +46,21 @@ TEST(TimelineRows, RowsOfPixelsAboveTheFirstAndOfNoPitch) {
     EXPECT_EQ(rows.RowOfPixel(std::int64_t{1} << 62), RasterSurface::MaxCoordinate / 24);
     EXPECT_EQ(TimelineRows(0).RowOfPixel(5), -1);
     EXPECT_EQ(TimelineRows(1e300).RowOfPixel(5), 0);
+}
+
+// The rows' top edge inside a pixel, and edges on pixel centres: a pixel is
+// the row's whose span holds its centre, a centre on an edge the row above's.
+TEST(TimelineRows, RowsOfPixelsWhenTheTopLiesInsideAPixel) {
+    const struct {
+        double Pitch, Top;
+        std::int64_t Y, Row;
+    } cases[] = {
+        {30, 0.25, 0, 0},   {30, 0.25, 29, 0},  {30, 0.25, 30, 1},                      // edges 0.25, 30.25
+        {30, -0.5, -1, -1}, {30, -0.5, 0, 0},   {30, -0.5, 29, 0},  {30, -0.5, 30, 1},  // -0.5, 29.5
+        {30, 0.5, 0, -1},   {30, 0.5, 1, 0},    {30, 0.5, 30, 0},   {30, 0.5, 31, 1},   // 0.5, 30.5
+        {27.5, 0, 27, 0},   {27.5, 0, 28, 1},   {27.5, 0, 54, 1},   {27.5, 0, 55, 2},   // 27.5, 55
+        {24, 1e300, 5, -699051}, {24, NAN, 23, 0}, {24, NAN, 24, 1},  // held to 2^24 pixels down, and none
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TimelineRows(c.Pitch).RowOfPixel(c.Y, c.Top), c.Row) << c.Pitch << ", " << c.Top << ", " << c.Y;
 }

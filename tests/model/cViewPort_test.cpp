@@ -200,30 +200,38 @@ TEST(cViewPort, Pixel2PerfIDSkipsHiddenRows) {
 }
 
 // Rows of a whole pitch of the window on a screen of a fractional ratio are
-// a fraction of a pixel of the surface high: a pixel belongs to the row that
-// holds its centre, as the row's label is painted, so the first pixel whose
-// centre lies in row j is row j's and the one above it is not.
+// a fraction of a pixel of the surface high, and the labels' top edge may
+// lie inside a pixel: a pixel belongs to the row whose label the screen
+// paints on it. The screen puts an edge on the nearest pixel boundary,
+// halves to the next pixel, so the pixel whose centre lies on an edge is the
+// row above's, and the first pixel of row j is the one at j x pitch + top
+// rounded, halves up.
 TEST(cViewPort, Pixel2PerfIDTakesTheRowThatHoldsThePixelsCentre) {
     struct Case {
         const char* name;
         double pitch;  // surface pixels to the 360-twip row
+        double top;    // the labels' top edge below the first pixel's top
     };
     const Case cases[] = {
-        {"27 at 1.1", 27 * (72089 / 65536.0)},
-        {"27 at 1.33", 27 * (87162 / 65536.0)},
-        {"25 at 1.1", 27.5},  // centres on row edges
-        {"24", 24},
+        {"27 at 1.1", 27 * (72089 / 65536.0), 0},
+        {"27 at 1.33", 27 * (87162 / 65536.0), 0},
+        {"25 at 1.1", 27.5, 0},  // centres on every other edge
+        {"24", 24, 0},
+        {"24, half a pixel up", 24, -0.5},  // centres on every edge
+        {"24, a quarter down", 24, 0.25},
+        {"30 at 1.1, 0.3 up", 30 * (72089 / 65536.0), -0.3},
     };
     for (const Case& c : cases) {
         TimelineFixture f;
         f.MakeTable(64);
         f.Surface.SetVerticalScale(c.pitch, 360);
+        f.Labels.TopPixels = c.top;
         for (std::int32_t j = 0; j < 64; ++j) {
             // Exact: the pitch is a whole number of 65536ths.
-            const float top = static_cast<float>(std::ceil(j * c.pitch - 0.5));
-            ASSERT_EQ(f.View.Pixel2PerfID(top), j) << c.name << ", row " << j;
-            ASSERT_EQ(f.View.Pixel2PerfID(top + 0.99f), j) << c.name << ", row " << j;
-            ASSERT_EQ(f.View.Pixel2PerfID(top - 0.01f), j > 0 ? j - 1 : 64) << c.name << ", row " << j;
+            const float first = static_cast<float>(std::floor(j * c.pitch + c.top + 0.5));
+            ASSERT_EQ(f.View.Pixel2PerfID(first), j) << c.name << ", row " << j;
+            ASSERT_EQ(f.View.Pixel2PerfID(first + 0.99f), j) << c.name << ", row " << j;
+            ASSERT_EQ(f.View.Pixel2PerfID(first - 0.01f), j > 0 ? j - 1 : 64) << c.name << ", row " << j;
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/RasterSurface.h"
 #include "platform/qt/RgbColor.h"
+#include "ui/main/ScreenPixels.h"
 
 #include <QEvent>
 #include <QImage>
@@ -23,7 +24,13 @@ void RasterWidget::SetVerticalScale(double Pixels, double Twips) {
     m_Surface.SetVerticalScale(Pixels * devicePixelRatioF(), Twips);
 }
 
-QPointF RasterWidget::ToSurface(QPointF Point) const { return Point * devicePixelRatioF(); }
+QPoint RasterWidget::SurfaceOrigin() const { return ScreenRect(*this, QRect(0, 0, 1, 1)).topLeft(); }
+
+QPointF RasterWidget::FromWindow(QPointF Point) const { return Point * devicePixelRatioF() - SurfaceOrigin(); }
+
+QPointF RasterWidget::ToSurface(const QMouseEvent& Event, const QWidget& Receiver) const {
+    return PointerPosition(Event, Receiver) - SurfaceOrigin();
+}
 
 // The screen pixels that lie wholly inside the widget: at a fractional ratio
 // the widget's edge may cut a pixel, which its neighbour paints over.
@@ -53,13 +60,16 @@ void RasterWidget::paintEvent(QPaintEvent*) {
     // A pixel &HBBGGRR holds the bytes R, G, B, 0 in memory: RGBX8888.
     QImage image(reinterpret_cast<const uchar*>(pixels.data()), m_Surface.Width(), m_Surface.Height(),
                  m_Surface.Width() * 4, QImage::Format_RGBX8888);
-    // One pixel of the surface to one of the screen; a cut pixel at the
-    // right and bottom edges in the background colour.
+    // One pixel of the surface to one of the screen, the first where the
+    // screen puts the widget's top left corner; a pixel left at the right and
+    // bottom edges in the background colour.
     const double ratio = devicePixelRatioF();
     image.setDevicePixelRatio(ratio);
-    painter.drawImage(0, 0, image);
+    const QPointF corner(painter.deviceTransform().dx(), painter.deviceTransform().dy());
+    const QPointF at = (QPointF(ScreenEdge(corner.x()), ScreenEdge(corner.y())) - corner) / ratio;
+    painter.drawImage(at, image);
     const QColor back = RgbToQColor(static_cast<std::int32_t>(m_Surface.BackColor()));
-    const double right = m_Surface.Width() / ratio, bottom = m_Surface.Height() / ratio;
+    const double right = at.x() + m_Surface.Width() / ratio, bottom = at.y() + m_Surface.Height() / ratio;
     if (right < width()) painter.fillRect(QRectF(right, 0, width() - right, height()), back);
     if (bottom < height()) painter.fillRect(QRectF(0, bottom, right, height() - bottom), back);
 }

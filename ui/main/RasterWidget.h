@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QMouseEvent;
 class RasterSurface;
 
 // Shows a raster surface in the screen's own pixels: the surface is the
@@ -19,8 +20,15 @@ public:
     RasterSurface& Surface() const { return m_Surface; }
     // Pixels of the widget to every Twips twips vertically.
     void SetVerticalScale(double Pixels, double Twips);
-    // A point of the widget in pixels of the surface.
-    QPointF ToSurface(QPointF Point) const;
+    // A point of the window, in its points, in pixels of the surface. The
+    // surface's first row and column lie on the pixel of the screen where
+    // the screen puts the widget's top and left edges (ScreenEdge), so that
+    // at a fractional ratio the widget's edges lie a fraction of a pixel
+    // from the surface's.
+    QPointF FromWindow(QPointF Point) const;
+    // The pointer of a mouse event that Receiver (this widget or a
+    // neighbour) received, in pixels of the surface (PointerPosition).
+    QPointF ToSurface(const QMouseEvent& Event, const QWidget& Receiver) const;
 
 signals:
     // The surface has the widget's new size and is cleared; draw it again.
@@ -32,6 +40,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The pixel of the window's screen image that shows the surface's first
+    // row and column.
+    QPoint SurfaceOrigin() const;
     QSize SurfaceSize() const;
     // Sizes the surface and its scale for the widget's size and ratio.
     void FollowTheScreen();

@@ -131,6 +131,7 @@ void frmMain::ConnectControls() {
         if (m_Timeline) m_Timeline->HScrollRelease(HScroll1->sliderPosition());
     });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) { VScroll1_Change(value); });
+    connect(VScroll1, &QScrollBar::sliderReleased, this, [this] { VScroll1_Release(); });
 
     new KeyPreview(this, [this](int key) { OnKeyPreview(key); });
 }

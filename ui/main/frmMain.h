@@ -106,7 +106,7 @@ private:
 
     // Layout.
     void PlaceRowsAndScrollBars();
-    int RowScrollMaximum(double Twips) const;
+    int RowScrollMaximum(int RowsHeight) const;
     void SetRowPage();
     void Form_Resize();
     void PlaceRulerAndScrollContainer();
@@ -115,6 +115,7 @@ private:
     void OnCoolBarResize();
     void RequestRedraw();
     void VScroll1_Change(int Value);
+    void VScroll1_Release();
 
     // Commands.
     void OnMenu(const char* Name, void (frmMain::*Handler)());
@@ -125,7 +126,8 @@ private:
     void mnuViewZoom100();
     void mnuViewShowExecThread();
     void OnKeyPreview(int Key);
-    bool OnTraceMouse(QEvent* event);
+    bool OnTraceMouse(QEvent* event, const QWidget& Receiver);
+    bool OnMouseBesideSurface(QEvent* event, const QWidget& Neighbour);
 
     // TimelineDisplay
     void SetStatusText(StatusField Field, const std::string& Text) override;
@@ -138,6 +140,7 @@ private:
 
     // TimelineLabels
     void SetCaption(int Index, const std::string& Caption) override;
+    double Top() const override;
 
     Desktop& m_Desktop;
     cPerfIDData& m_PerfIDData;
@@ -162,6 +165,7 @@ private:
     int LastHeight = 0;
     bool m_Loaded = false;
     bool m_RedrawRequested = false;
+    bool m_SurfaceEdgePressed = false;  // a press on the surface went to a neighbour
 
     QWidget* m_Client = nullptr;
     QWidget* CoolBar1 = nullptr;

@@ -110,6 +110,9 @@ void frmMain::CreateControls() {
     HScroll1->setTracking(false);
     VScroll1->setFixedWidth(m_Scale.Px(ScrollBarTwips));
     HScroll1->setFixedHeight(m_Scale.Px(ScrollBarTwips));
+    // The pointer on the surface's edges may go to them.
+    VScroll1->installEventFilter(this);
+    HScroll1->installEventFilter(this);
 
     m_Client->installEventFilter(this);
     CoolBar1->installEventFilter(this);
@@ -144,8 +147,7 @@ void frmMain::PlaceRowsAndScrollBars() {
     VScroll1->setEnabled(true);
     VScroll1->setSingleStep(RowTwips);
     SetRowPage();
-    VScroll1->setRange(0, RowScrollMaximum(m_Pitch.Twips(ViewPortContainer->height()) -
-                                             m_Pitch.Twips(ScrollBarContainer->height())));
+    VScroll1->setRange(0, RowScrollMaximum(ScrollBarContainer->height()));
 
     HScroll1->setEnabled(false);
     HScroll1->setRange(0, 32767);
@@ -158,9 +160,13 @@ void frmMain::SetRowPage() {
     VScroll1->setPageStep(std::clamp(inView, 1, RowsPerPage) * RowTwips);
 }
 
-// A row scroll bar maximum in twips, as the bar can hold it.
-int frmMain::RowScrollMaximum(double Twips) const {
-    return static_cast<int>(std::clamp(std::round(Twips), 0.0, 32767.0));
+// The row scroll bar's maximum for rows shown RowsHeight pixels high: the
+// top of the page that shows the last row whole, a whole row, so that every
+// position the keys, the track and the arrows reach has a whole row at the
+// top; below the last row the rest of the page stays blank.
+int frmMain::RowScrollMaximum(int RowsHeight) const {
+    const int inView = std::max(RowsHeight, 0) / m_Pitch.Pixels();
+    return std::max(MaxRows - inView, 0) * RowTwips;
 }
 
 void frmMain::Form_Resize() {
@@ -199,9 +205,8 @@ void frmMain::ScrollBarContainer_Resize() {
     Place(VScroll1, sw - vsw, 0, vsw, sh - hsh);
     Place(HScroll1, 0, sh - hsh, sw - vsw, hsh);
     SetRowPage();
-    // The last row can be scrolled up to just above the time scroll bar.
-    VScroll1->setRange(0, RowScrollMaximum(m_Pitch.Twips(ViewPortContainer->height()) - m_Pitch.Twips(sh) +
-                                             m_Pitch.Twips(hsh)));
+    // The last row can be scrolled up to above the time scroll bar.
+    VScroll1->setRange(0, RowScrollMaximum(sh - hsh));
 }
 
 void frmMain::ViewPortContainer_Resize() {
@@ -228,4 +233,11 @@ void frmMain::RequestRedraw() {
 
 void frmMain::VScroll1_Change(int Value) {
     ViewPortContainer->move(0, -m_Pitch.Px(Value));
+}
+
+// The rows follow the thumb while it is dragged; let go, it settles on the
+// nearest whole row.
+void frmMain::VScroll1_Release() {
+    const int rows = static_cast<int>(std::lround(static_cast<double>(VScroll1->value()) / RowTwips));
+    VScroll1->setValue(rows * RowTwips);
 }

@@ -6,6 +6,7 @@
 #include "model/cViewPort.h"
 #include "platform/qt/RgbColor.h"
 #include "ui/main/RulerWidget.h"
+#include "ui/main/ScreenPixels.h"
 #include "ui/main/TimelineController.h"
 
 #include <QApplication>
@@ -93,17 +94,19 @@ void frmMain::SetCaption(int Index, const std::string& Caption) {
     Label1[Index]->setText(QString::fromStdString(Caption));
 }
 
+double frmMain::Top() const { return Picture1->FromWindow(Label1[0]->mapTo(this, QPointF(0, 0))).y(); }
+
 void frmMain::OnKeyPreview(int Key) {
     const TimelineKey key = ToTimelineKey(Key);
     if (key == TimelineKey::Other || !m_Timeline) return;
     Run([this, key] { m_Timeline->KeyDown(key); });
 }
 
-bool frmMain::OnTraceMouse(QEvent* event) {
+bool frmMain::OnTraceMouse(QEvent* event, const QWidget& Receiver) {
     if (!m_Timeline) return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
     // In pixels of the surface, which are the screen's own.
-    const QPointF at = Picture1->ToSurface(mouse->position());
+    const QPointF at = Picture1->ToSurface(*mouse, Receiver);
     const float x = static_cast<float>(at.x());
     const float y = static_cast<float>(at.y());
     switch (event->type()) {
@@ -119,6 +122,19 @@ bool frmMain::OnTraceMouse(QEvent* event) {
         return true;
     default: return false;
     }
+}
+
+// The pointer on the surface's last pixel row or column can go to the widget
+// below it or to its right: a press there, and the moves and the release
+// that follow it, are the surface's.
+bool frmMain::OnMouseBesideSurface(QEvent* event, const QWidget& Neighbour) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press && mouse->buttons() == mouse->button())
+        m_SurfaceEdgePressed = ShowsUnderPointer(*Picture1, *mouse, Neighbour);
+    if (!m_SurfaceEdgePressed) return false;
+    if (event->type() == QEvent::MouseButtonRelease && mouse->buttons() == Qt::NoButton) m_SurfaceEdgePressed = false;
+    return OnTraceMouse(event, Neighbour);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -141,7 +157,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-        if (watched == Picture1) return OnTraceMouse(event);
+        if (watched == Picture1) return OnTraceMouse(event, *Picture1);
+        if (watched == HScroll1 || watched == VScroll1 || watched == ScrollBarContainer)
+            return OnMouseBesideSurface(event, *static_cast<QWidget*>(watched));
         return false;
     default: return false;
     }

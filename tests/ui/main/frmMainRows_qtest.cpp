@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 #include <cmath>
 #include <functional>
@@ -34,6 +35,7 @@ void BuildTrace(Session& s) {
     s.TimingData.Refresh();
 }
 
+double EntryTime(int Row) { return Row; }
 double ExitTime(int Row) { return 300 + 2 * Row; }
 
 void CtrlClick(QWidget* widget, double x, double y) {
@@ -43,6 +45,40 @@ void CtrlClick(QWidget* widget, double x, double y) {
         QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::ControlModifier);
         QApplication::sendEvent(widget, &event);
     }
+}
+
+// A press and release with Ctrl held on a pixel of the window as the X
+// server delivers it: the pixel divided by the window's ratio, a fraction of
+// a point, which the window hands on to the widget under it. (The window's
+// ratio is the scale factor itself; widgets paint by it rounded to 65536ths.)
+void CtrlClickInWindow(QWindow* window, QPoint pixel) {
+    const QPointF at = QPointF(pixel) / window->devicePixelRatio();
+    const QPointF global = QPointF(window->mapToGlobal(QPoint(0, 0))) + at;
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, at, at, global, Qt::LeftButton, held, Qt::ControlModifier);
+        QApplication::sendEvent(window, &event);
+    }
+}
+
+// A style sheet that paints every row label in colours of its own, its
+// border darker than its background. At a fractional ratio the border's
+// edges are blended into the background: the red and blue parts, which the
+// two share (within the blend's rounding), tell the label.
+QString LabelStyleSheet() {
+    QString sheet;
+    for (int j = 0; j < Rows; ++j)
+        sheet += QString("QLabel#Label1_%1 { border: 1px solid rgb(%2, 60, %3); background: rgb(%2, 200, %3); }\n")
+                     .arg(j)
+                     .arg(4 * j + 1)
+                     .arg(255 - 4 * j);
+    return sheet;
+}
+
+// The label whose colours a pixel has, or -1.
+int LabelOfColour(QRgb Pixel) {
+    const int j = (qRed(Pixel) + 1) / 4;
+    return std::abs(qRed(Pixel) - (4 * j + 1)) <= 1 && std::abs(qBlue(Pixel) - (255 - 4 * j)) <= 1 ? j : -1;
 }
 
 // The pixel rows of the surface lit in column x, apart from the markers.
@@ -72,6 +108,13 @@ private slots:
     void PageDownScrollsWholeLabels();
     void APageIsTheWholeRowsInViewWhereFewerThan16Fit_data() { Scales(); }
     void APageIsTheWholeRowsInViewWhereFewerThan16Fit();
+    void ClicksOnPaintedLabelsTakeTheirRows_data() {
+        Scales();
+        QTest::newRow("120 DPI") << 12.0;  // the rows' area half a pixel down at 125 %
+    }
+    void ClicksOnPaintedLabelsTakeTheirRows();
+    void EveryPositionShowsAWholeRowAtTheTop_data() { Scales(); }
+    void EveryPositionShowsAWholeRowAtTheTop();
     void MarkerAtTheTracesEndIsDrawn_data() { Scales(); }
     void MarkerAtTheTracesEndIsDrawn();
     void DrawnInTheScreensOwnPixels();
@@ -134,8 +177,10 @@ void frmMainRowsTest::RowsLieOnTheirLabels() {
 }
 
 // Ctrl + click on any pixel of the screen that shows label j snaps marker 1
-// to PerfID j's edge: on its first pixel, a middle one and its last. The
-// label shows on the pixels whose centres lie on it; the pointer on a pixel
+// to PerfID j's edge: on its first pixel, a middle one and its last, for
+// all 64 labels, the event sent to the surface itself. The label shows on
+// the pixels whose centres lie on it, counted from the window's corner (Qt
+// rounds its edges to whole pixels, halves up); the pointer on a pixel
 // stands at the pixel's top left.
 void frmMainRowsTest::CtrlClickTakesTheRowOfTheLabel() {
     QFETCH(double, TwipsPerPixel);
@@ -143,12 +188,14 @@ void frmMainRowsTest::CtrlClickTakesTheRowOfTheLabel() {
     QWidget* surface = m_Window->TraceSurface();
     const double ratio = Ratio();
     const double x = View().Us2Pixel(400) / ratio;  // nearer the fall than the rise
+    const int surfaceTop = surface->mapTo(m_Window, QPoint(0, 0)).y();
     for (int j = 0; j < Rows; ++j) {
-        const QRect label = m_Window->RowLabel(j)->geometry();
-        const int first = int(std::ceil(label.top() * ratio - 0.5));
-        const int last = int(std::ceil((label.bottom() + 1) * ratio - 0.5)) - 1;
+        const QLabel* label = m_Window->RowLabel(j);
+        const int top = label->mapTo(m_Window, QPoint(0, 0)).y();
+        const int first = qRound(top * ratio);
+        const int last = qRound((top + label->height()) * ratio) - 1;
         for (const int pixel : {first, (first + last) / 2, last}) {
-            const double y = pixel / ratio;
+            const double y = pixel / ratio - surfaceTop;
             View().Marker1.SetTime(0);
             CtrlClick(surface, x, y);
             QVERIFY2(View().Marker1.Time() == ExitTime(j),
@@ -159,7 +206,7 @@ void frmMainRowsTest::CtrlClickTakesTheRowOfTheLabel() {
 
 // Page Down scrolls a page of 16 rows (fewer where fewer are shown whole),
 // which are as many labels: label 16 k stands at the top of the rows' area;
-// at the end the last label stands just above the time scroll bar.
+// at the end the last label stands whole above the time scroll bar.
 void frmMainRowsTest::PageDownScrollsWholeLabels() {
     QFETCH(double, TwipsPerPixel);
     Start(TwipsPerPixel);
@@ -177,8 +224,11 @@ void frmMainRowsTest::PageDownScrollsWholeLabels() {
     QVERIFY(pages >= 1);
     QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageDown);
     QCOMPARE(rows->value(), rows->maximum());
-    const int lastBottom = m_Window->RowLabel(Rows - 1)->mapTo(area, QPoint(0, 0)).y() + m_Window->RowLabel(0)->height();
-    QVERIFY(std::abs(lastBottom - m_Window->TimeScrollBar()->y()) <= 1);
+    // The last label whole above the time scroll bar, less than a row above it.
+    const int pitch = m_Window->RowLabel(0)->height();
+    const int lastBottom = m_Window->RowLabel(Rows - 1)->mapTo(area, QPoint(0, 0)).y() + pitch;
+    const int timeBar = m_Window->TimeScrollBar()->y();
+    QVERIFY2(lastBottom <= timeBar && lastBottom > timeBar - pitch, qPrintable(QString::number(timeBar - lastBottom)));
     for (int i = 0; i <= pages; ++i) QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageUp);
     QCOMPARE(rows->value(), 0);
     QCOMPARE(m_Window->RowLabel(0)->mapTo(area, QPoint(0, 0)).y(), 0);
@@ -219,6 +269,113 @@ void frmMainRowsTest::APageIsTheWholeRowsInViewWhereFewerThan16Fit() {
     QCOMPARE(rows->value(), 0);
     QCOMPARE(walk([&] { rows->triggerAction(QAbstractSlider::SliderPageStepAdd); }), Rows);
     QCOMPARE(rows->value(), rows->maximum());
+}
+
+// The labels as the screen shows them, each in colours of its own, in a
+// picture of the window in the screen's pixels: a Ctrl + click on any pixel
+// row painted as label j, delivered at that pixel as the X server delivers
+// it, snaps marker 1 to PerfID j's edge. On the first page and on the last.
+void frmMainRowsTest::ClicksOnPaintedLabelsTakeTheirRows() {
+    QFETCH(double, TwipsPerPixel);
+    Start(TwipsPerPixel);
+    m_Window->findChild<QWidget*>("ViewPortContainer")->setStyleSheet(LabelStyleSheet());
+    QWindow* window = m_Window->windowHandle();
+    QScrollBar* rows = m_Window->RowScrollBar();
+    for (const int value : {0, rows->maximum()}) {
+        rows->setValue(value);
+        QCoreApplication::processEvents();
+        const QImage shown = m_Window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double ratio = shown.devicePixelRatio();
+        QCOMPARE(ratio, Ratio());
+        // A column of the labels that their captions leave free, and two
+        // columns of the surface, in the screen's pixels: at 100 us, nearer
+        // every PerfID's rise, and at 400 us, nearer its fall.
+        const QLabel* label = m_Window->RowLabel(0);
+        const int labelColumn = int((label->mapTo(m_Window, QPoint(label->width() - 4, 0)).x()) * ratio);
+        const QPoint surface = m_Window->TraceSurface()->mapTo(m_Window, QPoint(0, 0));
+        auto column = [&](double Us) { return int(std::floor(surface.x() * ratio + View().Us2Pixel(Us))); };
+        // The label each pixel row shows, in order and without a gap,
+        // from label 0 on the first page and to label 63 on the last.
+        std::vector<std::pair<int, int>> painted;  // pixel row, label
+        const int areaTop = m_Window->findChild<QWidget*>("ScrollBarContainer")->mapTo(m_Window, QPoint(0, 0)).y();
+        const int areaBottom = m_Window->TimeScrollBar()->mapTo(m_Window, QPoint(0, 0)).y();
+        for (int y = qRound(areaTop * ratio); y < qRound(areaBottom * ratio); ++y) {
+            const int j = LabelOfColour(shown.pixel(labelColumn, y));
+            if (j >= 0) painted.push_back({y, j});
+        }
+        QVERIFY(painted.size() > 12 * ratio * m_Window->RowLabel(0)->height());
+        QCOMPARE(value == 0 ? painted.front().second : painted.back().second, value == 0 ? 0 : Rows - 1);
+        for (std::size_t i = 1; i < painted.size(); ++i) {
+            const auto [y, j] = painted[i];
+            QVERIFY2(y == painted[i - 1].first + 1 && (j == painted[i - 1].second || j == painted[i - 1].second + 1),
+                     qPrintable(QString("pixel row %1 shows label %2 after %3")
+                                    .arg(y).arg(j).arg(painted[i - 1].second)));
+        }
+        // From one pixel row to the next the click takes the other edge, so
+        // a click that takes nothing shows too.
+        for (const auto& [y, j] : painted) {
+            const bool rise = y % 2 == 0;
+            CtrlClickInWindow(window, QPoint(column(rise ? 100 : 400), y));
+            QVERIFY2(View().Marker1.Time() == (rise ? EntryTime(j) : ExitTime(j)),
+                     qPrintable(QString("scrolled %1: pixel row %2 shows label %3, the click took %4 us")
+                                    .arg(value).arg(y).arg(j).arg(View().Marker1.Time())));
+        }
+    }
+}
+
+// In a window 3.5 rows lower than a page of 16, every position that the row
+// scroll bar reaches by the keys, clicks into its track, its arrows and a
+// released thumb has a whole label at the top of the rows' area, the last
+// one included, where the last label is whole above the time scroll bar.
+void frmMainRowsTest::EveryPositionShowsAWholeRowAtTheTop() {
+    QFETCH(double, TwipsPerPixel);
+    Start(TwipsPerPixel);
+    auto* area = m_Window->findChild<QWidget*>("ScrollBarContainer");
+    QScrollBar* rows = m_Window->RowScrollBar();
+    const int pitch = m_Window->RowLabel(0)->height();
+    m_Window->resize(m_Window->width(), m_Window->height() - m_Window->TimeScrollBar()->y() + int(12.5 * pitch));
+    QCoreApplication::processEvents();
+    const int timeBar = m_Window->TimeScrollBar()->y();
+    QCOMPARE(timeBar / pitch, 12);
+    QVERIFY(timeBar % pitch != 0);
+
+    auto top = [&](int row) { return m_Window->RowLabel(row)->mapTo(area, QPoint(0, 0)).y(); };
+    // What is cut at the top, or at the end the last row: empty for none.
+    auto cut = [&]() -> QString {
+        int first = 0;
+        while (first + 1 < Rows && top(first + 1) <= 0) ++first;
+        if (top(first) != 0)
+            return QString("at %1 label %2 is cut at the top by %3 pixels")
+                .arg(rows->value()).arg(first).arg(-top(first));
+        if (rows->value() == rows->maximum() && top(Rows - 1) + pitch > timeBar)
+            return QString("at the end the last label reaches %1 pixels below the rows")
+                .arg(top(Rows - 1) + pitch - timeBar);
+        return {};
+    };
+    auto step = [&](const char* how, const std::function<void()>& action) {
+        action();
+        const QString cutNow = cut();
+        return cutNow.isEmpty() ? cutNow : how + (": " + cutNow);
+    };
+    auto pageDown = [&] { QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageDown); };
+    auto pageUp = [&] { QTest::keyClick(m_Window->TraceSurface(), Qt::Key_PageUp); };
+    auto track = [&] { rows->triggerAction(QAbstractSlider::SliderPageStepAdd); };
+    auto arrowUp = [&] { rows->triggerAction(QAbstractSlider::SliderSingleStepSub); };
+    m_Window->TraceSurface()->setFocus();
+    for (int i = 0; i < Rows && rows->value() < rows->maximum(); ++i) QCOMPARE(step("Page Down", pageDown), QString());
+    QCOMPARE(rows->value(), rows->maximum());
+    for (int i = 0; i < Rows && rows->value() > 0; ++i) QCOMPARE(step("Page Up", pageUp), QString());
+    QCOMPARE(rows->value(), 0);
+    for (int i = 0; i < Rows && rows->value() < rows->maximum(); ++i)
+        QCOMPARE(step("a click into the track", track), QString());
+    for (int i = 0; i < 3; ++i) QCOMPARE(step("the up arrow", arrowUp), QString());
+    // A thumb dragged to a third of a row past row 20 and let go.
+    rows->setSliderDown(true);
+    rows->setSliderPosition(20 * 360 + 120);
+    QCOMPARE(rows->value(), 20 * 360 + 120);  // the rows follow the thumb
+    rows->setSliderDown(false);
+    QCOMPARE(cut(), QString());
+    QCOMPARE(rows->value(), 20 * 360);
 }
 
 // Marker 2 at the trace's end, the view's right edge, is drawn in the

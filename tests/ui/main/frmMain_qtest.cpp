@@ -573,7 +573,8 @@ void frmMainTest::LayoutFollowsTheWindowSize() {
     QCOMPARE(surface->x() + surface->width(), container->width() - rows->width());
     QCOMPARE(rows->singleStep(), 360);
     QCOMPARE(rows->pageStep(), 5760);
-    QCOMPARE(rows->maximum(), 23040 - container->height() * 15 + 17 * 15);
+    // The top of the page that shows the last row whole: a whole row.
+    QCOMPARE(rows->maximum(), (64 - (container->height() - 17) / 24) * 360);
     QCOMPARE(time->minimum(), 0);
     QCOMPARE(time->maximum(), 32767);
 
