@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -638,6 +639,9 @@ void frmPropertiesTest::ctrlTabMovesAmongTheUsableTabsOnly_data() {
     QTest::newRow("analyzer page enabled") << true << "++++----" << "21212121";
     QTest::newRow("analyzer page enabled, back first") << true << "--+-+" << "21212";
     QTest::newRow("analyzer page disabled") << false << "++++----" << "11111111";
+    // Left and right on the tab strip, which has the keys once clicked.
+    QTest::newRow("arrows, analyzer page enabled") << true << "<<>>>" << "11222";
+    QTest::newRow("arrows, analyzer page disabled") << false << "<<>>" << "1111";
 }
 
 void frmPropertiesTest::ctrlTabMovesAmongTheUsableTabsOnly() {
@@ -654,7 +658,10 @@ void frmPropertiesTest::ctrlTabMovesAmongTheUsableTabsOnly() {
         for (const QChar press : Presses) {
             QWidget* keys = QApplication::focusWidget();
             QVERIFY(keys && b.Dialog.isAncestorOf(keys));
-            if (press == '+')
+            if (press == '<' || press == '>') {
+                tabs->tabBar()->setFocus();
+                QTest::keyClick(tabs->tabBar(), press == '<' ? Qt::Key_Left : Qt::Key_Right);
+            } else if (press == '+')
                 QTest::keyClick(keys, Qt::Key_Tab, Qt::ControlModifier);
             else
                 QTest::keyClick(keys, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
