@@ -50,6 +50,42 @@ pid_t OldTemporaryPid(std::string_view Name, std::string_view Target) {
     return ec == std::errc() && end == Name.data() + Name.size() && !Name.empty() && pid > 0 ? pid : 0;
 }
 
+// Whether St is a file a save of this user's may have left: a regular file
+// of his own with no other name. Anything else is someone else's business.
+bool IsOwnLoneFile(const struct stat& St) {
+    return S_ISREG(St.st_mode) && St.st_uid == ::geteuid() && St.st_nlink == 1;
+}
+
+bool SameFile(const struct stat& A, const struct stat& B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
+
+// Whether Name in the folder, not followed if it is a link, is such a file,
+// which Seen then describes.
+bool IsOwnLoneFile(int Folder, const char* Name, struct stat& Seen) {
+    return ::fstatat(Folder, Name, &Seen, AT_SYMLINK_NOFOLLOW) == 0 && IsOwnLoneFile(Seen);
+}
+
+// Name in the folder opened, when it is still the file Seen; -1 otherwise.
+// Should the name stand for something else by now, the open neither follows
+// a link nor waits on a FIFO. Its owner may have kept himself only write.
+int OpenLeftover(int Folder, const char* Name, const struct stat& Seen) {
+    constexpr int Flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    int fd = ::openat(Folder, Name, O_RDONLY | Flags);
+    if (fd < 0 && errno == EACCES) fd = ::openat(Folder, Name, O_WRONLY | Flags);
+    struct stat opened {};
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 || !IsOwnLoneFile(opened) || !SameFile(opened, Seen))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Removes Name from the folder when it is still the file Seen, as closely
+// as the system lets a name be checked before it is removed.
+void RemoveIfStill(int Folder, const char* Name, const struct stat& Seen) {
+    struct stat now {};
+    if (IsOwnLoneFile(Folder, Name, now) && SameFile(now, Seen)) ::unlinkat(Folder, Name, 0);
+}
+
 }  // namespace
 
 void TemporaryFile::UseNamedFilesOnly(bool NamedOnly) { g_NamedOnly = NamedOnly; }
@@ -141,13 +177,16 @@ void TemporaryFile::RemoveLeftovers(int FolderFd, const std::string& Target) {
     }
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
+        struct stat seen {};
         if (IsTemporaryName(name)) {
-            const int fd = ::openat(FolderFd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            if (!IsOwnLoneFile(FolderFd, entry->d_name, seen)) continue;
+            const int fd = OpenLeftover(FolderFd, entry->d_name, seen);
             if (fd < 0) continue;
             // A living writer holds the lock; this one holds it until the name is gone.
-            if (Lock(fd)) ::unlinkat(FolderFd, entry->d_name, 0);
+            if (Lock(fd)) RemoveIfStill(FolderFd, entry->d_name, seen);
             ::close(fd);
-        } else if (const pid_t pid = OldTemporaryPid(name, Target); pid != 0 && !Runs(pid)) {
+        } else if (const pid_t pid = OldTemporaryPid(name, Target);
+                   pid != 0 && !Runs(pid) && IsOwnLoneFile(FolderFd, entry->d_name, seen)) {
             ::unlinkat(FolderFd, entry->d_name, 0);
         }
     }

@@ -36,7 +36,9 @@ public:
 
     // Removes the temporary files of saves in the folder whose writers are
     // gone: unlocked ones of this form, and "<Target>.~tmp<pid>" of a
-    // process that no longer runs (the form older versions left).
+    // process that no longer runs (the form older versions left). Only
+    // regular files of this user's own with no other name are removed,
+    // whoever else the folder lets remove files.
     static void RemoveLeftovers(int FolderFd, const std::string& Target);
 
     static bool IsTemporaryName(std::string_view Name);

@@ -3,6 +3,7 @@
 
 #include "support/AccessLists.h"
 #include "support/FileSizeLimit.h"
+#include "support/FolderContents.h"
 #include "support/MemoryFolder.h"
 #include "support/OtherUser.h"
 
@@ -14,7 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,15 +30,9 @@
 
 namespace fs = std::filesystem;
 using namespace AccessLists;
+using FolderContents::ReadAll;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void WriteAll(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
@@ -74,12 +68,7 @@ protected:
     }
 
     // The names in the folder, sorted.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_Dir)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() const { return FolderContents::Names(m_Dir); }
 
     fs::path m_Dir;
 };

@@ -5,6 +5,7 @@
 
 #include "support/AccessLists.h"
 #include "support/Intruder.h"
+#include "support/Leftovers.h"
 #include "support/MemoryFolder.h"
 #include "support/OtherUser.h"
 
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +40,25 @@ mode_t Mode(const fs::path& p)
     struct stat st {};
     ::stat(p.c_str(), &st);
     return st.st_mode & 07777;
+}
+
+// Runs the program in Folder as the user, after the shell words Setup:
+// "status N: " and what it printed.
+std::string RunAs(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, const fs::path& Folder,
+                  const std::string& Setup = "")
+{
+    return OtherUser::Run(Uid, Gid, Groups, [&] {
+        const std::string command = Setup + "cd " + Quoted(Folder) + " && exec " + Quoted(IDFORGE_PATH);
+        std::FILE* program = ::popen(command.c_str(), "r");
+        if (!program)
+            return std::string("cannot run it");
+        std::string output;
+        char buffer[256];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, program)) > 0;)
+            output.append(buffer, n);
+        const int status = ::pclose(program);
+        return "status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ": " + output;
+    });
 }
 
 class IdforgeAccess : public IdforgeFolder {
@@ -164,5 +185,25 @@ TEST_F(IdforgeAccess, WhatARunKilledWhileWritingLeftIsRemovedByTheNext)
         EXPECT_EQ(next.Output, "");
         EXPECT_EQ(SplitLines(ReadFile(Listing())).size(), 147u);
         EXPECT_EQ(FolderNames(), std::vector<std::string>{kListingName});
+    }
+}
+
+// A run clears what interrupted runs of its own user left, and nothing of
+// anyone else's, even where the folder would let it.
+TEST_F(IdforgeAccess, ARunRemovesOnlyItsOwnUsersRegularFilesWithNoOtherName)
+{
+    if (!CanSwitch())
+        GTEST_SKIP() << "only the superuser can run it as other users";
+    constexpr uid_t Nobody = 65534;
+    OpenTheWay(m_WorkDir);
+    for (const std::string& setup : {std::string(), NamedFilesOnly()}) {
+        SCOPED_TRACE(setup.empty() ? "unnamed temporary files" : "named temporary files");
+        fs::remove_all(m_WorkDir);
+        fs::create_directory(m_WorkDir);
+        ASSERT_EQ(::chmod(m_WorkDir.c_str(), 0777), 0);
+        const std::vector<std::string> kept = Leftovers::Make(m_WorkDir, kListingName, Nobody);
+
+        EXPECT_EQ(RunAs(Nobody, Nobody, {}, m_WorkDir, setup), "status 0: ");
+        EXPECT_EQ(FolderNames(), kept);
     }
 }
