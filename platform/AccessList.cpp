@@ -1,10 +1,14 @@
 #include "platform/AccessList.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 constexpr std::uint32_t Version = 2;
 constexpr std::size_t Header = 4;
 constexpr std::size_t EntrySize = 8;
+constexpr std::uint32_t NoId = 0xFFFFFFFF;  // of the entries that name no one
 
 // The little-endian number of Size bytes at At.
 std::uint32_t Number(const std::vector<char>& Bytes, std::size_t At, int Size) {
@@ -22,6 +26,14 @@ std::optional<AccessList> AccessList::Parse(const std::vector<char>& Bytes) {
     for (std::size_t at = Header; at < Bytes.size(); at += EntrySize)
         list.m_Entries.push_back({static_cast<std::uint16_t>(Number(Bytes, at, 2)),
                                   static_cast<std::uint16_t>(Number(Bytes, at + 2, 2)), Number(Bytes, at + 4, 4)});
+    return list;
+}
+
+AccessList AccessList::FromMode(mode_t Mode) {
+    AccessList list;
+    list.m_Entries = {{Owner, static_cast<std::uint16_t>(Mode >> 6 & 7), NoId},
+                      {Group, static_cast<std::uint16_t>(Mode >> 3 & 7), NoId},
+                      {Others, static_cast<std::uint16_t>(Mode & 7), NoId}};
     return list;
 }
 
@@ -56,6 +68,37 @@ void AccessList::CutGroup() {
     for (const Entry& e : m_Entries)
         if (e.Tag == User || e.Tag == Group || e.Tag == NamedGroup) needed |= e.Permissions;
     if (Has(Mask)) Set(Mask, Bits(Mask) & needed);
+}
+
+void AccessList::PassOwnership(uid_t Former, uid_t New, mode_t NewBits) {
+    const std::uint16_t mask = Has(Mask) ? Bits(Mask) : 7;
+    const std::uint16_t former = Bits(Owner);
+    std::erase_if(m_Entries, [&](const Entry& e) { return e.Tag == User && (e.Id == Former || e.Id == New); });
+    for (Entry& e : m_Entries)
+        if (UnderMask(e.Tag)) e.Permissions &= mask;
+    Set(Owner, NewBits);
+    m_Entries.push_back({User, former, Former});
+    if (!Has(Mask)) m_Entries.push_back({Mask, 0, NoId});
+    std::uint16_t needed = 0;
+    for (const Entry& e : m_Entries)
+        if (UnderMask(e.Tag)) needed |= e.Permissions;
+    Set(Mask, needed);
+    // In the order the system keeps: by tag, then by the id named.
+    std::sort(m_Entries.begin(), m_Entries.end(),
+              [](const Entry& a, const Entry& b) { return std::tie(a.Tag, a.Id) < std::tie(b.Tag, b.Id); });
+}
+
+std::optional<mode_t> AccessList::PlainMode(uid_t Named, std::optional<bool> InGroup) const {
+    std::optional<std::uint16_t> named;
+    for (const Entry& e : m_Entries) {
+        if (e.Tag == NamedGroup || (e.Tag == User && e.Id != Named)) return std::nullopt;
+        if (e.Tag == User) named = e.Permissions & 7;
+    }
+    const std::uint16_t group = Bits(Group) & (Has(Mask) ? Bits(Mask) : 7);
+    const bool mayBeIn = !InGroup || *InGroup;
+    const bool mayBeOut = !InGroup || !*InGroup;
+    if (named && ((mayBeIn && group != *named) || (mayBeOut && Bits(Others) != *named))) return std::nullopt;
+    return Bits(Owner) << 6 | group << 3 | Bits(Others);
 }
 
 void AccessList::CreateWith(mode_t Mode) {

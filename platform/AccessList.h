@@ -16,6 +16,8 @@ public:
 
     // The list in Bytes; nullopt for bytes of another form.
     static std::optional<AccessList> Parse(const std::vector<char>& Bytes);
+    // The list a file without one has: its owner's, group's and others' bits.
+    static AccessList FromMode(mode_t Mode);
     std::vector<char> Bytes() const;
 
     // The permission bits it stands for, as the system shows them: with a
@@ -33,6 +35,20 @@ public:
     // never more than it was, so that no named entry gains by it.
     void CutGroup();
 
+    // For a file whose owner is no longer the old file's (only the
+    // superuser may give a file away): the new owner's entry is the access
+    // he had, NewBits; the former owner gets an entry of his name with the
+    // bits his owner's entry gave him. Every entry the mask limits keeps
+    // only what it let through, and the mask is then what those entries
+    // need, so that no one gains by its widening for the former owner.
+    void PassOwnership(uid_t Former, uid_t New, mode_t NewBits);
+
+    // The permission bits that give everyone what the list gives him,
+    // where they can: the list names no one but Named, whose entry gives
+    // him what the group's bits (where InGroup may be true) and others'
+    // bits (where it may be false) do. nullopt where only the list can.
+    std::optional<mode_t> PlainMode(uid_t Named, std::optional<bool> InGroup) const;
+
     // As the system makes it from a folder's default list for a new file
     // opened with Mode: the owner, others and the mask (or the group where
     // there is none) are limited by it.
@@ -48,6 +64,8 @@ private:
         std::uint16_t Permissions;
         std::uint32_t Id;
     };
+
+    static bool UnderMask(std::uint16_t T) { return T == User || T == Group || T == NamedGroup; }
 
     bool Has(Tag T) const;
     // The permissions of the entry of tag T (one of those a list has once).

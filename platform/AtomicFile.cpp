@@ -44,10 +44,15 @@ AtomicFile::AtomicFile(fs::path target) : m_Path(std::move(target)) {
         Fail("cannot create " + m_Path.string(), errno);
         return;
     }
-    if (m_Target.Exists)
-        FileAttributes::Keep(m_Target, m_Temp.Fd());
-    else
+    if (!m_Target.Exists) {
         FileAttributes::AsNewFile(m_Folder, m_Temp.Fd());
+    } else if (!FileAttributes::Keep(m_Target, m_Temp.Fd())) {
+        // Its owner would lose what he may do with it: refused as a file
+        // the user may not write is.
+        m_Temp.Discard();
+        Fail("cannot write " + m_Path.string(), EPERM);
+        return;
+    }
     m_Buffer.reserve(BufferSize);
 }
 

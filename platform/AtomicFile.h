@@ -18,10 +18,14 @@
 // A symbolic link is followed and the file it names is replaced, except
 // where the system itself would not follow it (see SaveTarget); the old
 // file's permissions, access control list and user extended attributes and,
-// where the system allows, its owner and group carry over (FileAttributes). A
-// file with more than one hard link is replaced like any other: its other
-// names keep the old content. Only a regular file that the user may write is
-// replaced; any other target refuses the save before anything is written.
+// where the system allows, its owner and group carry over (FileAttributes).
+// A file of another user's that the user may write becomes his, but
+// everyone, its former owner too, keeps the access he had, and the user
+// gains none; where the file system cannot carry that over, the save is
+// refused before anything is written. A file with more than one hard link
+// is replaced like any other: its other names keep the old content. Only a
+// regular file that the user may write is replaced; any other target
+// refuses the save before anything is written.
 //
 // Output is buffered; nothing is converted.
 class AtomicFile {

@@ -1,6 +1,7 @@
 #include "platform/FileAttributes.h"
 
 #include "platform/AccessList.h"
+#include "platform/UserAccess.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -60,6 +61,20 @@ bool SetList(int Fd, const std::optional<AccessList>& List) {
     return ::fremovexattr(Fd, AccessAcl) == 0 || errno == ENODATA || errno == EOPNOTSUPP;
 }
 
+// Gives the file open as Fd the list, or where Plain holds them the
+// permission bits alone, with Special (the set-id and sticky bits); false
+// when it could not, and the file keeps the permissions it was made with.
+//
+// The list goes on before the mode, which would otherwise give the owning
+// group the list's mask for a moment. A file that is to have no list first
+// loses what the folder's default list gave it, whose mask the mode would
+// open just the same.
+bool Apply(int Fd, const AccessList& List, std::optional<mode_t> Plain, mode_t Special) {
+    if (!(Plain ? SetList(Fd, std::nullopt) : SetList(Fd, List))) return false;
+    ::fchmod(Fd, Special | (Plain ? *Plain : List.Mode()));
+    return true;
+}
+
 // The user extended attributes ("user.*") of the file at Path.
 void CopyUserAttributes(const char* Path, int Fd) {
     const auto names = Read([&](char* list, std::size_t size) { return ::listxattr(Path, list, size); });
@@ -73,9 +88,6 @@ void CopyUserAttributes(const char* Path, int Fd) {
         if (value) ::fsetxattr(Fd, name.c_str(), value->data(), value->size(), 0);
     }
 }
-
-// The group's permission bits cut to those of others.
-mode_t CutGroupBits(mode_t Mode) { return (Mode & ~S_IRWXG) | (Mode & (Mode & S_IRWXO) << 3); }
 
 // The umask of this process, without changing it even for a moment where
 // the system tells it.
@@ -97,30 +109,34 @@ mode_t Umask() {
 
 namespace FileAttributes {
 
-void Keep(const SaveTarget& Target, int Fd) {
+bool Keep(const SaveTarget& Target, int Fd) {
     // The owner first, while the file is private: changing it may clear the
     // set-id bits, which the mode then restores.
-    const bool groupKept = ::fchown(Fd, Target.Owner, Target.Group) == 0 ||
-                           ::fchown(Fd, static_cast<uid_t>(-1), Target.Group) == 0;
+    if (::fchown(Fd, Target.Owner, Target.Group) != 0) ::fchown(Fd, static_cast<uid_t>(-1), Target.Group);
+    struct stat made {};
+    if (::fstat(Fd, &made) != 0) return false;
+    const bool ownerKept = made.st_uid == Target.Owner;
     const std::string path = Target.FullPath().string();
     std::optional<AccessList> list;
+    // What the old file allows is not known: the file stays private, which
+    // leaves its owner what he had only if he still owns it.
     if (!ReadList([&](void* bytes, std::size_t size) { return ::getxattr(path.c_str(), AccessAcl, bytes, size); },
                   list))
-        return;  // what the old file allows is not known: it stays private
-    if (list && !groupKept) list->CutGroup();
-    // The list goes on before the mode, which would otherwise give the
-    // owning group the list's mask for a moment. A file that is to have no
-    // list first loses what the folder's default list gave it, whose mask
-    // the mode would open just the same.
-    mode_t permissions = 0;
-    if (list && SetList(Fd, list))
-        permissions = list->Mode();
-    else if (SetList(Fd, std::nullopt))
-        permissions = list ? list->ModeAlone() : groupKept ? Target.Mode & 0777 : CutGroupBits(Target.Mode & 0777);
-    else
-        return;
-    ::fchmod(Fd, (Target.Mode & 07000) | permissions);
+        return ownerKept;
+    AccessList access = list ? *list : AccessList::FromMode(Target.Mode);
+    if (made.st_gid != Target.Group) access.CutGroup();
+    const mode_t special = Target.Mode & 07000;
+    if (!ownerKept) {
+        access.PassOwnership(Target.Owner, made.st_uid, UserAccess::AtOnce(path));
+        if (!Apply(Fd, access, access.PlainMode(Target.Owner, UserAccess::InGroup(Target.Owner, made.st_gid)),
+                   special))
+            return false;
+    } else if (!Apply(Fd, access, list ? std::nullopt : std::optional(access.ModeAlone()), special) &&
+               !Apply(Fd, access, access.ModeAlone(), special)) {
+        return true;  // private: its owner keeps what he had
+    }
     CopyUserAttributes(path.c_str(), Fd);
+    return true;
 }
 
 void AsNewFile(int FolderFd, int Fd) {

@@ -111,7 +111,9 @@ TEST_F(AtomicFileAccess, ATemporaryFileIsNeverOpenToOneTheOldFileShutOut) {
 // everyone else and must not get more now. The list's group entry is cut to
 // what others have, and to what each named group has (a member of one had
 // that and not what others have); the mask is what the entries it limits
-// still need, never more than it was.
+// still need, never more than it was. The file becomes his (only the
+// superuser may give a file away): his entry gives him what he had, and
+// the former owner (1001) has one by name.
 TEST_F(AtomicFileAccess, AGroupThatCannotBeKeptGetsNoMoreThanOthersInTheListToo) {
     constexpr gid_t OldGroup = 1005;
     constexpr gid_t NamedGroup = 1007;
@@ -126,30 +128,34 @@ TEST_F(AtomicFileAccess, AGroupThatCannotBeKeptGetsNoMoreThanOthersInTheListToo)
     const Case cases[] = {
         {"others have nothing", 0660,
          Acl({{Tag::Owner, 6}, {Tag::User, 6, Member}, {Tag::Group, 6}, {Tag::Mask, 6}, {Tag::Others, 0}}),
-         Acl({{Tag::Owner, 6}, {Tag::User, 6, Member}, {Tag::Group, 0}, {Tag::Mask, 6}, {Tag::Others, 0}}), 0660,
+         Acl({{Tag::Owner, 6}, {Tag::User, 6, Owner}, {Tag::Group, 0}, {Tag::Mask, 6}, {Tag::Others, 0}}), 0660,
          "--"},
         {"others may read", 0664,
          Acl({{Tag::Owner, 6}, {Tag::User, 6, Member}, {Tag::Group, 6}, {Tag::Mask, 6}, {Tag::Others, 4}}),
-         Acl({{Tag::Owner, 6}, {Tag::User, 6, Member}, {Tag::Group, 4}, {Tag::Mask, 6}, {Tag::Others, 4}}), 0664,
+         Acl({{Tag::Owner, 6}, {Tag::User, 6, Owner}, {Tag::Group, 4}, {Tag::Mask, 6}, {Tag::Others, 4}}), 0664,
          "r-"},
-        {"the mask narrows to what is left", 0770,
+        {"the mask is what is left, the former owner's entry with it", 0770,
          Acl({{Tag::Owner, 7}, {Tag::User, 6, Member}, {Tag::Group, 7}, {Tag::Mask, 7}, {Tag::Others, 0}}),
-         Acl({{Tag::Owner, 7}, {Tag::User, 6, Member}, {Tag::Group, 0}, {Tag::Mask, 6}, {Tag::Others, 0}}), 0760,
+         Acl({{Tag::Owner, 6}, {Tag::User, 7, Owner}, {Tag::Group, 0}, {Tag::Mask, 7}, {Tag::Others, 0}}), 0670,
          "--"},
         {"the mask never widens", 0660,
          Acl({{Tag::Owner, 6}, {Tag::User, 6, Member}, {Tag::User, 7, Listed}, {Tag::Group, 6}, {Tag::Mask, 6},
               {Tag::Others, 0}}),
-         Acl({{Tag::Owner, 6}, {Tag::User, 6, Member}, {Tag::User, 7, Listed}, {Tag::Group, 0}, {Tag::Mask, 6},
+         Acl({{Tag::Owner, 6}, {Tag::User, 6, Owner}, {Tag::User, 6, Listed}, {Tag::Group, 0}, {Tag::Mask, 6},
               {Tag::Others, 0}}),
          0660, "--"},
         {"a named group has less than others", 0664,
          Acl({{Tag::Owner, 6}, {Tag::User, 6, Member}, {Tag::Group, 6}, {Tag::NamedGroup, 0, NamedGroup},
               {Tag::Mask, 6}, {Tag::Others, 4}}),
-         Acl({{Tag::Owner, 6}, {Tag::User, 6, Member}, {Tag::Group, 0}, {Tag::NamedGroup, 0, NamedGroup},
+         Acl({{Tag::Owner, 6}, {Tag::User, 6, Owner}, {Tag::Group, 0}, {Tag::NamedGroup, 0, NamedGroup},
               {Tag::Mask, 6}, {Tag::Others, 4}}),
          0664, "--"},
-        // Without a list the mode alone: its group bits are cut the same way.
-        {"no list, the group has less than others", 0646, "", "(none)", 0646, "r-"},
+        // Without a list the mode alone: its group bits are cut the same
+        // way. The former owner, who may or may not be in the new group,
+        // needs an entry of his own.
+        {"no list, the group has less than others", 0646, "",
+         Acl({{Tag::Owner, 6}, {Tag::User, 6, Owner}, {Tag::Group, 4}, {Tag::Mask, 6}, {Tag::Others, 6}}), 0666,
+         "r-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

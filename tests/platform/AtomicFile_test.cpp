@@ -320,14 +320,15 @@ TEST_P(AtomicFileTest, KeepsTheGroupForAnotherMemberOfIt) {
     }
 
     // One who may write it only as everyone may gives his own group no more
-    // than everyone has.
+    // than everyone has, and himself no read: the file is his now, but he
+    // may only write it, as before.
     ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
     ASSERT_EQ(::chmod(target.c_str(), 0672), 0);
     EXPECT_EQ(OtherUser::Run(Stranger, Stranger, {}, [&] { return Save(target, "by a stranger") ? "saved" : "refused"; }), "saved");
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_gid, Stranger);
-    EXPECT_EQ(st.st_mode & 07777, 0622u);
+    EXPECT_EQ(st.st_mode & 07777, 0262u);
 }
 
 TEST_P(AtomicFileTest, KeepsTheAccessControlListAndUserAttributes) {

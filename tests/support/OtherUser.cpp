@@ -66,6 +66,26 @@ std::string MayOpen(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, cons
     });
 }
 
+std::string MayAsk(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, const std::filesystem::path& File) {
+    return Run(Uid, Gid, Groups, [&] {
+        bool granted[8] = {};
+        for (int want = 0; want < 8; ++want)
+            granted[want] = ::faccessat(AT_FDCWD, File.c_str(), want, AT_EACCESS) == 0;
+        std::string largest;
+        for (int want = 7; want >= 0; --want) {
+            bool within = false;  // in a larger set granted
+            for (int wider = 0; wider < 8; ++wider)
+                within = within || (wider != want && (wider & want) == want && granted[wider]);
+            if (!granted[want] || within) continue;
+            if (!largest.empty()) largest += '|';
+            largest += want & R_OK ? 'r' : '-';
+            largest += want & W_OK ? 'w' : '-';
+            largest += want & X_OK ? 'x' : '-';
+        }
+        return largest;
+    });
+}
+
 void OpenTheWay(const std::filesystem::path& Folder) {
     std::filesystem::path way = std::filesystem::temp_directory_path();
     const std::filesystem::path below = Folder.lexically_relative(way);

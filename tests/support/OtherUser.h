@@ -48,6 +48,13 @@ std::string Run(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, const st
 // "-" in the place of each he may not.
 std::string MayOpen(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, const std::filesystem::path& File);
 
+// What user Uid (with Gid and Groups) may ask of File at once, by the
+// system's own check (faccessat): each largest set of permissions granted
+// together, as "rwx" with "-" in the place of each left out, joined by "|"
+// where one set does not hold all the others (a member of two groups of
+// the file's access control list, each granting a part); "---" for none.
+std::string MayAsk(uid_t Uid, gid_t Gid, const std::vector<gid_t>& Groups, const std::filesystem::path& File);
+
 // Lets every user pass through the folders from the temporary folder down
 // to Folder (they need not be able to list them).
 void OpenTheWay(const std::filesystem::path& Folder);

@@ -8,6 +8,7 @@
 #include "support/Leftovers.h"
 #include "support/MemoryFolder.h"
 #include "support/OtherUser.h"
+#include "support/SharedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,55 @@ TEST_F(IdforgeAccess, WhatARunKilledWhileWritingLeftIsRemovedByTheNext)
         EXPECT_EQ(next.Status, 0);
         EXPECT_EQ(next.Output, "");
         EXPECT_EQ(SplitLines(ReadFile(Listing())).size(), 147u);
+        EXPECT_EQ(FolderNames(), std::vector<std::string>{kListingName});
+    }
+}
+
+// Another user who may write the listing runs the program: its owner and
+// everyone else keep what they could do with it, and he gains nothing.
+TEST_F(IdforgeAccess, EveryoneKeepsWhatHeMayDoWithTheListingAndTheUserWhoRunsItGainsNothing)
+{
+    if (!CanSwitch())
+        GTEST_SKIP() << "only the superuser can run it as other users";
+    const MemoryFolder memory(m_Root, "idforge_owner");
+    for (const std::string& setup : {std::string(), NamedFilesOnly()}) {
+        SCOPED_TRACE(setup.empty() ? "unnamed temporary files" : "named temporary files");
+        for (const SharedFiles::Case& c : SharedFiles::Cases()) {
+            SCOPED_TRACE(c.Name);
+            const fs::path folder = memory.Path / "team";
+            const fs::path listing = folder / kListingName;
+            if (!SharedFiles::Make(c, folder, listing))
+                GTEST_SKIP() << "this file system keeps no access control lists";
+            ASSERT_EQ(SharedFiles::Observed(c, listing), SharedFiles::Expected(c, false));
+
+            EXPECT_EQ(RunAs(c.Saver.Uid, c.Saver.Gid, c.Saver.Groups, folder, setup), "status 0: ");
+            EXPECT_EQ(SplitLines(ReadFile(listing)).size(), 147u);
+            EXPECT_EQ(SharedFiles::Observed(c, listing), SharedFiles::Expected(c, true));
+            fs::remove_all(folder);
+        }
+    }
+}
+
+// On a file system without access control lists the listing of another
+// user, whose access the mode alone cannot carry over, is left as it is.
+TEST_F(IdforgeAccess, WithoutListsAListingTheModeCannotCarryOverIsLeftAsItIs)
+{
+    if (!CanSwitch())
+        GTEST_SKIP() << "only the superuser can run it as other users";
+    if (::mount("idforge", m_WorkDir.c_str(), "ramfs", 0, "mode=0775") != 0)
+        GTEST_SKIP() << "no file system can be mounted";
+    OpenTheWay(m_WorkDir);
+    ASSERT_EQ(::chown(m_WorkDir.c_str(), 0, SharedGroup), 0);
+    std::ofstream(Listing()) << "old";
+    ASSERT_EQ(::chown(Listing().c_str(), Owner, SharedGroup), 0);
+    ASSERT_EQ(::chmod(Listing().c_str(), 0620), 0);
+    for (const std::string& setup : {std::string(), NamedFilesOnly()}) {
+        SCOPED_TRACE(setup.empty() ? "unnamed temporary files" : "named temporary files");
+        EXPECT_EQ(RunAs(Member, Member, {SharedGroup}, m_WorkDir, setup),
+                  std::string("status 1: ") + kFailureMessage);
+        EXPECT_TRUE(ReadFile(Listing()) == "old");
+        EXPECT_EQ(MayOpen(Owner, Owner, {}, Listing()), "rw");
+        EXPECT_EQ(Mode(Listing()), 0620u);
         EXPECT_EQ(FolderNames(), std::vector<std::string>{kListingName});
     }
 }
