@@ -5,6 +5,7 @@
 #include "platform/ParallelChunks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -15,6 +16,21 @@ constexpr std::size_t PartStates = std::size_t{1} << 16;
 constexpr std::size_t Step = FlatChain::SampleStep;
 
 std::size_t SamplesOf(std::size_t size) { return (size + Step - 1) / Step; }
+
+// Runs Work(part) for every part on the cores, those not begun when Job
+// stops left out; false when any was.
+template <class Work>
+bool ForEachPart(std::size_t Parts, const BackgroundJob* Job, const Work& work) {
+    ParallelChunks workers;
+    std::atomic<bool> skipped{false};
+    workers.ForEachItem(Parts, [&](std::size_t part, std::size_t) {
+        if (Job && Job->Stopping())
+            skipped.store(true, std::memory_order_relaxed);
+        else
+            work(part);
+    });
+    return !skipped.load(std::memory_order_relaxed);
+}
 
 // Takes a chain's times position by position: every SampleStep-th into
 // Samples, and the position before each time that runs backwards into
@@ -135,8 +151,9 @@ struct FlatChains::PartResult {
 };
 
 // The parts of the trace's state indexes each copy their share of every
-// chain, split over the cores; then the findings are joined in order.
-void FlatChains::Copy(const BackgroundJob* Job) {
+// chain, split over the cores; then the findings are joined in order, in
+// place of whatever an earlier pass left.
+bool FlatChains::Copy(const BackgroundJob* Job) {
     const cTimingData& trace = m_Trace;
     Source source;
     source.OnThread = m_OnThread;
@@ -151,27 +168,30 @@ void FlatChains::Copy(const BackgroundJob* Job) {
 
     const auto n = static_cast<std::size_t>(trace.NumberOfStates());
     std::vector<PartResult> parts(std::max<std::size_t>(1, (n + PartStates - 1) / PartStates));
-    ParallelChunks workers;
-    workers.ForEachItem(parts.size(), [&](std::size_t part, std::size_t) {
-        if (Job && Job->Stopping()) return;
+    const bool copied = ForEachPart(parts.size(), Job, [&](std::size_t part) {
         const auto from = static_cast<std::int32_t>(part * PartStates);
         const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
         CopyPart(source, from, to, parts[part]);
     });
-    if (Job && Job->Stopping()) return;
+    if (!copied) return false;
 
+    std::array<std::vector<std::int32_t>, Chains> runEnds;
+    std::bitset<128> rows;
     for (const PartResult& part : parts) {
-        m_ExecRows |= part.Running;
+        rows |= part.Running;
         for (std::size_t chain = 0; chain < Chains; ++chain)
-            m_RunEnds[chain].insert(m_RunEnds[chain].end(), part.RunEnds[chain].begin(), part.RunEnds[chain].end());
+            runEnds[chain].insert(runEnds[chain].end(), part.RunEnds[chain].begin(), part.RunEnds[chain].end());
     }
     for (std::size_t p = 0; p < Slots; ++p)
-        if (!source.Groups[p].empty()) m_RunEnds[p].push_back(static_cast<std::int32_t>(source.Groups[p].size() - 1));
+        if (!source.Groups[p].empty()) runEnds[p].push_back(static_cast<std::int32_t>(source.Groups[p].size() - 1));
     const std::size_t threadStates = m_Columns.ExecStates.size();
     if (threadStates > 0) {
-        m_RunEnds[Thread].push_back(static_cast<std::int32_t>(threadStates - 1));
-        m_ExecRows.set(static_cast<std::size_t>(trace.PerfID(m_Columns.ExecStates[0]) & RunningMask));
+        runEnds[Thread].push_back(static_cast<std::int32_t>(threadStates - 1));
+        rows.set(static_cast<std::size_t>(trace.PerfID(m_Columns.ExecStates[0]) & RunningMask));
     }
+    m_RunEnds = std::move(runEnds);
+    m_ExecRows = rows;
+    return true;
 }
 
 // The states From to To - 1: chain by chain for the PerfIDs, whose lists say
@@ -240,15 +260,13 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
 // The times of every PerfID's states in chain order. Like the rest of the
 // copy, in parts of the trace's state indexes on the cores: each part's
 // times are read once, while its share of every chain is written.
-void FlatChains::CopyTimes(const BackgroundJob* Job) {
+bool FlatChains::CopyTimes(const BackgroundJob* Job) {
     double* const out = m_Columns.Times.data();
     const double* const traceTimes = m_Trace.AllTimes().data();
     std::array<std::span<const std::int32_t>, Slots> groups;
     for (std::size_t p = 0; p < Slots; ++p) groups[p] = m_Trace.StatesOfPerfID(static_cast<std::int32_t>(p));
     const std::size_t n = m_Start.back() == 0 ? 0 : static_cast<std::size_t>(m_Trace.NumberOfStates());
-    ParallelChunks workers;
-    workers.ForEachItem((n + PartStates - 1) / PartStates, [&](std::size_t part, std::size_t) {
-        if (Job && Job->Stopping()) return;
+    return ForEachPart((n + PartStates - 1) / PartStates, Job, [&](std::size_t part) {
         const auto from = static_cast<std::int32_t>(part * PartStates);
         const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
         for (std::size_t p = 0; p < Slots; ++p) {

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -102,14 +103,21 @@ private:
     static bool Share(std::shared_ptr<const FlatChains>& Held, const cTimingData& TimingData, bool Background);
     bool IsOf(const cTimingData& TimingData) const;
     std::bitset<Slots> ThreadPerfIDs() const;
-    // Each returns early, leaving the stage as it was, when Job is stopping.
-    void Copy(const BackgroundJob* Job);
+    // Each makes its stage whole, from nothing, and returns true; or returns
+    // false early when Job is stopping.
+    bool Copy(const BackgroundJob* Job);
     void CopyPart(const Source& In, std::int32_t From, std::int32_t To, PartResult& Out);
-    void CopyTimes(const BackgroundJob* Job);
+    bool CopyTimes(const BackgroundJob* Job);
     // Makes the stages after the current one on a thread of its own, for a
     // caller that has set m_JobEnded to false.
     void StartJob();
+    // A stage made on Job's thread.
+    void Made(const BackgroundJob& Job, Stage Now);
     void Reached(Stage Now);
+    // Tests: runs on the thread that makes a copy once it has made a stage,
+    // before the stage counts, to stop or fail it at that point.
+    friend struct FlatChainsStageMade;
+    static inline std::function<void(const BackgroundJob& Job)> s_StageMade;
     // Waits until the copy has reached Needed, making what a stopped thread
     // left; throws (once) what made a thread fail.
     void Await(Stage Needed) const;

@@ -75,14 +75,9 @@ void FlatChains::Complete() const {
 void FlatChains::StartJob() {
     m_Job = std::make_shared<BackgroundJob>([this](const BackgroundJob& job) {
         try {
-            if (m_Stage.load() == Stage::Sized) {
-                Copy(&job);
-                if (!job.Stopping()) Reached(Stage::Drawable);
-            }
-            if (m_Stage.load() == Stage::Drawable) {
-                CopyTimes(&job);
-                if (!job.Stopping()) Reached(Stage::Whole);
-            }
+            // A stage made counts, even when the stop came after it was.
+            if (m_Stage.load() == Stage::Sized && Copy(&job)) Made(job, Stage::Drawable);
+            if (m_Stage.load() == Stage::Drawable && CopyTimes(&job)) Made(job, Stage::Whole);
         } catch (...) {
             m_Failure = std::current_exception();
         }
@@ -93,6 +88,11 @@ void FlatChains::StartJob() {
     m_Trace.Readers().Add(m_Job);
 }
 
+void FlatChains::Made(const BackgroundJob& Job, Stage Now) {
+    if (s_StageMade) s_StageMade(Job);
+    Reached(Now);
+}
+
 void FlatChains::Reached(Stage Now) {
     const std::lock_guard<std::mutex> lock(m_StageLock);
     m_Stage.store(Now, std::memory_order_release);
@@ -100,8 +100,8 @@ void FlatChains::Reached(Stage Now) {
 }
 
 // A thread that stopped early left its stage as it was: the trace grew
-// since, and what is missing is made here from the states it had. What made
-// a thread fail is thrown once; the next wait tries again here.
+// since, and what is missing is made here, anew, from the states it had.
+// What made a thread fail is thrown once; the next wait tries again here.
 void FlatChains::Await(Stage Needed) const {
     if (m_Stage.load(std::memory_order_acquire) >= Needed) return;
     std::unique_lock<std::mutex> lock(m_StageLock);

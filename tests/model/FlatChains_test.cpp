@@ -3,14 +3,19 @@
 #include "model/Errors.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
+#include "platform/BackgroundJob.h"
 #include "support/RecordingDesktop.h"
 #include "support/TraceGenerator.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <new>
 #include <random>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -203,6 +208,57 @@ TEST(FlatChains, TimesStoppedByTheTraceAreMadeWhenAsked) {
         t.Timing.Refresh();
         EXPECT_TRUE(FlatChains::Follow(held, t.Timing));
         ExpectCopyOf(t.Timing, *held, "cleared");
+    }
+}
+
+// Acts on the thread that makes a copy at one point: just after it has made
+// the stage of the given number (0: all but the times, 1: the times), before
+// that stage counts.
+struct FlatChainsStageMade {
+    FlatChainsStageMade(int Stage, std::function<void(const BackgroundJob& Job)> Act) {
+        FlatChains::s_StageMade = [this, Stage, Act = std::move(Act)](const BackgroundJob& job) {
+            if (Made++ == Stage) Act(job);
+        };
+    }
+    ~FlatChainsStageMade() { FlatChains::s_StageMade = nullptr; }
+    std::atomic<int> Made{0};
+};
+
+// A stop that reaches the copy's thread only once it has made a stage (the
+// trace grows then), or memory that runs out right after: what was made
+// counts, and what is made again is made from nothing, not added to what the
+// failed pass left.
+TEST(FlatChains, AStageMadeBeforeAStopCountsAndOneRemadeStartsAfresh) {
+    for (const int stage : {0, 1}) {
+        for (const bool fail : {false, true}) {
+            SCOPED_TRACE(std::string(fail ? "out of memory" : "stopped") + " once stage " + std::to_string(stage) +
+                         " was made");
+            Trace t;
+            FillTrace(t, 150000);
+            std::atomic<bool> reached{false};
+            FlatChainsStageMade made(stage, [&](const BackgroundJob& job) {
+                if (fail) throw std::bad_alloc();
+                reached = true;
+                while (!job.Stopping()) std::this_thread::yield();
+            });
+            std::shared_ptr<const FlatChains> held;
+            FlatChains::Prepare(held, t.Timing);
+            const std::shared_ptr<const FlatChains> prepared = held;
+            if (fail) {
+                // Thrown to one waiter; the next makes what is missing.
+                EXPECT_THROW(stage == 0 ? FlatChains::Follow(held, t.Timing) : held->PerfIDWithTimes(0).Size(),
+                             std::bad_alloc);
+            } else {
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+                while (!reached && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+                ASSERT_TRUE(reached) << "the thread made no such stage";
+                t.Timing.Add(0x100, 1e9, 0);  // stops the thread
+                EXPECT_EQ(held->TimesCopied(), stage == 1);
+            }
+            EXPECT_FALSE(FlatChains::Follow(held, t.Timing));
+            EXPECT_EQ(held, prepared);
+            ExpectCopyOf(t.Timing, *held, "");
+        }
     }
 }
 
