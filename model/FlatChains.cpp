@@ -5,6 +5,7 @@
 #include "platform/ParallelChunks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -15,6 +16,21 @@ constexpr std::size_t PartStates = std::size_t{1} << 16;
 constexpr std::size_t Step = FlatChain::SampleStep;
 
 std::size_t SamplesOf(std::size_t size) { return (size + Step - 1) / Step; }
+
+// Runs Work(part) for every part on the cores, those not begun when Job
+// stops left out; false when any was.
+template <class Work>
+bool ForEachPart(std::size_t Parts, const BackgroundJob* Job, const Work& work) {
+    ParallelChunks workers;
+    std::atomic<bool> skipped{false};
+    workers.ForEachItem(Parts, [&](std::size_t part, std::size_t) {
+        if (Job && Job->Stopping())
+            skipped.store(true, std::memory_order_relaxed);
+        else
+            work(part);
+    });
+    return !skipped.load(std::memory_order_relaxed);
+}
 
 // Takes a chain's times position by position: every SampleStep-th into
 // Samples, and the position before each time that runs backwards into
@@ -34,8 +50,8 @@ struct Summary {
 }  // namespace
 
 // Generations are never reused, not even by another trace.
-bool FlatChains::IsOf(const cTimingData& TimingData) const {
-    return &m_Trace == &TimingData && m_Generation == TimingData.Generation();
+bool FlatChains::IsOf(const cTimingData& TimingData, std::uint64_t Generation) const {
+    return &m_Trace == &TimingData && m_Generation == Generation;
 }
 
 FlatChain FlatChains::PerfID(std::int32_t PerfID) const {
@@ -63,14 +79,14 @@ FlatChain FlatChains::ExecThread() const {
     return chain;
 }
 
-FlatChains::FlatChains(const cTimingData& TimingData, Columns Recycled)
-    : m_Trace(TimingData), m_Generation(TimingData.Generation()), m_Columns(std::move(Recycled)) {
+FlatChains::FlatChains(const cTimingData& TimingData, const cTimingData& Validated, Columns Recycled)
+    : m_Trace(TimingData), m_Generation(Validated.Generation()), m_Columns(std::move(Recycled)) {
     for (std::size_t p = 0; p < Slots; ++p) {
-        const std::size_t size = m_Trace.StatesOfPerfID(static_cast<std::int32_t>(p)).size();
+        const std::size_t size = Validated.StatesOfPerfID(static_cast<std::int32_t>(p)).size();
         m_Start[p + 1] = m_Start[p] + size;
         m_SampleStart[p + 1] = m_SampleStart[p] + SamplesOf(size);
     }
-    m_OnThread = ThreadPerfIDs();
+    m_OnThread = ThreadPerfIDs(Validated);
     std::size_t threadStates = 0;
     for (std::size_t p = 0; p < Slots; ++p)
         if (m_OnThread[p]) threadStates += m_Start[p + 1] - m_Start[p];
@@ -88,29 +104,28 @@ FlatChains::FlatChains(const cTimingData& TimingData, Columns Recycled)
 // The PerfIDs whose states are on the execution thread. Refresh puts every
 // state of a PerfID on it or none, so each PerfID's first state tells. The
 // thread's count confirms it; should it not, the thread is walked instead.
-std::bitset<FlatChains::Slots> FlatChains::ThreadPerfIDs() const {
-    const cTimingData& trace = m_Trace;
+std::bitset<FlatChains::Slots> FlatChains::ThreadPerfIDs(const cTimingData& Trace) {
     std::bitset<Slots> on;
-    const std::int32_t count = trace.ExecThreadStateCount();
+    const std::int32_t count = Trace.ExecThreadStateCount();
     if (count <= 0) return on;
     std::size_t states = 0;
     for (std::size_t p = 0; p < Slots; ++p) {
-        const std::span<const std::int32_t> group = trace.StatesOfPerfID(static_cast<std::int32_t>(p));
+        const std::span<const std::int32_t> group = Trace.StatesOfPerfID(static_cast<std::int32_t>(p));
         if (group.empty()) continue;
         const std::int32_t first = group.front();
-        const std::int32_t previous = trace.PrevStateByExecThread(first);
-        if (first == trace.FirstStateByExecThread() ||
-            (previous >= 0 && previous < first && trace.NextStateByExecThread(previous) == first)) {
+        const std::int32_t previous = Trace.PrevStateByExecThread(first);
+        if (first == Trace.FirstStateByExecThread() ||
+            (previous >= 0 && previous < first && Trace.NextStateByExecThread(previous) == first)) {
             on.set(p);
             states += group.size();
         }
     }
     if (states == static_cast<std::size_t>(count)) return on;
     on.reset();
-    const std::int32_t n = trace.NumberOfStates();
-    std::int32_t s = trace.FirstStateByExecThread();
-    for (std::int32_t k = 0; k < count && s >= 0 && s < n; ++k, s = trace.NextStateByExecThread(s))
-        on.set(static_cast<std::size_t>(trace.PerfID(s)));
+    const std::int32_t n = Trace.NumberOfStates();
+    std::int32_t s = Trace.FirstStateByExecThread();
+    for (std::int32_t k = 0; k < count && s >= 0 && s < n; ++k, s = Trace.NextStateByExecThread(s))
+        on.set(static_cast<std::size_t>(Trace.PerfID(s)));
     return on;
 }
 
@@ -126,6 +141,7 @@ struct FlatChains::Source {
     // compiler would otherwise keep in a register.
     const double* Times;
     const std::int32_t* Data;
+    const cTimingData* Trace;
 };
 
 // What every part of the copy finds besides the columns.
@@ -135,43 +151,47 @@ struct FlatChains::PartResult {
 };
 
 // The parts of the trace's state indexes each copy their share of every
-// chain, split over the cores; then the findings are joined in order.
-void FlatChains::Copy(const BackgroundJob* Job) {
-    const cTimingData& trace = m_Trace;
+// chain, split over the cores; then the findings are joined in order, in
+// place of whatever an earlier pass left.
+bool FlatChains::Copy(const cTimingData& Trace, const BackgroundJob* Job) {
     Source source;
     source.OnThread = m_OnThread;
-    source.Times = trace.AllTimes().data();
-    source.Data = trace.AllData().data();
+    source.Times = Trace.AllTimes().data();
+    source.Data = Trace.AllData().data();
+    source.Trace = &Trace;
     for (std::size_t p = 0; p < Slots; ++p) {
-        source.Groups[p] = trace.StatesOfPerfID(static_cast<std::int32_t>(p));
+        source.Groups[p] = Trace.StatesOfPerfID(static_cast<std::int32_t>(p));
         if (source.Groups[p].empty()) continue;
-        source.FirstValue[p] = trace.data(source.Groups[p].front());
-        source.FirstEdge[p] = static_cast<std::uint8_t>(trace.Edge(source.Groups[p].front()));
+        source.FirstValue[p] = Trace.data(source.Groups[p].front());
+        source.FirstEdge[p] = static_cast<std::uint8_t>(Trace.Edge(source.Groups[p].front()));
     }
 
-    const auto n = static_cast<std::size_t>(trace.NumberOfStates());
+    const auto n = static_cast<std::size_t>(Trace.NumberOfStates());
     std::vector<PartResult> parts(std::max<std::size_t>(1, (n + PartStates - 1) / PartStates));
-    ParallelChunks workers;
-    workers.ForEachItem(parts.size(), [&](std::size_t part, std::size_t) {
-        if (Job && Job->Stopping()) return;
+    const bool copied = ForEachPart(parts.size(), Job, [&](std::size_t part) {
         const auto from = static_cast<std::int32_t>(part * PartStates);
         const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
         CopyPart(source, from, to, parts[part]);
     });
-    if (Job && Job->Stopping()) return;
+    if (!copied) return false;
 
+    std::array<std::vector<std::int32_t>, Chains> runEnds;
+    std::bitset<128> rows;
     for (const PartResult& part : parts) {
-        m_ExecRows |= part.Running;
+        rows |= part.Running;
         for (std::size_t chain = 0; chain < Chains; ++chain)
-            m_RunEnds[chain].insert(m_RunEnds[chain].end(), part.RunEnds[chain].begin(), part.RunEnds[chain].end());
+            runEnds[chain].insert(runEnds[chain].end(), part.RunEnds[chain].begin(), part.RunEnds[chain].end());
     }
     for (std::size_t p = 0; p < Slots; ++p)
-        if (!source.Groups[p].empty()) m_RunEnds[p].push_back(static_cast<std::int32_t>(source.Groups[p].size() - 1));
+        if (!source.Groups[p].empty()) runEnds[p].push_back(static_cast<std::int32_t>(source.Groups[p].size() - 1));
     const std::size_t threadStates = m_Columns.ExecStates.size();
     if (threadStates > 0) {
-        m_RunEnds[Thread].push_back(static_cast<std::int32_t>(threadStates - 1));
-        m_ExecRows.set(static_cast<std::size_t>(trace.PerfID(m_Columns.ExecStates[0]) & RunningMask));
+        runEnds[Thread].push_back(static_cast<std::int32_t>(threadStates - 1));
+        rows.set(static_cast<std::size_t>(Trace.PerfID(m_Columns.ExecStates[0]) & RunningMask));
     }
+    m_RunEnds = std::move(runEnds);
+    m_ExecRows = rows;
+    return true;
 }
 
 // The states From to To - 1: chain by chain for the PerfIDs, whose lists say
@@ -225,7 +245,7 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
     std::copy_n(thread.data(), count, states);
     std::vector<std::uint8_t> runs(count);
     std::unique_ptr<bool[]> idle(new bool[count]);
-    m_Trace.RunningOf({states, count}, runs.data(), idle.get());
+    In.Trace->RunningOf({states, count}, runs.data(), idle.get());
     std::bitset<128> running;
     Summary summary{m_Columns.ExecSamples.data(), Out.RunEnds[Thread], threadBefore >= 0 ? times[threadBefore] : 0};
     for (std::size_t k = 0; k < count; ++k) {
@@ -240,15 +260,13 @@ void FlatChains::CopyPart(const Source& In, std::int32_t From, std::int32_t To, 
 // The times of every PerfID's states in chain order. Like the rest of the
 // copy, in parts of the trace's state indexes on the cores: each part's
 // times are read once, while its share of every chain is written.
-void FlatChains::CopyTimes(const BackgroundJob* Job) {
+bool FlatChains::CopyTimes(const cTimingData& Trace, const BackgroundJob* Job) {
     double* const out = m_Columns.Times.data();
-    const double* const traceTimes = m_Trace.AllTimes().data();
+    const double* const traceTimes = Trace.AllTimes().data();
     std::array<std::span<const std::int32_t>, Slots> groups;
-    for (std::size_t p = 0; p < Slots; ++p) groups[p] = m_Trace.StatesOfPerfID(static_cast<std::int32_t>(p));
-    const std::size_t n = m_Start.back() == 0 ? 0 : static_cast<std::size_t>(m_Trace.NumberOfStates());
-    ParallelChunks workers;
-    workers.ForEachItem((n + PartStates - 1) / PartStates, [&](std::size_t part, std::size_t) {
-        if (Job && Job->Stopping()) return;
+    for (std::size_t p = 0; p < Slots; ++p) groups[p] = Trace.StatesOfPerfID(static_cast<std::int32_t>(p));
+    const std::size_t n = m_Start.back() == 0 ? 0 : static_cast<std::size_t>(Trace.NumberOfStates());
+    return ForEachPart((n + PartStates - 1) / PartStates, Job, [&](std::size_t part) {
         const auto from = static_cast<std::int32_t>(part * PartStates);
         const auto to = static_cast<std::int32_t>(std::min(n, (part + 1) * PartStates));
         for (std::size_t p = 0; p < Slots; ++p) {

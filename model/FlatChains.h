@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -35,6 +36,11 @@ class cTimingData;
 // 6 per execution-thread state, 8 more per valid state with the times. A
 // copy reads the trace it was made of, so it is used only while that trace
 // lives.
+//
+// A loader that validates a trace of its own and moves it into the trace
+// once the load is done has its copy prepared from the trace it validated:
+// that copy is taken for the trace when the trace holds the validated
+// generation, and never otherwise.
 class FlatChains {
 public:
     // Points Held at the copy of the trace as it is now, ready for the
@@ -46,8 +52,12 @@ public:
     static std::shared_ptr<const FlatChains> Of(const cTimingData& TimingData);
     // Like Follow, but when a new copy is needed it is made on a thread of
     // its own: Follow and PerfIDWithTimes wait for as much of it as they
-    // need.
+    // need. Validated: TimingData itself, or the trace a loader validated
+    // and will move into it (the copy is then read from Validated, which
+    // stops the thread before it changes).
     static void Prepare(std::shared_ptr<const FlatChains>& Held, const cTimingData& TimingData);
+    static void Prepare(std::shared_ptr<const FlatChains>& Held, const cTimingData& TimingData,
+                        const cTimingData& Validated);
     // Makes the rest of the copy (the times) on a thread of its own, unless
     // it is whole or being made.
     void Complete() const;
@@ -93,23 +103,34 @@ private:
     // How far the copy is made.
     enum class Stage { Sized, Drawable, Whole };
 
-    // Sizes Recycled, the columns of a copy no longer needed, for the trace
-    // (Copy and CopyTimes then fill them).
-    FlatChains(const cTimingData& TimingData, Columns Recycled);
-    // Follow and Prepare: points Held at the copy of the trace as it is now,
-    // and makes a new one when there is none, in the background or all but
-    // its times here.
-    static bool Share(std::shared_ptr<const FlatChains>& Held, const cTimingData& TimingData, bool Background);
-    bool IsOf(const cTimingData& TimingData) const;
-    std::bitset<Slots> ThreadPerfIDs() const;
-    // Each returns early, leaving the stage as it was, when Job is stopping.
-    void Copy(const BackgroundJob* Job);
+    // A copy for TimingData of Validated's generation; sizes Recycled, the
+    // columns of a copy no longer needed, for Validated's states (Copy and
+    // CopyTimes then fill them).
+    FlatChains(const cTimingData& TimingData, const cTimingData& Validated, Columns Recycled);
+    // Follow and Prepare: points Held at the copy of TimingData as Validated
+    // is now, and makes a new one when there is none, in the background or
+    // all but its times here.
+    static bool Share(std::shared_ptr<const FlatChains>& Held, const cTimingData& TimingData,
+                      const cTimingData& Validated, bool Background);
+    bool IsOf(const cTimingData& TimingData, std::uint64_t Generation) const;
+    static std::bitset<Slots> ThreadPerfIDs(const cTimingData& Trace);
+    // Each makes its stage whole from Trace (the one the copy is of, or
+    // the one validated for it), from nothing, and returns true; or returns
+    // false early when Job is stopping.
+    bool Copy(const cTimingData& Trace, const BackgroundJob* Job);
     void CopyPart(const Source& In, std::int32_t From, std::int32_t To, PartResult& Out);
-    void CopyTimes(const BackgroundJob* Job);
-    // Makes the stages after the current one on a thread of its own, for a
-    // caller that has set m_JobEnded to false.
-    void StartJob();
+    bool CopyTimes(const cTimingData& Trace, const BackgroundJob* Job);
+    // Makes the stages after the current one from Trace on a thread of its
+    // own, which Trace stops before it changes, for a caller that has set
+    // m_JobEnded to false.
+    void StartJob(const cTimingData& Trace);
+    // A stage made on Job's thread.
+    void Made(const BackgroundJob& Job, Stage Now);
     void Reached(Stage Now);
+    // Tests: runs on the thread that makes a copy once it has made a stage,
+    // before the stage counts, to stop or fail it at that point.
+    friend struct FlatChainsStageMade;
+    static inline std::function<void(const BackgroundJob& Job)> s_StageMade;
     // Waits until the copy has reached Needed, making what a stopped thread
     // left; throws (once) what made a thread fail.
     void Await(Stage Needed) const;

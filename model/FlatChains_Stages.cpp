@@ -7,7 +7,7 @@
 #include <utility>
 
 bool FlatChains::Follow(std::shared_ptr<const FlatChains>& Held, const cTimingData& TimingData) {
-    const bool changed = Share(Held, TimingData, false);
+    const bool changed = Share(Held, TimingData, TimingData, false);
     Held->Await(Stage::Drawable);
     return changed;
 }
@@ -19,15 +19,22 @@ std::shared_ptr<const FlatChains> FlatChains::Of(const cTimingData& TimingData) 
 }
 
 void FlatChains::Prepare(std::shared_ptr<const FlatChains>& Held, const cTimingData& TimingData) {
-    Share(Held, TimingData, true);
+    Share(Held, TimingData, TimingData, true);
 }
 
-bool FlatChains::Share(std::shared_ptr<const FlatChains>& Held, const cTimingData& TimingData, bool Background) {
+void FlatChains::Prepare(std::shared_ptr<const FlatChains>& Held, const cTimingData& TimingData,
+                         const cTimingData& Validated) {
+    Share(Held, TimingData, Validated, true);
+}
+
+bool FlatChains::Share(std::shared_ptr<const FlatChains>& Held, const cTimingData& TimingData,
+                       const cTimingData& Validated, bool Background) {
     // The copy last made, for the next holder of the same trace.
     static std::mutex lock;
     static std::weak_ptr<const FlatChains> last;
     const std::lock_guard<std::mutex> guard(lock);
-    if (Held && Held->IsOf(TimingData)) return false;
+    const std::uint64_t generation = Validated.Generation();
+    if (Held && Held->IsOf(TimingData, generation)) return false;
     // An older copy that no one else holds lends its memory to the new one:
     // pages the process has are much cheaper to fill than fresh ones. (Every
     // copy is made non-const; Held is its only holder.)
@@ -38,16 +45,16 @@ bool FlatChains::Share(std::shared_ptr<const FlatChains>& Held, const cTimingDat
         recycled = std::move(old.m_Columns);
     }
     Held = last.lock();
-    if (Held && Held->IsOf(TimingData)) return true;
+    if (Held && Held->IsOf(TimingData, generation)) return true;
     Held.reset();
-    const std::shared_ptr<FlatChains> made(new FlatChains(TimingData, std::move(recycled)));
+    const std::shared_ptr<FlatChains> made(new FlatChains(TimingData, Validated, std::move(recycled)));
     Held = made;
     last = made;
     if (Background) {
         made->m_JobEnded = false;  // no other thread sees the copy yet
-        made->StartJob();
+        made->StartJob(Validated);
     } else {
-        made->Copy(nullptr);
+        made->Copy(Validated, nullptr);
         made->Reached(Stage::Drawable);
     }
     return true;
@@ -69,20 +76,15 @@ void FlatChains::Complete() const {
         m_JobEnded = false;
         m_Failure = nullptr;
     }
-    const_cast<FlatChains&>(*this).StartJob();
+    const_cast<FlatChains&>(*this).StartJob(m_Trace);
 }
 
-void FlatChains::StartJob() {
-    m_Job = std::make_shared<BackgroundJob>([this](const BackgroundJob& job) {
+void FlatChains::StartJob(const cTimingData& Trace) {
+    m_Job = std::make_shared<BackgroundJob>([this, &Trace](const BackgroundJob& job) {
         try {
-            if (m_Stage.load() == Stage::Sized) {
-                Copy(&job);
-                if (!job.Stopping()) Reached(Stage::Drawable);
-            }
-            if (m_Stage.load() == Stage::Drawable) {
-                CopyTimes(&job);
-                if (!job.Stopping()) Reached(Stage::Whole);
-            }
+            // A stage made counts, even when the stop came after it was.
+            if (m_Stage.load() == Stage::Sized && Copy(Trace, &job)) Made(job, Stage::Drawable);
+            if (m_Stage.load() == Stage::Drawable && CopyTimes(Trace, &job)) Made(job, Stage::Whole);
         } catch (...) {
             m_Failure = std::current_exception();
         }
@@ -90,7 +92,12 @@ void FlatChains::StartJob() {
         m_JobEnded = true;
         m_StageReached.notify_all();
     });
-    m_Trace.Readers().Add(m_Job);
+    Trace.Readers().Add(m_Job);
+}
+
+void FlatChains::Made(const BackgroundJob& Job, Stage Now) {
+    if (s_StageMade) s_StageMade(Job);
+    Reached(Now);
 }
 
 void FlatChains::Reached(Stage Now) {
@@ -100,8 +107,8 @@ void FlatChains::Reached(Stage Now) {
 }
 
 // A thread that stopped early left its stage as it was: the trace grew
-// since, and what is missing is made here from the states it had. What made
-// a thread fail is thrown once; the next wait tries again here.
+// since, and what is missing is made here, anew, from the states it had.
+// What made a thread fail is thrown once; the next wait tries again here.
 void FlatChains::Await(Stage Needed) const {
     if (m_Stage.load(std::memory_order_acquire) >= Needed) return;
     std::unique_lock<std::mutex> lock(m_StageLock);
@@ -110,11 +117,11 @@ void FlatChains::Await(Stage Needed) const {
     if (m_Failure) std::rethrow_exception(std::exchange(m_Failure, nullptr));
     auto& self = const_cast<FlatChains&>(*this);
     if (m_Stage.load() == Stage::Sized) {
-        self.Copy(nullptr);
+        self.Copy(m_Trace, nullptr);
         m_Stage.store(Stage::Drawable, std::memory_order_release);
     }
     if (Needed == Stage::Whole) {
-        self.CopyTimes(nullptr);
+        self.CopyTimes(m_Trace, nullptr);
         m_Stage.store(Stage::Whole, std::memory_order_release);
     }
 }

@@ -33,9 +33,9 @@ void TraceReaders::StopAll() {
     for (const std::shared_ptr<BackgroundJob>& job : jobs) job->Stop();
 }
 
-void TraceReaders::Tell(const void* Owner, std::function<void()> Told) {
+void TraceReaders::Tell(const void* Owner, Told Call) {
     const std::lock_guard<std::mutex> lock(m_Lock);
-    m_Told.emplace_back(Owner, std::move(Told));
+    m_Told.emplace_back(Owner, std::move(Call));
 }
 
 void TraceReaders::Forget(const void* Owner) {
@@ -43,11 +43,11 @@ void TraceReaders::Forget(const void* Owner) {
     std::erase_if(m_Told, [&](const auto& told) { return told.first == Owner; });
 }
 
-void TraceReaders::Validated() const {
-    std::vector<std::function<void()>> told;
+void TraceReaders::Validated(const cTimingData& Trace) const {
+    std::vector<Told> told;
     {
         const std::lock_guard<std::mutex> lock(m_Lock);
         for (const auto& entry : m_Told) told.push_back(entry.second);
     }
-    for (const std::function<void()>& call : told) call();
+    for (const Told& call : told) call(Trace);
 }

@@ -8,10 +8,13 @@
 #include <vector>
 
 class BackgroundJob;
+class cTimingData;
 
 // What works with a trace besides its owner: jobs that read it on other
 // threads, each stopped and waited for before the trace changes, and those
-// told when it has been validated (who may start such jobs).
+// told when it has been validated (who may start such jobs): validated
+// itself, or as a trace of a loader's own that is moved into it once the
+// load is done.
 //
 // Belongs to one trace object: a copy of the trace starts with none, and
 // assigning to the trace stops its jobs (and those of a trace moved from)
@@ -32,10 +35,12 @@ public:
         if (m_Any.load(std::memory_order_acquire)) StopAll();
     }
 
-    // Validated() calls Told; Owner tells one caller from another.
-    void Tell(const void* Owner, std::function<void()> Told);
+    // Validated(Trace) calls Told with the trace whose states were
+    // validated; Owner tells one caller from another.
+    using Told = std::function<void(const cTimingData& Validated)>;
+    void Tell(const void* Owner, Told Call);
     void Forget(const void* Owner);
-    void Validated() const;
+    void Validated(const cTimingData& Trace) const;
 
 private:
     void StopAll();
@@ -43,5 +48,5 @@ private:
     mutable std::mutex m_Lock;
     std::atomic<bool> m_Any{false};
     std::vector<std::shared_ptr<BackgroundJob>> m_Jobs;
-    std::vector<std::pair<const void*, std::function<void()>>> m_Told;
+    std::vector<std::pair<const void*, Told>> m_Told;
 };

@@ -378,7 +378,7 @@ bool cDataFile::Load(const std::string& Filename, cNotes& Notes, cPerfIDData& Pe
         if (!problems.empty())
             desktop.MessageBox(FileMessages::SetupWarning(Filename, problems), FileMessages::Title,
                                MsgIcon::Exclamation);
-        trace.Refresh();
+        trace.Refresh([&] { TimingData.Readers().Validated(trace); });
         trace.m_IsDirty = false;
         std::string notes = Cp1252::ToUtf8(blocks.Notes);
 
@@ -422,7 +422,7 @@ bool cDataFile::LoadData(const std::string& Filename, cTimingData& TimingData) {
         cTimingData trace(TimingData.PerfIDData(), desktop);
         Blocks blocks;
         if (!ReadDataFile(Filename, blocks, &trace, desktop)) return false;
-        trace.Refresh();
+        trace.Refresh([&] { TimingData.Readers().Validated(trace); });
         trace.m_IsDirty = false;
         TimingData = std::move(trace);
         return true;

@@ -29,7 +29,9 @@ public:
                      cTimingData& TimingData);
 
     // Reads the whole file into new objects and validates the new trace
-    // against the new table (which may show the validation's summary box).
+    // against the new table (which may show the validation's summary box);
+    // TimingData's Readers are told of the new trace before that box, as of
+    // a validation of TimingData itself.
     // Only when all of the file was read are Notes, PerfIDData and TimingData
     // replaced: the table is then neither the default setup nor dirty, its
     // SetupFilename stays, and TimingData is bound to PerfIDData. Otherwise an
@@ -43,7 +45,8 @@ public:
 
     // The blocks one at a time, for SaveData and LoadData of the notes and
     // the trace: each appends its block to the file, or reads the file in
-    // order and takes its block, with the same messages.
+    // order and takes its block, with the same messages (and LoadData tells
+    // TimingData's Readers as Load does).
     static bool AppendNotes(const std::string& Filename, cNotes& Notes);
     static bool LoadNotes(const std::string& Filename, cNotes& Notes);
     static bool AppendData(const std::string& Filename, cTimingData& TimingData);

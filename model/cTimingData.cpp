@@ -71,6 +71,7 @@ void cTimingData::Add(std::int32_t data, double TimeInUs, std::int32_t TimeForma
         throw OverflowError("Overflow: too many states");
     if (n == m_Data.capacity() || n == m_Time.capacity()) ReserveStates(std::max<std::size_t>(2 * n, 1));
     m_IsDirty = true;
+    m_LogOfTheseStates = false;
     m_RunningTime = TimeFormat == 0 ? TimeInUs : m_RunningTime + TimeInUs;
     m_Data.push_back(data);
     m_Time.push_back(m_RunningTime);
@@ -84,6 +85,7 @@ cTimingData::Places cTimingData::Extend(std::size_t Count) {
     ReserveStates(first + Count);
     m_Data.ResizeForOverwrite(first + Count);
     m_Time.ResizeForOverwrite(first + Count);
+    if (Count > 0) m_LogOfTheseStates = false;
     return {m_Data.data() + first, m_Time.data() + first};
 }
 
@@ -92,6 +94,7 @@ void cTimingData::Keep(std::size_t Count) {
     if (Count < m_Data.size()) {
         m_Data.resize(Count);
         m_Time.resize(Count);
+        m_LogOfTheseStates = false;
     }
     if (m_Data.empty()) return;
     m_IsDirty = true;

@@ -273,7 +273,9 @@ private:
     cPerfIDData* m_PerfIDData;
     Desktop* m_Desktop;
     cErrorLog m_ErrorLog;
-    bool m_LogOfTheseStates = false;  // the log holds the findings of the states there are now
+    // The log holds the findings of the states there are now: set by a
+    // Refresh that succeeds, cleared by every change of the states.
+    bool m_LogOfTheseStates = false;
 
     LargeArray<std::int32_t> m_Data;
     LargeArray<double> m_Time;

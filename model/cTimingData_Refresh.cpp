@@ -11,7 +11,7 @@ void cTimingData::Refresh(const std::function<void()>& BeforeSummary) {
     const std::int32_t n = NumberOfStates();
     if (n == 0) {
         m_ErrorLog.Clear();
-        m_Readers.Validated();
+        m_Readers.Validated(*this);
         if (BeforeSummary) BeforeSummary();
         return;
     }
@@ -27,7 +27,7 @@ void cTimingData::Refresh(const std::function<void()>& BeforeSummary) {
             BusyPointer busy(*m_Desktop);
             Validate();
         }
-        m_Readers.Validated();
+        m_Readers.Validated(*this);
         if (BeforeSummary) BeforeSummary();
         ShowSummary();
         m_LogOfTheseStates = true;

@@ -28,7 +28,9 @@ cViewPort::~cViewPort() {
 
 void cViewPort::Initialize(RasterSurface& PictureBox, TimelineLabels& Labels,
                            TimelineRuler& Ruler) {
-    if (!m_Picture) m_TimingData.Readers().Tell(this, [this] { FlatChains::Prepare(m_Chains, m_TimingData); });
+    if (!m_Picture)
+        m_TimingData.Readers().Tell(
+            this, [this](const cTimingData& Validated) { FlatChains::Prepare(m_Chains, m_TimingData, Validated); });
     m_Picture = &PictureBox;
     m_Renderer = std::make_unique<TimelineRenderer>(PictureBox, *m_Workers);
     m_Labels = &Labels;

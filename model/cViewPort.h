@@ -41,11 +41,12 @@ class cViewPortEvents;
 // Draw reads flat copies of the trace's chains (FlatChains, about 8 bytes
 // per state, shared with the analyses) so that its cost follows the pixels,
 // not the states. Once Initialize has bound a surface, a new copy is started
-// in the background as soon as the trace is validated (while the user reads
-// its summary box), else the first Draw after the trace was cleared or
-// validated makes it; the first Draw of a copy then starts copying the times
-// the analyses read. A Draw keeps what it gathers for the next, which takes
-// no memory when the surface keeps its size.
+// in the background as soon as the trace, or a data file's trace loaded into
+// it, is validated (while the user reads its summary box), else the first
+// Draw after the trace was cleared or validated makes it; the first Draw of
+// a copy then starts copying the times the analyses read. A Draw keeps what
+// it gathers for the next, which takes no memory when the surface keeps its
+// size.
 class cViewPort {
 public:
     static constexpr double MinViewWidthUs = 1;

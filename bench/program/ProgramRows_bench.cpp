@@ -84,19 +84,27 @@ void BM_ProgramStatisticsToPaint(benchmark::State& state) {
 BENCHMARK(BM_ProgramStatisticsToPaint)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first picture of the 10,000,000-state, 64-PerfID trace after its
-// import: from OK on the "Timing Data Error" box, answered three seconds
-// after it shows as a user reads it, to the timeline redrawn.
+// import, or after File > Open of its data file (Arg 1): from OK on the
+// "Timing Data Error" box, answered three seconds after it shows as a user
+// reads it, to the timeline redrawn; beside the mean, the median and the
+// fastest of the sessions.
 void BM_ProgramFirstDrawAfterBox(benchmark::State& state) {
     FloorReport report(state);
+    std::vector<double> seconds;
     for (auto _ : state) {
-        const ProgramSession::Result session = ProgramSession::Run({.BoxAnswerMs = 3000});
+        const ProgramSession::Result session = ProgramSession::Run({.BoxAnswerMs = 3000, .Open = state.range(0) != 0});
         if (!session.Ok || !(session.AnsweredToRedrawSeconds > 0)) {
             state.SkipWithError(session.Ok ? "no box was answered" : session.Error.c_str());
             break;
         }
         report.Add(session.AnsweredToRedrawSeconds);
+        seconds.push_back(session.AnsweredToRedrawSeconds);
     }
+    if (seconds.empty()) return;
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["median_ms"] = 1e3 * seconds[seconds.size() / 2];
+    state.counters["fastest_ms"] = 1e3 * seconds.front();
 }
-BENCHMARK(BM_ProgramFirstDrawAfterBox)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramFirstDrawAfterBox)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

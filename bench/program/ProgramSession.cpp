@@ -100,7 +100,10 @@ public:
         const fs::path data = ProgramFolderPath() / "data";
         Resident("start");
         m_Dialogs.ChooseFile(m_Log);
-        Command("mnuFileImportZUL", "import");
+        if (m_Steps.Open)
+            Command("mnuFileOpen", "open");
+        else
+            Command("mnuFileImportZUL", "import");
         // A user takes a while to reach the menu: the memory the import gave
         // back may be the system's again by then.
         if (m_Steps.StatisticsPaints > 0) Idle(3000);
@@ -204,11 +207,15 @@ void AnswerMessageBoxes(QObject* parent, int PauseMs) {
 Result Run(const Steps& steps) {
     Result result;
     const bool wide = steps.StatisticsPaints > 0 || steps.BoxAnswerMs > 0;
-    const std::string log = (wide ? BenchTrace::BinaryLog() : BenchTrace::BusyBinaryLog()).string();
+    const std::string log = (steps.Open ? BenchTrace::DataFile()
+                             : wide     ? BenchTrace::BinaryLog()
+                                        : BenchTrace::BusyBinaryLog())
+                                .string();
     PrepareProgramFolder(wide ? BenchTrace::PerfIDCount : BenchTrace::BusyPerfIDCount);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     std::vector<std::string> args{self, ChildFlag, steps.Statistics ? "1" : "0", steps.Files ? "1" : "0", log,
-                                  std::to_string(steps.StatisticsPaints), std::to_string(steps.BoxAnswerMs)};
+                                  std::to_string(steps.StatisticsPaints), std::to_string(steps.BoxAnswerMs),
+                                  steps.Open ? "1" : "0"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -260,12 +267,13 @@ Result Run(const Steps& steps) {
 }
 
 int RunChild(int argc, char* argv[]) {
-    if (argc < 7) return 2;
+    if (argc < 8) return 2;
     Steps steps;
     steps.Statistics = std::strcmp(argv[2], "1") == 0;
     steps.Files = std::strcmp(argv[3], "1") == 0;
     steps.StatisticsPaints = std::atoi(argv[5]);
     steps.BoxAnswerMs = std::atoi(argv[6]);
+    steps.Open = std::strcmp(argv[7], "1") == 0;
     const std::string log = argv[4];
     ProgramFolder::SetPath(ProgramFolderPath());
     ::alarm(300);  // a session that hangs ends

@@ -27,6 +27,9 @@ struct Steps {
     // reads them (else at once); with more than 0 the 64-PerfID trace is
     // imported, whose validation ends in the "Timing Data Error" box.
     int BoxAnswerMs = 0;
+    // File > Open of the data file of that import (BenchTrace::DataFile) in
+    // place of the import.
+    bool Open = false;
 };
 
 struct Result {
@@ -40,7 +43,8 @@ struct Result {
     std::map<std::string, double> Seconds;
     // From the command to the window shown with its events run: Statistics...
     // and its Plot.
-    // From the answer to the import's last box to the timeline redrawn.
+    // From the answer to the last box of the import (or the open) to the
+    // timeline redrawn.
     double AnsweredToRedrawSeconds = 0;
     double StatisticsSeconds = 0;
     double PlotSeconds = 0;

@@ -1,16 +1,25 @@
 #include "model/FlatChains.h"
 
 #include "model/Errors.h"
+#include "model/cDataFile.h"
+#include "model/cNotes.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
+#include "platform/BackgroundJob.h"
 #include "support/RecordingDesktop.h"
 #include "support/TraceGenerator.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <new>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -206,17 +215,119 @@ TEST(FlatChains, TimesStoppedByTheTraceAreMadeWhenAsked) {
     }
 }
 
+// Acts on the thread that makes a copy at one point: just after it has made
+// the stage of the given number (0: all but the times, 1: the times), before
+// that stage counts.
+struct FlatChainsStageMade {
+    FlatChainsStageMade(int Stage, std::function<void(const BackgroundJob& Job)> Act) {
+        FlatChains::s_StageMade = [this, Stage, Act = std::move(Act)](const BackgroundJob& job) {
+            if (Made++ == Stage) Act(job);
+        };
+    }
+    ~FlatChainsStageMade() { FlatChains::s_StageMade = nullptr; }
+    std::atomic<int> Made{0};
+};
+
+// A stop that reaches the copy's thread only once it has made a stage (the
+// trace grows then), or memory that runs out right after: what was made
+// counts, and what is made again is made from nothing, not added to what the
+// failed pass left.
+TEST(FlatChains, AStageMadeBeforeAStopCountsAndOneRemadeStartsAfresh) {
+    for (const int stage : {0, 1}) {
+        for (const bool fail : {false, true}) {
+            SCOPED_TRACE(std::string(fail ? "out of memory" : "stopped") + " once stage " + std::to_string(stage) +
+                         " was made");
+            Trace t;
+            FillTrace(t, 150000);
+            std::atomic<bool> reached{false};
+            FlatChainsStageMade made(stage, [&](const BackgroundJob& job) {
+                if (fail) throw std::bad_alloc();
+                reached = true;
+                while (!job.Stopping()) std::this_thread::yield();
+            });
+            std::shared_ptr<const FlatChains> held;
+            FlatChains::Prepare(held, t.Timing);
+            const std::shared_ptr<const FlatChains> prepared = held;
+            if (fail) {
+                // Thrown to one waiter; the next makes what is missing.
+                EXPECT_THROW(stage == 0 ? FlatChains::Follow(held, t.Timing) : held->PerfIDWithTimes(0).Size(),
+                             std::bad_alloc);
+            } else {
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+                while (!reached && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+                ASSERT_TRUE(reached) << "the thread made no such stage";
+                t.Timing.Add(0x100, 1e9, 0);  // stops the thread
+                EXPECT_EQ(held->TimesCopied(), stage == 1);
+            }
+            EXPECT_FALSE(FlatChains::Follow(held, t.Timing));
+            EXPECT_EQ(held, prepared);
+            ExpectCopyOf(t.Timing, *held, "");
+        }
+    }
+}
+
 // A copy started when the states were validated is not taken for the trace
 // once that validation is undone (a failure before its summary).
 TEST(FlatChains, CopyOfAnUndoneValidationIsNotFollowed) {
     Trace t;
     FillTrace(t, 70000);
     std::shared_ptr<const FlatChains> held;
-    t.Timing.Readers().Tell(&held, [&] { FlatChains::Prepare(held, t.Timing); });
+    t.Timing.Readers().Tell(&held, [&](const cTimingData& validated) { FlatChains::Prepare(held, t.Timing, validated); });
     EXPECT_THROW(t.Timing.Refresh([] { throw std::bad_alloc(); }), std::bad_alloc);
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(t.Timing.ValidStateCount(), 0);
     EXPECT_TRUE(FlatChains::Follow(held, t.Timing));
     ExpectCopyOf(t.Timing, *held, "after the undone validation");
     t.Timing.Readers().Forget(&held);
+}
+
+// Open validates a trace of its own and moves it into the trace once the
+// whole file is read. Those who read the trace are told of the new one
+// before its summary box; the copy they start then is the one the trace is
+// followed with once it holds the new states. A load that fails after the
+// validation replaces nothing, and that copy is not taken for the trace.
+TEST(FlatChains, ALoadedTraceIsCopiedWhileItsSummaryShows) {
+    Trace saved;
+    FillTrace(saved, 70000, 7);  // with faults: the summary box shows
+    cNotes savedNotes(saved.Desktop);
+    const std::string file = (std::filesystem::temp_directory_path() / "flat_chains_load.zvr").string();
+    ASSERT_TRUE(cDataFile::Save(file, savedNotes, saved.Table, saved.Timing));
+
+    struct Loader {
+        std::string Name;
+        std::function<bool(Trace& Into, cNotes& Notes)> Load;
+    };
+    const std::vector<Loader> loaders = {
+        {"Open", [&](Trace& t, cNotes& notes) { return cDataFile::Load(file, notes, t.Table, t.Timing); }},
+        {"LoadData", [&](Trace& t, cNotes&) { return t.Timing.LoadData(file); }},
+    };
+    for (const Loader& loader : loaders) {
+        for (const bool fail : {false, true}) {
+            SCOPED_TRACE(loader.Name + (fail ? " failing after the validation" : ""));
+            Trace t;
+            FillTrace(t, 30000, 3);
+            cNotes notes(t.Desktop);
+            std::shared_ptr<const FlatChains> held;
+            FlatChains::Follow(held, t.Timing);  // of the trace there was
+            std::vector<std::size_t> boxesWhenTold;
+            t.Timing.Readers().Tell(&held, [&](const cTimingData& validated) {
+                boxesWhenTold.push_back(t.Desktop.Boxes.size());
+                FlatChains::Prepare(held, t.Timing, validated);
+            });
+            const int failing = 0;
+            if (fail) t.Timing.Readers().Tell(&failing, [](const cTimingData&) { throw std::bad_alloc(); });
+            const std::uint64_t generation = t.Timing.Generation();
+            const std::size_t boxes = t.Desktop.Boxes.size();
+
+            EXPECT_EQ(loader.Load(t, notes), !fail);
+            EXPECT_EQ(boxesWhenTold, std::vector<std::size_t>{boxes});
+            EXPECT_EQ(t.Desktop.Boxes.size(), boxes + 1);  // the summary, or the failure
+            const std::shared_ptr<const FlatChains> prepared = held;
+            EXPECT_EQ(FlatChains::Follow(held, t.Timing), fail);
+            EXPECT_EQ(held == prepared, !fail);
+            EXPECT_EQ(t.Timing.Generation() == generation, fail);
+            EXPECT_EQ(t.Timing.NumberOfStates(), fail ? 30000 : 70000);
+            ExpectCopyOf(t.Timing, *held, "");
+        }
+    }
 }

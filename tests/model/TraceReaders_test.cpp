@@ -104,8 +104,9 @@ TEST(TraceReaders, CopiesStartWithoutReaders) {
 TEST(TraceReaders, ToldOnceValidatedBeforeTheSummary) {
     Trace t;
     std::vector<std::size_t> boxesWhenTold;
-    t.Timing->Readers().Tell(&boxesWhenTold, [&] {
+    t.Timing->Readers().Tell(&boxesWhenTold, [&](const cTimingData& validated) {
         boxesWhenTold.push_back(t.Desktop.Boxes.size());
+        EXPECT_EQ(&validated, &*t.Timing);
         EXPECT_GT(t.Timing->ValidStateCount(), 0);
     });
     t.Timing->Add(0x7777, 1e9, 0);  // no PerfID's: the summary box tells

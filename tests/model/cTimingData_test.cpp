@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -128,6 +131,40 @@ TEST_F(TimingDataTest, RefreshOfAnEmptyTraceOnlyClearsTheLog) {
     EXPECT_EQ(timing.ValidStateCount(), 0);
     EXPECT_EQ(timing.PerfIDStateCount(a), 0);
     EXPECT_EQ(timing.ExecThreadStateCount(), 0);
+}
+
+// A Refresh that fails puts back the log of the last validation only while
+// the states are still those it was made of: every change of them lets it go.
+TEST_F(TimingDataTest, AFailedRefreshRestoresTheLogOnlyOfTheStatesThereAre) {
+    AddPerfID("A", 0x10);
+    struct Change {
+        std::string Name;
+        std::function<void(cTimingData&)> Make;
+        bool LogOfTheseStates;
+    };
+    const std::vector<Change> changes = {
+        {"added", [](cTimingData& t) { t.Add(0x10, 1, 1); }, false},
+        {"extended", [](cTimingData& t) {
+             const cTimingData::Places places = t.Extend(1);
+             places.Data[0] = 0x10;
+             places.Time[0] = 1e6;
+         }, false},
+        {"cut by Keep", [](cTimingData& t) { t.Keep(5000); }, false},
+        {"all kept", [](cTimingData& t) { t.Keep(20000); }, true},
+        {"room reserved", [](cTimingData& t) { t.Reserve(40000); }, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.Name);
+        timing.Clear();
+        // Every sixtieth state matches no PerfID.
+        for (std::int32_t i = 0; i < 20000; ++i) timing.Add(i % 60 == 59 ? 0x99 : i % 2 == 0 ? 0x10 : Exit(0x10), 1, 1);
+        timing.Refresh();
+        const std::int32_t entries = timing.ErrorLog().NumberOfEntries();
+        ASSERT_GE(entries, 333);
+        change.Make(timing);
+        EXPECT_THROW(timing.Refresh([] { throw std::bad_alloc(); }), std::bad_alloc);
+        EXPECT_EQ(timing.ErrorLog().NumberOfEntries(), change.LogOfTheseStates ? entries : 0);
+    }
 }
 
 TEST_F(TimingDataTest, OneEntryAndExit) {
