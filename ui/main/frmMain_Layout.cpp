@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -127,6 +128,14 @@ void frmMain::CreateControls() {
         std::max({m_Scale.Px(InitialClientWidthTwips),
                   m_Scale.Px(NameWidthTwips) + m_Scale.Px(ScrollBarTwips) + RulerLabels * label, statusWidth});
     ScreenFit::Resize(this, QSize(clientWidth, m_Scale.Px(InitialClientHeightTwips) + menuBar()->sizeHint().height()));
+    // The smallest window shows the toolbar (the buttons that do not fit
+    // behind its extension button), the status tabs side by side, the name
+    // column, the ruler, a row and the time scroll bar.
+    const int minimumWidth = std::max(SSTab1->tabBar()->sizeHint().width() + statusFrame,
+                                      m_Scale.Px(NameWidthTwips) + m_Scale.Px(ScrollBarTwips));
+    const int minimumHeight = menuBar()->sizeHint().height() + CoolBar1->sizeHint().height() +
+                              m_Scale.Px(RulerHeightTwips) + m_Pitch.Pixels() + m_Scale.Px(ScrollBarTwips);
+    ScreenFit::SetMinimumSize(this, QSize(minimumWidth, minimumHeight));
 }
 
 // Start-up steps 1 to 6: the name column, the trace surface, the containers
