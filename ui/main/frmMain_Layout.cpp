@@ -10,6 +10,7 @@
 #include "ui/main/RasterWidget.h"
 #include "ui/main/RulerWidget.h"
 #include "ui/main/StatusTabs.h"
+#include "ui/main/WholeRowScrollBar.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -103,7 +104,7 @@ void frmMain::CreateControls() {
     // One row of the surface is one label.
     Picture1->SetVerticalScale(m_Pitch.Pixels(), TimelineRows::RowHeightTwips);
 
-    VScroll1 = new QScrollBar(Qt::Vertical, ScrollBarContainer);
+    VScroll1 = new WholeRowScrollBar(ScrollBarContainer);
     VScroll1->setObjectName("VScroll1");
     HScroll1 = new QScrollBar(Qt::Horizontal, ScrollBarContainer);
     HScroll1->setObjectName("HScroll1");
