@@ -70,7 +70,10 @@ frmStatistics::frmStatistics(Desktop& desktop, cTimingData& TimingData, PlotWind
     PrintButton = NewWindowButton(this, "PrintButton", "Print", m_Scale);
     OKButton = NewWindowButton(this, "OKButton", "OK", m_Scale);
     // Right of the selectors and Plot.
-    ListWindowLayout::KeepButtonsShown(this, m_Scale, 3, PlotButtonLeftTwips + WindowButtonWidthTwips);
+    m_LeftOfButtons = {{Combo1, Combo1LeftTwips, ComboTopFromBottomTwips},
+                       {Combo2, Combo2LeftTwips, ComboTopFromBottomTwips},
+                       {PlotButton, PlotButtonLeftTwips, ButtonTopFromBottomTwips}};
+    ListWindowLayout::KeepButtonsShown(this, m_Scale, 3, m_LeftOfButtons);
     ListWindowLayout::OpenAtDesignSize(this, m_Scale, ClientWidthTwips, ClientHeightTwips);
 
     auto guarded = [this](void (frmStatistics::*handler)()) {
@@ -211,10 +214,5 @@ void frmStatistics::resizeEvent(QResizeEvent* event) {
 }
 
 void frmStatistics::Layout() {
-    if (isMinimized()) return;
-    ListWindowLayout::Place(this, m_Scale, ListView1, {OKButton, CopyButton, PrintButton});
-    const int h = height();
-    Combo1->move(m_Scale.Px(Combo1LeftTwips), h - m_Scale.Px(ComboTopFromBottomTwips));
-    Combo2->move(m_Scale.Px(Combo2LeftTwips), h - m_Scale.Px(ComboTopFromBottomTwips));
-    PlotButton->move(m_Scale.Px(PlotButtonLeftTwips), h - m_Scale.Px(ButtonTopFromBottomTwips));
+    ListWindowLayout::Place(this, m_Scale, ListView1, {OKButton, CopyButton, PrintButton}, m_LeftOfButtons);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/qt/TwipScale.h"
+#include "ui/dialogs/ListWindowLayout.h"
 #include "ui/dialogs/frmPlot.h"
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Desktop;
 class QComboBox;
@@ -58,4 +60,6 @@ private:
     QPushButton* CopyButton;
     QPushButton* PrintButton;
     QPushButton* OKButton;
+    // The selectors and Plot, at the left of the button row.
+    std::vector<ListWindowLayout::LeftControl> m_LeftOfButtons;
 };

@@ -93,6 +93,25 @@ void FitPage(const std::vector<FieldPlace*>& Fields, int ValueWidth, int Gap, in
     }
 }
 
+// Stands each caption of a page above its value box, at its left edge, the
+// fields side by side Gap pixels apart from the page's left edge.
+void StackPage(const std::vector<FieldPlace*>& Fields, int ValueWidth, int Gap) {
+    int left = Gap;
+    for (FieldPlace* field : Fields) {
+        field->ValueLeft = left;
+        field->CaptionWidth = field->TextWidth;
+        field->CaptionRight = left + field->TextWidth;
+        left += std::max(ValueWidth, field->TextWidth) + Gap;
+    }
+}
+
+// Whether every page holds its fields within MaxWidth.
+bool PagesFit(const std::vector<FieldPlace>& Places, int ValueWidth, int Gap, int MaxWidth) {
+    return std::all_of(Places.begin(), Places.end(), [&](const FieldPlace& place) {
+        return std::max(place.ValueLeft + ValueWidth, place.CaptionRight) + Gap <= MaxWidth;
+    });
+}
+
 }  // namespace
 
 int BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale, int MaxWidth) {
@@ -132,6 +151,15 @@ int BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale, int MaxWidth) {
     }
     const int margin = Scale.Px(PageMarginTwips);
     for (int tab = 0; tab < 3; ++tab) FitPage(PageFields(places, tab), valueWidth, margin, MaxWidth);
+    // Too narrow for a page's fields side by side with their captions: on
+    // every page the captions go above their value boxes.
+    int fieldTop = valueTop;
+    int labelTop = captionTop;
+    if (!PagesFit(places, valueWidth, margin, MaxWidth)) {
+        for (int tab = 0; tab < 3; ++tab) StackPage(PageFields(places, tab), valueWidth, margin);
+        labelTop = std::max(0, valueTop - captionHeight);
+        fieldTop = labelTop + captionHeight;
+    }
 
     int needed = 0;
     for (std::size_t i = 0; i < places.size(); ++i) {
@@ -140,7 +168,7 @@ int BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale, int MaxWidth) {
         auto* caption = new QLabel(QString::fromUtf8(pair.Caption), pages[pair.Tab]);
         caption->setObjectName(pair.CaptionName);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        caption->setGeometry(std::max(0, place.CaptionRight - place.CaptionWidth), captionTop,
+        caption->setGeometry(std::max(0, place.CaptionRight - place.CaptionWidth), labelTop,
                              std::min(place.CaptionWidth, place.CaptionRight), captionHeight);
 
         auto* value = new QLabel(pages[pair.Tab]);
@@ -149,7 +177,7 @@ int BuildStatusTabs(QTabWidget* Tabs, const TwipScale& Scale, int MaxWidth) {
         value->setFrameShape(QFrame::Box);
         value->setAutoFillBackground(true);
         value->setBackgroundRole(QPalette::Window);
-        value->setGeometry(place.ValueLeft, valueTop, valueWidth, valueHeight);
+        value->setGeometry(place.ValueLeft, fieldTop, valueWidth, valueHeight);
         needed = std::max(needed, value->x() + value->width());
     }
     return needed + margin;

@@ -10,11 +10,13 @@
 #include "ui/main/RasterWidget.h"
 #include "ui/main/RulerWidget.h"
 #include "ui/main/StatusTabs.h"
+#include "ui/main/WholeRowScrollBar.h"
 
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -102,7 +104,7 @@ void frmMain::CreateControls() {
     // One row of the surface is one label.
     Picture1->SetVerticalScale(m_Pitch.Pixels(), TimelineRows::RowHeightTwips);
 
-    VScroll1 = new QScrollBar(Qt::Vertical, ScrollBarContainer);
+    VScroll1 = new WholeRowScrollBar(ScrollBarContainer);
     VScroll1->setObjectName("VScroll1");
     HScroll1 = new QScrollBar(Qt::Horizontal, ScrollBarContainer);
     HScroll1->setObjectName("HScroll1");
@@ -127,6 +129,14 @@ void frmMain::CreateControls() {
         std::max({m_Scale.Px(InitialClientWidthTwips),
                   m_Scale.Px(NameWidthTwips) + m_Scale.Px(ScrollBarTwips) + RulerLabels * label, statusWidth});
     ScreenFit::Resize(this, QSize(clientWidth, m_Scale.Px(InitialClientHeightTwips) + menuBar()->sizeHint().height()));
+    // The smallest window shows the toolbar (the buttons that do not fit
+    // behind its extension button), the status tabs side by side, the name
+    // column, the ruler, a row and the time scroll bar.
+    const int minimumWidth = std::max(SSTab1->tabBar()->sizeHint().width() + statusFrame,
+                                      m_Scale.Px(NameWidthTwips) + m_Scale.Px(ScrollBarTwips));
+    const int minimumHeight = menuBar()->sizeHint().height() + CoolBar1->sizeHint().height() +
+                              m_Scale.Px(RulerHeightTwips) + m_Pitch.Pixels() + m_Scale.Px(ScrollBarTwips);
+    ScreenFit::SetMinimumSize(this, QSize(minimumWidth, minimumHeight));
 }
 
 // Start-up steps 1 to 6: the name column, the trace surface, the containers

@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -95,6 +97,14 @@ QString StatisticsCell(QWidget* window, const QString& Name, int Column) {
 
 constexpr int RisingEdgeCountColumn = 9;
 
+// Where the frame edge Start, Length long, stands after a move into the
+// area from Low to High no further than needed.
+int MovedInto(int Start, int Length, int Low, int High) {
+    if (Start < Low) return Low;
+    if (Start + Length - 1 > High) return High + 1 - Length;
+    return Start;
+}
+
 // Records the documents the desktop is asked to open.
 class DocumentRecorder : public QObject {
     Q_OBJECT
@@ -121,6 +131,10 @@ private slots:
     void WindowsAreMadeOnceAndKept();
     void WindowsReopenWhereTheyWereClosed_data();
     void WindowsReopenWhereTheyWereClosed();
+    void WindowsClosedBeyondTheScreenReopenInsideIt_data();
+    void WindowsClosedBeyondTheScreenReopenInsideIt();
+    void WindowsReopenOnTheScreensTheyWereClosedOn_data();
+    void WindowsReopenOnTheScreensTheyWereClosedOn();
     void ZoomToChangesTheViewAndItsStatus();
     void FindNextAndPrevAskForASearchFirst();
     void PropertiesOKClearsTheSearchAndValidatesAgain();
@@ -206,7 +220,7 @@ void ViewToolsHelpCommandsTest::WindowsAreMadeOnceAndKept() {
 void ViewToolsHelpCommandsTest::WindowsReopenWhereTheyWereClosed_data() { MenuItemsOpenTheirWindows_data(); }
 
 // A window the user moved reopens there, inner area and frame alike, and
-// stays there while it is not moved again.
+// stays there while it is not moved again; held inside the screen.
 void ViewToolsHelpCommandsTest::WindowsReopenWhereTheyWereClosed() {
     QFETCH(QString, item);
     Session s;
@@ -224,6 +238,11 @@ void ViewToolsHelpCommandsTest::WindowsReopenWhereTheyWereClosed() {
         frame = w->frameGeometry();
     });
     QVERIFY(frame.topLeft() != inner.topLeft());  // the window has a frame
+    // The statistics windows fill the screen, so that the move takes them
+    // across its edge: they reopen inside it.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint frameAt(MovedInto(frame.x(), frame.width(), area.left(), area.right()),
+                         MovedInto(frame.y(), frame.height(), area.top(), area.bottom()));
     for (int opening = 2; opening <= 3; ++opening) {
         QRect reopened;
         QRect reopenedFrame;
@@ -231,9 +250,90 @@ void ViewToolsHelpCommandsTest::WindowsReopenWhereTheyWereClosed() {
             reopened = w->geometry();
             reopenedFrame = w->frameGeometry();
         });
-        QCOMPARE(reopened.topLeft(), inner.topLeft());
-        QCOMPARE(reopenedFrame.topLeft(), frame.topLeft());
+        QCOMPARE(reopened.topLeft(), frameAt + (inner.topLeft() - frame.topLeft()));
+        QCOMPARE(reopenedFrame.topLeft(), frameAt);
     }
+}
+
+void ViewToolsHelpCommandsTest::WindowsClosedBeyondTheScreenReopenInsideIt_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QPoint>("closedAt");  // the frame's top left
+    const std::pair<const char*, QPoint> places[] = {{"beyond the right and bottom edges", {1567, 869}},
+                                                     {"left of and above the screen", {-400, -300}},
+                                                     {"across the right edge", {700, 40}},
+                                                     {"across the bottom edge", {40, 560}}};
+    for (const char* item : {"mnuViewZoomTo", "mnuViewErrorLog", "mnuViewNotes", "mnuViewProperties", "mnuToolsFind",
+                             "mnuToolsCPUUtilization", "mnuToolsStatistics", "mnuHelpAbout"})
+        for (const auto& [where, at] : places)
+            QTest::newRow(qPrintable(QString("%1 %2").arg(item, where))) << QString(item) << at;
+}
+
+// A window closed where the screen (800 x 600 here) does not reach, as
+// after a monitor was unplugged or the resolution lowered, reopens inside
+// the screen's available area, frame included, moved no further than
+// needed; the next opening keeps that place.
+void ViewToolsHelpCommandsTest::WindowsClosedBeyondTheScreenReopenInsideIt() {
+    QFETCH(QString, item);
+    QFETCH(QPoint, closedAt);
+    Session s;
+    frmMain& main = s.Start();
+    BuildTrace(s);
+    const QByteArray menuItem = item.toLatin1();
+    OnMenu(main, menuItem.constData(), [&](QWidget* w) {
+        w->windowHandle()->setFramePosition(closedAt);
+        QTRY_COMPARE(w->frameGeometry().topLeft(), closedAt);
+    });
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int opening = 2; opening <= 3; ++opening) {
+        QRect frame;
+        QRect inner;
+        OnMenu(main, menuItem.constData(), [&](QWidget* w) {
+            frame = w->frameGeometry();
+            inner = w->geometry();
+        });
+        QVERIFY2(area.contains(frame), qPrintable(QString("opening %1: the frame at (%2, %3) %4 x %5")
+                                                      .arg(opening).arg(frame.x()).arg(frame.y())
+                                                      .arg(frame.width()).arg(frame.height())));
+        QCOMPARE(frame.topLeft(), QPoint(MovedInto(closedAt.x(), frame.width(), area.left(), area.right()),
+                                         MovedInto(closedAt.y(), frame.height(), area.top(), area.bottom())));
+        QVERIFY(inner.topLeft() != frame.topLeft());  // the frame counts
+    }
+}
+
+void ViewToolsHelpCommandsTest::WindowsReopenOnTheScreensTheyWereClosedOn_data() {
+    QTest::addColumn<QPoint>("closedAt");  // the frame's top left
+    QTest::addColumn<int>("movedInto");     // the screen, or -1 where it stays
+    QTest::newRow("on the second screen") << QPoint(1600, 300) << -1;
+    QTest::newRow("across both screens") << QPoint(1266, 200) << -1;
+    QTest::newRow("below the first screen, beside the taller second") << QPoint(200, 700) << 0;
+    QTest::newRow("beyond the second screen's right and bottom edges") << QPoint(2600, 1000) << 1;
+}
+
+// With two screens side by side (tests/ui/screens/twoscreens.json: 1366 x
+// 768 and 1280 x 1024 right of it) a window reopens where it was closed
+// wherever the screens show it whole, across both of them too; else it
+// moves into the screen nearest to it.
+void ViewToolsHelpCommandsTest::WindowsReopenOnTheScreensTheyWereClosedOn() {
+    if (QGuiApplication::screens().size() != 2) QSKIP("for two screens");
+    QFETCH(QPoint, closedAt);
+    QFETCH(int, movedInto);
+    Session s;
+    frmMain& main = s.Start();
+    BuildTrace(s);
+    OnMenu(main, "mnuViewNotes", [&](QWidget* w) {
+        w->windowHandle()->setFramePosition(closedAt);
+        QTRY_COMPARE(w->frameGeometry().topLeft(), closedAt);
+    });
+    QRect frame;
+    OnMenu(main, "mnuViewNotes", [&](QWidget* w) { frame = w->frameGeometry(); });
+    if (movedInto < 0) {
+        QCOMPARE(frame.topLeft(), closedAt);
+        return;
+    }
+    const QRect area = QGuiApplication::screens().at(movedInto)->availableGeometry();
+    QCOMPARE(frame.topLeft(), QPoint(MovedInto(closedAt.x(), frame.width(), area.left(), area.right()),
+                                     MovedInto(closedAt.y(), frame.height(), area.top(), area.bottom())));
+    QVERIFY(area.contains(frame));
 }
 
 void ViewToolsHelpCommandsTest::ZoomToChangesTheViewAndItsStatus() {

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <cmath>
@@ -37,6 +38,15 @@ void BuildTrace(Session& s) {
 
 double EntryTime(int Row) { return Row; }
 double ExitTime(int Row) { return 300 + 2 * Row; }
+
+// A turn of the wheel over a widget, in eighths of a degree.
+bool Wheel(QWidget* widget, QPoint Angle, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, bool Inverted = false) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), Angle, Qt::NoButton, Modifiers, Qt::NoScrollPhase,
+                      Inverted);
+    QApplication::sendEvent(widget, &event);
+    return event.isAccepted();
+}
 
 void CtrlClick(QWidget* widget, double x, double y) {
     const QPointF at(x, y);
@@ -115,6 +125,9 @@ private slots:
     void ClicksOnPaintedLabelsTakeTheirRows();
     void EveryPositionShowsAWholeRowAtTheTop_data() { Scales(); }
     void EveryPositionShowsAWholeRowAtTheTop();
+    void FineWheelTurnsAddUpToWholeRows_data() { Scales(); }
+    void FineWheelTurnsAddUpToWholeRows();
+    void WheelNotchesMoveTheRowsAsAnyScrollBarDoes();
     void MarkerAtTheTracesEndIsDrawn_data() { Scales(); }
     void MarkerAtTheTracesEndIsDrawn();
     void DrawnInTheScreensOwnPixels();
@@ -376,6 +389,79 @@ void frmMainRowsTest::EveryPositionShowsAWholeRowAtTheTop() {
     rows->setSliderDown(false);
     QCOMPARE(cut(), QString());
     QCOMPARE(rows->value(), 20 * 360);
+}
+
+// Turns of the wheel below a notch, as touchpads and fine wheels give them,
+// move the row scroll bar only by whole rows once they add up to one: after
+// each turn the bar stands on the rows the turns so far make (three rows a
+// notch, with Ctrl a page), with a whole label at the top; two notches of
+// them move as far as two notches, and as many turns up bring the rows back.
+void frmMainRowsTest::FineWheelTurnsAddUpToWholeRows() {
+    QFETCH(double, TwipsPerPixel);
+    Start(TwipsPerPixel);
+    auto* area = m_Window->findChild<QWidget*>("ScrollBarContainer");
+    QScrollBar* rows = m_Window->RowScrollBar();
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ControlModifier}) {
+        const int perNotch = modifiers ? rows->pageStep() / 360 : QApplication::wheelScrollLines();
+        QVERIFY(2 * perNotch * 360 <= rows->maximum());
+        for (const int turn : {24, 40, 60, 8}) {
+            rows->setValue(0);
+            const int turns = 2 * 120 / turn;
+            for (int way : {-1, 1}) {
+                for (int i = 1; i <= turns; ++i) {
+                    Wheel(rows, QPoint(0, way * turn), modifiers);
+                    const int wholeRows = i * turn * perNotch / 120;
+                    const int expected = (way < 0 ? wholeRows : 2 * perNotch - wholeRows) * 360;
+                    const int top = m_Window->RowLabel(rows->value() / 360)->mapTo(area, QPoint(0, 0)).y();
+                    QVERIFY2(rows->value() == expected && top == 0,
+                             qPrintable(QString("turns of %1 %2%3: after %4 the bar stands at %5 twips, not %6; "
+                                                "label %7 is %8 pixels from the top")
+                                            .arg(turn).arg(way < 0 ? "down" : "up")
+                                            .arg(modifiers ? " with Ctrl" : "").arg(i).arg(rows->value())
+                                            .arg(expected).arg(rows->value() / 360).arg(top)));
+                }
+            }
+            QCOMPARE(rows->value(), 0);
+        }
+    }
+}
+
+// Whole notches of the wheel, with and without Ctrl and Shift, sideways and
+// inverted, move the row scroll bar as they move any scroll bar of its
+// range and steps, up to its ends and beyond them, and are taken by it
+// where they would be.
+void frmMainRowsTest::WheelNotchesMoveTheRowsAsAnyScrollBarDoes() {
+    Start(11.14);
+    QScrollBar* rows = m_Window->RowScrollBar();
+    QScrollBar plain(Qt::Vertical);
+    plain.setRange(rows->minimum(), rows->maximum());
+    plain.setSingleStep(rows->singleStep());
+    plain.setPageStep(rows->pageStep());
+    plain.resize(rows->size());
+    QVERIFY(rows->maximum() > 3 * rows->pageStep());
+    struct Turn {
+        QPoint Angle;
+        Qt::KeyboardModifiers Modifiers;
+        bool Inverted;
+    };
+    QList<Turn> turns{{{0, 120}, Qt::NoModifier, false}};  // at the top already
+    for (int i = 0; i < 4; ++i) turns << Turn{{0, -120}, Qt::NoModifier, false};
+    turns << Turn{{0, -240}, Qt::NoModifier, false} << Turn{{0, -720}, Qt::NoModifier, false}
+          << Turn{{0, 120}, Qt::NoModifier, false} << Turn{{-120, 0}, Qt::NoModifier, false}
+          << Turn{{120, 0}, Qt::NoModifier, false} << Turn{{0, -120}, Qt::ControlModifier, false}
+          << Turn{{0, -120}, Qt::ShiftModifier, false} << Turn{{0, 240}, Qt::ControlModifier, false}
+          << Turn{{0, 120}, Qt::NoModifier, true} << Turn{{0, -120}, Qt::NoModifier, true};
+    for (int i = 0; i < 40; ++i) turns << Turn{{0, -120}, Qt::NoModifier, false};  // to the end and beyond
+    turns << Turn{{0, 120}, Qt::NoModifier, false};
+    for (int i = 0; i < turns.size(); ++i) {
+        const Turn& t = turns[i];
+        const bool plainTook = Wheel(&plain, t.Angle, t.Modifiers, t.Inverted);
+        const bool rowsTook = Wheel(rows, t.Angle, t.Modifiers, t.Inverted);
+        QVERIFY2(rows->value() == plain.value() && rowsTook == plainTook,
+                 qPrintable(QString("turn %1: the rows at %2 (%3), any scroll bar at %4 (%5)")
+                                .arg(i).arg(rows->value()).arg(rowsTook).arg(plain.value()).arg(plainTook)));
+    }
+    QCOMPARE(rows->value(), rows->maximum() - 3 * 360);
 }
 
 // Marker 2 at the trace's end, the view's right edge, is drawn in the

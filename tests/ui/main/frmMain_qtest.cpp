@@ -524,7 +524,9 @@ void frmMainTest::StatusTabsHaveTheirFields() {
     QCOMPARE(window.StatusLabel(StatusField::TimePerDiv)->parentWidget(), tabs->widget(1));
     QCOMPARE(window.StatusLabel(StatusField::TotalStates)->parentWidget(), tabs->widget(2));
     // Value boxes are 315 twips high and at least 1005 wide; within a tab the
-    // fields keep their order from left to right without overlapping.
+    // fields keep their order from left to right without overlapping, each
+    // caption left of its value box or, where a page cannot hold them side
+    // by side (the "Viewport" page on this 800-pixel screen), above it.
     QCOMPARE(window.StatusLabel(StatusField::Marker1Time)->height(), 21);
     QVERIFY(window.StatusLabel(StatusField::Marker1Time)->width() >= 67);
     const std::vector<std::vector<const char*>> order{
@@ -534,7 +536,9 @@ void frmMainTest::StatusTabsHaveTheirFields() {
     for (const auto& tab : order) {
         for (std::size_t i = 1; i < tab.size(); ++i) {
             const QRect before = window.findChild<QLabel*>(tab[i - 1])->geometry();
-            QVERIFY2(before.right() < window.findChild<QLabel*>(tab[i])->geometry().left(), tab[i]);
+            const QRect after = window.findChild<QLabel*>(tab[i])->geometry();
+            const bool captionAbove = i % 2 == 1 && before.bottom() < after.top() && before.left() >= after.left();
+            QVERIFY2(before.right() < after.left() || captionAbove, tab[i]);
         }
     }
 }
