@@ -27,6 +27,7 @@
 #include <thread>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -169,6 +170,60 @@ void BM_CommandFirstDrawFreshProcess(benchmark::State& state) {
     state.counters["import_ms"] = importMs / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_CommandFirstDrawFreshProcess)->Arg(0)->Arg(3000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// An import as a whole process (zvr_import), on memory it never had, with the
+// blocks of its heap moved by Shift bytes first: the validation's per-chunk
+// blocks then start at each place a 64-byte cache line has in steps of 16
+// bytes, as file names of other lengths put them. Its wall and processor
+// seconds.
+bool RunImportProgram(const char* Kind, const fs::path& File, std::int64_t Shift, double& Seconds,
+                      double& CpuSeconds) {
+    const std::string command =
+        std::string(ZVR_IMPORT_PROGRAM) + " " + Kind + " " + File.string() + " " + std::to_string(Shift);
+    const auto cpu = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_CHILDREN, &usage);
+        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    };
+    const double cpuBefore = cpu();
+    const auto start = std::chrono::steady_clock::now();
+    std::FILE* child = ::popen(command.c_str(), "r");
+    if (!child) return false;
+    int states = 0;
+    const bool read = std::fscanf(child, "%d states", &states) == 1;
+    for (char line[256]; std::fgets(line, sizeof line, child);) {
+    }
+    const int status = ::pclose(child);
+    Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    CpuSeconds = cpu() - cpuBefore;
+    return read && status == 0 && states == BenchTrace::StateCount;
+}
+
+// Arg: the shift of the heap. A median of fresh processes for each; with
+// --benchmark_enable_random_interleaving=true the shifts take turns.
+void RunImportPrograms(benchmark::State& state, const char* Kind, const fs::path& File) {
+    FloorReport report(state);
+    double cpuSeconds = 0;
+    for (auto _ : state) {
+        double seconds = 0, cpu = 0;
+        if (!RunImportProgram(Kind, File, state.range(0), seconds, cpu)) {
+            state.SkipWithError("the import program failed");
+            break;
+        }
+        report.Add(seconds);
+        cpuSeconds += cpu;
+    }
+    state.counters["cpu_ms"] = 1e3 * cpuSeconds / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+}
+void BM_CommandImportBinaryFreshProcess(benchmark::State& state) {
+    RunImportPrograms(state, "zul", BenchTrace::BinaryLog());
+}
+BENCHMARK(BM_CommandImportBinaryFreshProcess)->DenseRange(0, 48, 16)->Iterations(1)->Repetitions(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_CommandDataFileLoadFreshProcess(benchmark::State& state) {
+    RunImportPrograms(state, "datafile", BenchTrace::DataFile());
+}
+BENCHMARK(BM_CommandDataFileLoadFreshProcess)->DenseRange(0, 48, 16)->Iterations(1)->Repetitions(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void DrawWholeTrace(benchmark::State& state, bool thread) {
     Session& s = Loaded();

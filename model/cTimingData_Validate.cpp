@@ -64,7 +64,9 @@ private:
 // What one chunk of the states links by itself: the ends and counts of its
 // part of each chain, its far links and its findings. Each PerfID's first
 // state in the chunk is still to be checked against the state before it.
-struct cTimingData::ChunkChains {
+// Each chunk is written state by state on a thread of its own: its own cache
+// lines keep it apart from its neighbours, wherever the heap places them.
+struct alignas(64) cTimingData::ChunkChains {
     struct Ends {
         std::int32_t First = 0;
         std::int32_t Last = 0;
@@ -292,7 +294,8 @@ void cTimingData::StoreRunningAndGroups(const std::vector<ChunkChains>& Chunks, 
     m_GroupStart[PerfIDSlots] = start;
     m_Groups.ResizeForOverwrite(static_cast<std::size_t>(start));
     ForEachChunk(Workers, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
-        std::array<std::int32_t, PerfIDSlots>& place = next[chunk];
+        // A copy on this thread's stack: the neighbouring chunks' places share cache lines.
+        std::array<std::int32_t, PerfIDSlots> place = next[chunk];
         for (std::size_t i = begin; i < end; ++i) {
             StateLinks& state = m_Links[i];
             if ((state.Flags & FlagValid) == 0) continue;
