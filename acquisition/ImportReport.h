@@ -9,15 +9,22 @@ class cErrorLog;
 
 // What every way of bringing in a trace reports at its end: the import log
 // on disk and the "Import Error" box that points to it.
+//
+// Nothing here throws: memory that cannot be had while reporting leaves the
+// report short (a log not written, a box not shown, an entry counted but not
+// kept), never the import unfinished.
 namespace ImportReport {
 
 // The description of a failure: the exception's text, "Out Of Memory" or
 // "Unexpected Failure".
 std::string Describe(std::exception_ptr Failure);
 
-// Writes the log to "ImportError.log" in the program folder; false when it
-// could not be written, which the log's Export has then reported.
-bool WriteLog(cErrorLog& ImportLog);
+// Adds the failure's description to the log as an Error entry with key 0.
+void AddFailure(cErrorLog& ImportLog, std::exception_ptr Failure);
+
+// Writes the log to "ImportError.log" in the program folder; false, after
+// the "Open File" box that says why, when it could not be written.
+bool WriteLog(const cErrorLog& ImportLog, Desktop& desktop);
 
 // Writes the log to "ImportError.log" on a thread of its own, while the
 // caller goes on with what does not touch the log; Finish waits for it and
@@ -34,7 +41,11 @@ public:
     bool Finish(Desktop& desktop);
 
 private:
-    std::string m_Failure;  // made before the thread that sets it
+    // On either thread; lets nothing out.
+    void Write(const cErrorLog& ImportLog);
+
+    bool m_Written = false;  // both set before the thread that sets them ends
+    std::string m_Failure;
     bool m_Finished = false;
     std::thread m_Thread;
 };

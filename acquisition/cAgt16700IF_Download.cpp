@@ -94,7 +94,7 @@ void cAgt16700IF::DownloadStateData(cTimingData& TimingData, cNotes& Notes, Desk
 
         if (ImportLog.ErrorCount() > 0) {
             // The log is on disk before the box that points to it.
-            const bool logWritten = ImportReport::WriteLog(ImportLog);
+            const bool logWritten = ImportReport::WriteLog(ImportLog, desktop);
             ImportReport::ShowErrorBox(ImportLog, logWritten, desktop);
         }
     });

@@ -7,6 +7,8 @@
 #include "model/cTimingData.h"
 #include "platform/Desktop.h"
 
+#include <new>
+
 cTextIF::cTextIF(cTimingData& TimingData, cNotes& Notes, Desktop& desktop)
     : m_TimingData(TimingData), m_Notes(Notes), m_Desktop(desktop) {}
 
@@ -27,10 +29,11 @@ void cTextIF::Import(const std::string& Filename, LogFileRule rule,
         StartLog(ImportLog, Filename);
         decode(ImportLog);
     } catch (...) {
-        ImportLog.Add(0, ErrorType::Error, ImportReport::Describe(std::current_exception()));
+        ImportReport::AddFailure(ImportLog, std::current_exception());
         failed = true;
     }
 
+    // Nothing below throws: whatever the report meets, the trace is validated.
     const bool writeLog = failed || rule == LogFileRule::Always || ImportLog.ErrorCount() > 0;
     if (writeLog && ImportLog.ErrorCount() == 0) {
         // No box points to the log: it is written while the trace is
@@ -41,7 +44,7 @@ void cTextIF::Import(const std::string& Filename, LogFileRule rule,
         return;
     }
     // The log is on disk before the box that points to it is shown.
-    const bool logWritten = !writeLog || ImportReport::WriteLog(ImportLog);
+    const bool logWritten = !writeLog || ImportReport::WriteLog(ImportLog, m_Desktop);
     ImportReport::ShowErrorBox(ImportLog, logWritten, m_Desktop);
     RefreshTrace();
 }
@@ -49,10 +52,14 @@ void cTextIF::Import(const std::string& Filename, LogFileRule rule,
 void cTextIF::ReportUnreadFile(const std::string& Filename, std::exception_ptr Failure) {
     BusyPointer busy(m_Desktop);
     cErrorLog ImportLog(m_Desktop);
-    StartLog(ImportLog, Filename);
-    ImportLog.Add(0, ErrorType::Error, ImportReport::Describe(Failure));
+    try {
+        StartLog(ImportLog, Filename);
+    } catch (const std::bad_alloc&) {
+        // The log goes without the file's name.
+    }
+    ImportReport::AddFailure(ImportLog, Failure);
     // The log is on disk before the box that points to it is shown.
-    const bool logWritten = ImportReport::WriteLog(ImportLog);
+    const bool logWritten = ImportReport::WriteLog(ImportLog, m_Desktop);
     ImportReport::ShowErrorBox(ImportLog, logWritten, m_Desktop);
 }
 
@@ -65,10 +72,14 @@ void cTextIF::RefreshTrace(const std::function<void()>& BeforeSummary) {
     try {
         m_TimingData.Refresh(BeforeSummary);
     } catch (...) {
-        // Validation fails on nothing but resources; say so rather than
-        // letting it end the command.
-        m_Desktop.MessageBox("Error Validating Trace: " +
-                                 ImportReport::Describe(std::current_exception()) + FiveBlanks,
-                             "Import Error", MsgIcon::Critical, MsgButtons::OK);
+        // Validation fails on nothing but resources, and leaves the states
+        // not validated; say so rather than letting it end the command.
+        const std::exception_ptr failure = std::current_exception();
+        try {
+            m_Desktop.MessageBox("Error Validating Trace: " + ImportReport::Describe(failure) + FiveBlanks,
+                                 "Import Error", MsgIcon::Critical, MsgButtons::OK);
+        } catch (const std::bad_alloc&) {
+            // Not even the box could be had.
+        }
     }
 }

@@ -91,7 +91,7 @@ private:
     void ReportUnreadFile(const std::string& Filename, std::exception_ptr Failure);
     // Empties the import log and adds its "Filename: " entry.
     static void StartLog(cErrorLog& ImportLog, const std::string& Filename);
-    // Refresh, with any failure of it shown in a box.
+    // Refresh, with any failure of it shown in a box; throws nothing.
     void RefreshTrace(const std::function<void()>& BeforeSummary = {});
 
     // ---- Binary performance logs (cTextIF_PerfLog.cpp) ----

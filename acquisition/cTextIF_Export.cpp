@@ -7,6 +7,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/Desktop.h"
 
+#include <new>
+
 bool cTextIF::Export(const std::string& Filename, const std::string& Delimiter) {
     // Commas between the columns leave the point to the decimals, so that the
     // listing reads back in a locale whose separator is the comma.
@@ -15,9 +17,14 @@ bool cTextIF::Export(const std::string& Filename, const std::string& Delimiter) 
     std::string failure;  // the box to show once the pointer is back
     {
         BusyPointer busy(m_Desktop);
-        AtomicFile file(Filename);
-        if (file.IsOpen()) WriteListing(m_TimingData, Delimiter, separator, file);
-        if (!file.Commit()) failure = FileMessages::SaveError(Filename, file);
+        try {
+            AtomicFile file(Filename);
+            if (file.IsOpen()) WriteListing(m_TimingData, Delimiter, separator, file);
+            if (!file.Commit()) failure = FileMessages::SaveError(Filename, file);
+        } catch (const std::bad_alloc&) {
+            // The file was not committed: it is as it was.
+            failure = FileMessages::WriteError(Filename, "Out Of Memory");
+        }
     }
     if (failure.empty()) return true;
     FileMessages::Show(m_Desktop, failure);

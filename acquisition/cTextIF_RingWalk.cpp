@@ -106,6 +106,16 @@ void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingRea
     lines.resize(static_cast<std::size_t>(logged ? std::min(room, Count) : 0));
     const std::size_t before = static_cast<std::size_t>(m_TimingData.NumberOfStates());
     const cTimingData::Places places = m_TimingData.Extend(static_cast<std::size_t>(Count));
+    // Until the walk takes the entries in, whatever ends it leaves the trace
+    // as it was: the places made for them hold nothing yet.
+    struct UntilTaken {
+        cTimingData& Trace;
+        std::size_t Before;
+        bool Taken = false;
+        ~UntilTaken() {
+            if (!Taken) Trace.Keep(Before);
+        }
+    } untilTaken{m_TimingData, before};
     FirstFailure unread(Count);   // a read failed: as if the ring could not be read whole
     FirstFailure failure(Count);  // an entry could not be decoded: the walk ends there
     const std::int64_t blocks = (Count + BlockEntries - 1) / BlockEntries;
@@ -156,10 +166,8 @@ void cTextIF::WalkRing(std::int64_t Count, std::int32_t DataStart, const RingRea
         }
     });
 
-    if (unread.At() < Count) {
-        m_TimingData.Keep(before);
-        unread.Throw();
-    }
+    unread.Throw();
+    untilTaken.Taken = true;
 
     // In walk order: each entry added as a difference to the one added before
     // it (the first at 0), or, in a ZUL 4.2.1+ log, skipped when it is earlier.

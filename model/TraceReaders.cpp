@@ -18,9 +18,15 @@ TraceReaders& TraceReaders::operator=(TraceReaders&& Other) noexcept {
 TraceReaders::~TraceReaders() { Stop(); }
 
 void TraceReaders::Add(std::shared_ptr<BackgroundJob> Job) {
-    const std::lock_guard<std::mutex> lock(m_Lock);
-    m_Jobs.push_back(std::move(Job));
-    m_Any.store(true, std::memory_order_release);
+    try {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        m_Jobs.push_back(Job);
+        m_Any.store(true, std::memory_order_release);
+    } catch (...) {
+        // A job that could not be noted would read on while the trace changes.
+        Job->Stop();
+        throw;
+    }
 }
 
 void TraceReaders::StopAll() {

@@ -28,7 +28,9 @@ public:
     TraceReaders& operator=(TraceReaders&& Other) noexcept;
     ~TraceReaders();
 
-    // A job that reads the trace, to be stopped before it changes.
+    // A job that reads the trace, to be stopped before it changes; where it
+    // cannot be noted (memory that cannot be had), it is stopped here and
+    // the failure thrown.
     void Add(std::shared_ptr<BackgroundJob> Job);
     // Stops every job and forgets them; cheap when there is none.
     void Stop() {

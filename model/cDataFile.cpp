@@ -256,10 +256,12 @@ bool ReadDataFile(const std::string& Filename, Blocks& blocks, cTimingData* trac
     return ok;
 }
 
-// Buffers the output in large pieces, written while the next is filled.
+// Buffers the output in large pieces, written while the next is filled;
+// what is put reaches the file with Finish.
 class BlockWriter {
 public:
     explicit BlockWriter(AtomicFile& file) : m_File(file), m_Out(file) {}
+    void Finish() { m_Out.Finish(); }
     void Put(std::string_view text) {
         m_Out.Buffer().append(text);
         m_Out.Filled();
@@ -330,6 +332,7 @@ bool AppendBlock(const std::string& Filename, Desktop& desktop, Block block) {
         BlockWriter out(file);
         out.Put(old.View());
         block(out);
+        out.Finish();
     }
     if (file.Commit()) return true;
     FileMessages::Show(desktop, FileMessages::SaveError(Filename, file));
@@ -354,6 +357,7 @@ bool cDataFile::Save(const std::string& Filename, cNotes& Notes, cPerfIDData& Pe
         WriteNotes(out, Notes.m_Data);
         out.Put(sections.FileBytes());
         WriteStates(out, TimingData);
+        out.Finish();
     }
     if (!file.Commit()) {
         FileMessages::Show(desktop, FileMessages::SaveError(Filename, file));

@@ -8,6 +8,7 @@
 #include "platform/Desktop.h"
 
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -57,24 +58,31 @@ bool cErrorLog::Export(const std::string& Filename) {
 }
 
 std::string cErrorLog::Write(const std::string& Filename) const {
-    AtomicFile file(Filename);
-    if (file.IsOpen()) {
-        const std::string hyphens(48, '-');
-        file.WriteLine("");
-        file.WriteLine(hyphens);
-        file.WriteLine("Number Of Informational Messages: " + NumberFormat::Field(std::int64_t{m_InfoCount}));
-        file.WriteLine("Number Of Warnings:               " + NumberFormat::Field(std::int64_t{m_WarningCount}));
-        file.WriteLine("Number Of Errors:                 " + NumberFormat::Field(std::int64_t{m_ErrorCount}));
-        file.WriteLine(hyphens);
-        file.WriteLine("");
-        for (std::int32_t i = 0; i < m_NumberOfEntries; ++i) {
-            const Entry& entry = m_Entries[i];
-            file.WriteLine(Position(i) + "  " + ErrorTypeDesc(entry.TypeOfError) + "  " +
-                           Cp1252::FromUtf8(entry.Message));
+    try {
+        AtomicFile file(Filename);
+        if (file.IsOpen()) {
+            const std::string hyphens(48, '-');
+            file.WriteLine("");
+            file.WriteLine(hyphens);
+            file.WriteLine("Number Of Informational Messages: " + NumberFormat::Field(std::int64_t{m_InfoCount}));
+            file.WriteLine("Number Of Warnings:               " + NumberFormat::Field(std::int64_t{m_WarningCount}));
+            file.WriteLine("Number Of Errors:                 " + NumberFormat::Field(std::int64_t{m_ErrorCount}));
+            file.WriteLine(hyphens);
+            file.WriteLine("");
+            std::string line;  // one for every line: no memory is taken for each
+            for (std::int32_t i = 0; i < m_NumberOfEntries; ++i) {
+                const Entry& entry = m_Entries[i];
+                line.assign(Position(i)).append("  ").append(ErrorTypeDesc(entry.TypeOfError)).append("  ");
+                Cp1252::AppendFromUtf8(line, entry.Message);
+                file.WriteLine(line);
+            }
+            if (file.Commit()) return {};
         }
-        if (file.Commit()) return {};
+        return FileMessages::SaveError(Filename, file);
+    } catch (const std::bad_alloc&) {
+        // The file, unless committed, is as it was.
     }
-    return FileMessages::SaveError(Filename, file);
+    return FileMessages::WriteError(Filename, "Out Of Memory");
 }
 
 std::string cErrorLog::ErrorTypeDesc(std::int32_t Value) {

@@ -39,8 +39,9 @@ public:
     // "Open File" box and false is returned; the old file then stays.
     bool Export(const std::string& Filename);
     // The same without the box: the box's text when the file could not be
-    // written, else empty. Touches nothing but the file: may run on another
-    // thread while nothing changes the log.
+    // written (memory that cannot be had too), else empty. Touches nothing
+    // but the file: may run on another thread while nothing changes the log.
+    // Throws std::bad_alloc only when not even that text can be made.
     std::string Write(const std::string& Filename) const;
 
     // "ERROR  ", "WARNING", "INFO   " or "?      ".

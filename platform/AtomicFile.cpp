@@ -27,6 +27,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 AtomicFile::AtomicFile(fs::path target) : m_Path(std::move(target)) {
+    // First: a buffer that cannot be had leaves nothing opened or created.
+    m_Buffer.reserve(BufferSize);
     std::string reason;
     if (!SaveTarget::Resolve(m_Path, m_Target, reason)) {
         m_Failed = true;
@@ -53,7 +55,6 @@ AtomicFile::AtomicFile(fs::path target) : m_Path(std::move(target)) {
         Fail("cannot write " + m_Path.string(), EPERM);
         return;
     }
-    m_Buffer.reserve(BufferSize);
 }
 
 AtomicFile::~AtomicFile() {

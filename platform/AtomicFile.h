@@ -27,7 +27,9 @@
 // regular file that the user may write is replaced; any other target
 // refuses the save before anything is written.
 //
-// Output is buffered; nothing is converted.
+// Output is buffered; nothing is converted. The buffer is had first: where
+// it cannot be, the constructor throws std::bad_alloc before anything is
+// opened or created.
 class AtomicFile {
 public:
     explicit AtomicFile(std::filesystem::path target);

@@ -1,23 +1,41 @@
 #include "platform/BackgroundJob.h"
 
-#include <system_error>
+#include <utility>
 
 BackgroundJob::BackgroundJob(Work Work) : m_Work(std::move(Work)) {
     try {
-        m_Thread = std::thread([this] { m_Work(*this); });
-    } catch (const std::system_error&) {
-        m_Work(*this);
+        m_Thread = std::thread([this] { Run(); });
+    } catch (...) {
+        Run();  // no thread, or no memory for one, to be had
     }
 }
 
 BackgroundJob::~BackgroundJob() { Stop(); }
 
+void BackgroundJob::Run() {
+    try {
+        m_Work(*this);
+    } catch (...) {
+        m_Failure = std::current_exception();
+    }
+}
+
+void BackgroundJob::Join() {
+    if (m_Thread.joinable()) m_Thread.join();
+}
+
 void BackgroundJob::Stop() {
     m_Stop.store(true, std::memory_order_relaxed);
-    Wait();
+    const std::lock_guard<std::mutex> lock(m_Joining);
+    Join();
 }
 
 void BackgroundJob::Wait() {
-    const std::lock_guard<std::mutex> lock(m_Joining);
-    if (m_Thread.joinable()) m_Thread.join();
+    std::exception_ptr failure;
+    {
+        const std::lock_guard<std::mutex> lock(m_Joining);
+        Join();
+        failure = std::exchange(m_Failure, nullptr);
+    }
+    if (failure) std::rethrow_exception(failure);
 }

@@ -4,27 +4,22 @@
 #include "platform/ParallelChunks.h"
 
 #include <algorithm>
-#include <system_error>
 #include <vector>
 
 BackgroundWriter::BackgroundWriter(AtomicFile& File, std::size_t BlockSize) : m_File(File), m_BlockSize(BlockSize) {
     m_Buffers[0].reserve(BlockSize + 256);
 }
 
-BackgroundWriter::~BackgroundWriter() { Finish(); }
-
 void BackgroundWriter::Wait() {
-    if (m_Writer.joinable()) m_Writer.join();
+    if (!m_Writer) return;
+    m_Writer->Wait();
+    m_Writer.reset();
 }
 
 void BackgroundWriter::Hand() {
     Wait();
     std::string& full = m_Buffers[m_Filling];
-    try {
-        m_Writer = std::thread([this, &full] { m_File.Write(full); });
-    } catch (const std::system_error&) {
-        m_File.Write(full);  // no thread to be had
-    }
+    m_Writer.emplace([this, &full](const BackgroundJob&) { m_File.Write(full); });
     m_Filling ^= 1;
     m_Buffers[m_Filling].clear();  // its write is done
 }
@@ -51,13 +46,7 @@ void WriteFormatted(AtomicFile& File, std::size_t Count,
     constexpr std::size_t MinChunk = 1 << 14;
     ParallelChunks workers;
     std::array<std::vector<ChunkText>, 2> rounds;
-    std::thread writer;
-    struct JoinOnExit {
-        std::thread& Thread;
-        ~JoinOnExit() {
-            if (Thread.joinable()) Thread.join();
-        }
-    } joinOnExit{writer};
+    std::optional<BackgroundJob> writer;  // of the round before
     for (std::size_t first = 0, round = 0; first < Count; first += RoundItems, ++round) {
         const std::size_t items = std::min(RoundItems, Count - first);
         std::vector<ChunkText>& texts = rounds[round % 2];
@@ -67,9 +56,10 @@ void WriteFormatted(AtomicFile& File, std::size_t Count,
             out.clear();
             for (std::size_t i = first + begin; i < first + end; ++i) Format(out, i);
         });
-        if (writer.joinable()) writer.join();  // the round before is written
-        writer = std::thread([&File, &texts] {
+        if (writer) writer->Wait();  // the round before is written
+        writer.emplace([&File, &texts](const BackgroundJob&) {
             for (const ChunkText& text : texts) File.Write(text.Bytes);
         });
     }
+    if (writer) writer->Wait();
 }

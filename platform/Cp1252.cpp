@@ -84,17 +84,21 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 std::string Cp1252::FromUtf8(std::string_view utf8) {
     std::string out;
-    out.reserve(utf8.size());
+    AppendFromUtf8(out, utf8);
+    return out;
+}
+
+void Cp1252::AppendFromUtf8(std::string& Out, std::string_view utf8) {
+    Out.reserve(Out.size() + utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         const Utf8Char c = DecodeAt(utf8, i);
         if (c.Length == 0) {  // a stray byte: take it as Windows-1252 already
-            out += utf8[i++];
+            Out += utf8[i++];
             continue;
         }
-        out += ByteFor(c.CodePoint);
+        Out += ByteFor(c.CodePoint);
         i += static_cast<std::size_t>(c.Length);
     }
-    return out;
 }
 
 std::string Cp1252::ToUtf8(std::string_view cp1252) {

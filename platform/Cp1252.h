@@ -8,6 +8,8 @@
 namespace Cp1252 {
 
 std::string FromUtf8(std::string_view utf8);
+// The same appended to Out.
+void AppendFromUtf8(std::string& Out, std::string_view utf8);
 std::string ToUtf8(std::string_view cp1252);
 
 // Names (sections and keys of INI files, PerfID names) compare without

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
 
 namespace {
 
@@ -25,17 +24,19 @@ ParallelChunks::~ParallelChunks() {
 
 void ParallelChunks::ForEach(std::size_t Count, std::size_t MinChunk, const Work& work) {
     std::unique_lock<std::mutex> lock(m_Mutex);
+    // First what takes memory: a round that cannot have it never begins.
+    m_Failures.assign(CountFor(Count, MinChunk), nullptr);
     m_Work = &work;
     m_Count = Count;
-    m_Chunks = CountFor(Count, MinChunk);
+    m_Chunks = m_Failures.size();
     m_Next = m_Finished = 0;
-    m_Failures.assign(m_Chunks, nullptr);
     ++m_Round;
     if (m_Chunks > 1) {
         try {
             while (m_Threads.size() < MaxChunks - 1) m_Threads.emplace_back([this] { Serve(); });
-        } catch (const std::system_error&) {
-            // Fewer threads: the ones there are, and this one, do the rest.
+        } catch (...) {
+            // No thread, or no memory for one, to be had: the threads there
+            // are, and this one, do the rest.
         }
         m_Wake.notify_all();
     }

@@ -19,7 +19,9 @@
 //
 // The worker threads are started by the first ForEach and kept until the
 // object ends: one object serves many rounds without starting threads anew,
-// and a round takes no memory.
+// and a round takes no memory. Where a thread (or the memory for one) cannot
+// be had, the threads there are do the round; where a round cannot have the
+// memory it takes, ForEach throws std::bad_alloc before any chunk runs.
 class ParallelChunks {
 public:
     using Work = FunctionRef<void(std::size_t Chunk, std::size_t Begin, std::size_t End)>;

@@ -10,12 +10,14 @@
 #include "platform/MemoryPolicy.h"
 #include "platform/ParallelChunks.h"
 #include "support/AddressSpaceLimit.h"
+#include "support/ChildProcess.h"
 #include "support/ListingWriter.h"
 #include "support/TraceFlaws.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <optional>
 
 namespace {
@@ -170,6 +172,56 @@ TEST_F(ImportOutOfMemory, TheListingReaderKeepsTheStatesItTookWhereverMemoryRuns
     ListingWriter::WriteFile(path, text);
     text = {};
     EXPECT_EXIT(std::exit(ReadUnderRisingLimits(path)), ::testing::ExitedWithCode(0), "");
+}
+
+// An export under limits that rise from none to more than it needs, each in
+// a process of its own: it writes the whole listing, or its box says that it
+// could not and the file is as it was; nothing escapes it.
+TEST_F(ImportOutOfMemory, AnExportWritesTheWholeListingOrSaysItCouldNot) {
+    m_Trace.Clear();
+    for (std::int32_t i = 0; i < 100000; ++i) m_Trace.Add(i, 1.5, 1);
+    const std::string target = (m_Folder / "export.txt").string();
+    // The tries start from a process that has exported nothing, as a program
+    // whose first export it is.
+    ExpectInFreshProcess([&] {
+        MemoryPolicy::ReturnLargeBlocks();  // as the program has it
+        const std::string whole = InChildProcess([&] { return m_Importer.Export(target, " ") ? ReadFile(target) : ""; });
+        if (whole.size() < 100000) return std::string("with memory enough the export failed");
+        std::map<std::string, std::vector<std::size_t>> wrongs;  // what was wrong, under which limits
+        MemoryTries tries;
+        for (std::size_t spare = 0; spare <= 72 * MB; spare += MB / 2) {
+            const std::string told = InChildProcess([&]() -> std::string {
+                ListingWriter::WriteFile(target, "old");
+                m_Desktop.Boxes.clear();
+                bool exported = false;
+                {
+                    const AddressSpaceLimit limit(spare);
+                    try {
+                        exported = m_Importer.Export(target, " ");
+                    } catch (...) {
+                        return "escaped the export: " + ImportReport::Describe(std::current_exception());
+                    }
+                }
+                if (exported) return ReadFile(target) == whole && m_Desktop.Boxes.empty() ? "" : "a listing not whole";
+                if (ReadFile(target) != "old") return "a failed export that changed the file";
+                if (BoxesTitled("Open File").size() != 1) return "a failed export without its box";
+                return "failed";
+            });
+            if (told == "failed")
+                ++tries.Failed;
+            else if (told.empty())
+                ++tries.Done;
+            else
+                wrongs[told].push_back(spare / 1024);
+        }
+        std::string wrong;
+        for (const auto& [what, limits] : wrongs) {
+            wrong += what + ": under " + std::to_string(limits.size()) + " limits (KiB to spare:";
+            for (const std::size_t kb : limits) wrong.append(" ").append(std::to_string(kb));
+            wrong += ")\n";
+        }
+        return tries.Told(wrong);
+    });
 }
 
 }  // namespace

@@ -1,29 +1,13 @@
 // A Draw of the timeline that follows one of the same view takes no memory.
-// Counts every allocation of the process through a replaced operator new,
-// so it is a program of its own.
+// Counts every allocation of the process (ReplacedNew), so it is a program
+// of its own.
 #include "model/TimelineFixture.h"
 #include "model/cStatistics.h"
 #include "support/TraceGenerator.h"
 
+#include "ReplacedNew.h"
+
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> g_Allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t Size) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(Size == 0 ? 1 : Size)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* Block) noexcept { std::free(Block); }
-void operator delete(void* Block, std::size_t) noexcept { std::free(Block); }
 
 namespace {
 
@@ -79,8 +63,8 @@ TEST(SecondDraw, TakesNoMemory) {
         // The statistics wait for the copy of the times that the first Draw
         // started in the background.
         cStatistics(f.Timing).CalculateStatistics(0, 1, 0, 0);
-        const long before = g_Allocations.load();
+        const long before = ReplacedNew::Count();
         keys();
-        EXPECT_EQ(g_Allocations.load() - before, 0) << c.Name;
+        EXPECT_EQ(ReplacedNew::Count() - before, 0) << c.Name;
     }
 }

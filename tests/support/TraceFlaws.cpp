@@ -14,6 +14,14 @@ bool StrayLink(std::int32_t i, std::int32_t Next, std::int32_t Previous, std::in
     return Next <= i || Next > n || (Previous >= i && Previous != n) || Previous < 0;
 }
 
+// A walk from First along Next that does not reach n after Count states.
+template <typename NextOf>
+bool Endless(std::int32_t First, std::int32_t Count, std::int32_t n, NextOf Next) {
+    std::int32_t state = First;
+    for (std::int32_t step = 0; step < Count && state >= 0 && state < n; ++step) state = Next(state);
+    return state != n;
+}
+
 }  // namespace
 
 std::string TraceFlaws(const cTimingData& Trace) {
@@ -49,5 +57,22 @@ std::string TraceFlaws(const cTimingData& Trace) {
             StrayLink(i, Trace.NextStateByPerfID(i), Trace.PrevStateByPerfID(i), n))
             return "a stray link of " + StateText(i);
     }
+    return {};
+}
+
+std::string EndlessWalks(const cTimingData& Trace) {
+    const std::int32_t n = Trace.NumberOfStates();
+    if (n == 0) return {};  // the chains' ends are then stale, and followed by no one
+    if (Endless(Trace.FirstStateByValid(), Trace.ValidStateCount(), n,
+                [&](std::int32_t i) { return Trace.NextStateByValid(i); }))
+        return "the walk along the valid states does not end";
+    for (std::int32_t p = 0; p < cPerfIDData::MaxPerfIDs; ++p) {
+        if (Endless(Trace.FirstStateByPerfID(p), Trace.PerfIDStateCount(p), n,
+                    [&](std::int32_t i) { return Trace.NextStateByPerfID(i); }))
+            return "the walk along PerfID " + std::to_string(p) + " does not end";
+    }
+    if (Endless(Trace.FirstStateByExecThread(), Trace.ExecThreadStateCount(), n,
+                [&](std::int32_t i) { return Trace.NextStateByExecThread(i); }))
+        return "the walk along the execution thread does not end";
     return {};
 }
