@@ -29,6 +29,16 @@ bool WriteAll(int fd, std::string_view bytes) {
 AtomicFile::AtomicFile(fs::path target) : m_Path(std::move(target)) {
     // First: a buffer that cannot be had leaves nothing opened or created.
     m_Buffer.reserve(BufferSize);
+    try {
+        Open();
+    } catch (...) {
+        // Out of memory on the way: the destructor will not run.
+        Close();
+        throw;
+    }
+}
+
+void AtomicFile::Open() {
     std::string reason;
     if (!SaveTarget::Resolve(m_Path, m_Target, reason)) {
         m_Failed = true;
@@ -38,12 +48,12 @@ AtomicFile::AtomicFile(fs::path target) : m_Path(std::move(target)) {
     }
     m_Folder = ::open(m_Target.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_Folder < 0) {
-        Fail("cannot create " + m_Path.string(), errno);
+        Fail("cannot create", m_Path, errno);
         return;
     }
     TemporaryFile::RemoveLeftovers(m_Folder, m_Target.Name);
     if (!m_Temp.Create(m_Folder)) {
-        Fail("cannot create " + m_Path.string(), errno);
+        Fail("cannot create", m_Path, errno);
         return;
     }
     if (!m_Target.Exists) {
@@ -52,27 +62,33 @@ AtomicFile::AtomicFile(fs::path target) : m_Path(std::move(target)) {
         // Its owner would lose what he may do with it: refused as a file
         // the user may not write is.
         m_Temp.Discard();
-        Fail("cannot write " + m_Path.string(), EPERM);
+        Fail("cannot write", m_Path, EPERM);
         return;
     }
 }
 
-AtomicFile::~AtomicFile() {
+AtomicFile::~AtomicFile() { Close(); }
+
+void AtomicFile::Close() {
     m_Temp.Discard();
     if (m_Folder >= 0) ::close(m_Folder);
+    m_Folder = -1;
 }
 
-void AtomicFile::Fail(const std::string& what, int error) {
-    if (!m_Failed) {
-        m_Reason = std::strerror(error);
-        m_Error = what + ": " + m_Reason;
-    }
+void AtomicFile::Fail(const char* Doing, const fs::path& File, int Error) {
+    // Failed before the texts are made: a file whose failure cannot even be
+    // told for want of memory must not be committed either.
+    const bool first = !m_Failed;
     m_Failed = true;
+    if (first) {
+        m_Reason = std::strerror(Error);
+        m_Error = std::string(Doing) + " " + File.string() + ": " + m_Reason;
+    }
 }
 
 bool AtomicFile::WriteOut(std::string_view bytes) {
     if (!WriteAll(m_Temp.Fd(), bytes)) {
-        Fail("cannot write " + m_Path.string(), errno);
+        Fail("cannot write", m_Path, errno);
         return false;
     }
     return true;
@@ -94,23 +110,23 @@ void AtomicFile::Write(std::string_view bytes) {
 
 bool AtomicFile::Commit() {
     if (m_Failed || !IsOpen()) {
-        if (!m_Failed) Fail("cannot write " + m_Path.string(), EBADF);
+        if (!m_Failed) Fail("cannot write", m_Path, EBADF);
         return false;
     }
     if (!m_Buffer.empty() && !WriteOut(m_Buffer)) return false;
     m_Buffer.clear();
     if (::fsync(m_Temp.Fd()) != 0) {
-        Fail("cannot write " + m_Path.string(), errno);
+        Fail("cannot write", m_Path, errno);
         return false;
     }
     if (!m_Temp.Replace(m_Target.Name)) {
-        Fail("cannot replace " + m_Path.string(), errno);
+        Fail("cannot replace", m_Path, errno);
         return false;
     }
     // The new name is on the disk only once the folder is. Folders that
     // cannot be flushed say so with something other than EIO.
     if (::fsync(m_Folder) != 0 && errno == EIO) {
-        Fail("cannot write " + m_Target.Folder.string(), errno);
+        Fail("cannot write", m_Target.Folder, errno);
         return false;
     }
     m_Temp.Discard();

@@ -51,7 +51,10 @@ public:
     const std::string& Reason() const { return m_Reason; }
 
 private:
-    void Fail(const std::string& what, int error);
+    void Open();   // the folder, the temporary file and its attributes
+    void Close();  // discards the temporary file, closes the folder
+    // Marks the save failed, then tells why: Doing ("cannot write") File.
+    void Fail(const char* Doing, const std::filesystem::path& File, int Error);
     bool WriteOut(std::string_view bytes);
 
     std::filesystem::path m_Path;  // as the caller named it
