@@ -122,8 +122,10 @@ private:
     bool CopyTimes(const cTimingData& Trace, const BackgroundJob* Job);
     // Makes the stages after the current one from Trace on a thread of its
     // own, which Trace stops before it changes, for a caller that has set
-    // m_JobEnded to false.
+    // m_JobEnded to false. Where no thread can be had, sets it back and
+    // leaves the stages to the first wait.
     void StartJob(const cTimingData& Trace);
+    void JobEnded();
     // A stage made on Job's thread.
     void Made(const BackgroundJob& Job, Stage Now);
     void Reached(Stage Now);

@@ -80,19 +80,29 @@ void FlatChains::Complete() const {
 }
 
 void FlatChains::StartJob(const cTimingData& Trace) {
-    m_Job = std::make_shared<BackgroundJob>([this, &Trace](const BackgroundJob& job) {
-        try {
-            // A stage made counts, even when the stop came after it was.
-            if (m_Stage.load() == Stage::Sized && Copy(Trace, &job)) Made(job, Stage::Drawable);
-            if (m_Stage.load() == Stage::Drawable && CopyTimes(Trace, &job)) Made(job, Stage::Whole);
-        } catch (...) {
-            m_Failure = std::current_exception();
-        }
-        const std::lock_guard<std::mutex> lock(m_StageLock);
-        m_JobEnded = true;
-        m_StageReached.notify_all();
-    });
-    Trace.Readers().Add(m_Job);
+    try {
+        m_Job = std::make_shared<BackgroundJob>([this, &Trace](const BackgroundJob& job) {
+            try {
+                // A stage made counts, even when the stop came after it was.
+                if (m_Stage.load() == Stage::Sized && Copy(Trace, &job)) Made(job, Stage::Drawable);
+                if (m_Stage.load() == Stage::Drawable && CopyTimes(Trace, &job)) Made(job, Stage::Whole);
+            } catch (...) {
+                m_Failure = std::current_exception();
+            }
+            JobEnded();
+        });
+        Trace.Readers().Add(m_Job);
+    } catch (...) {
+        // No job to be had (or noted, which stops it): the first wait makes
+        // what is missing itself.
+        JobEnded();
+    }
+}
+
+void FlatChains::JobEnded() {
+    const std::lock_guard<std::mutex> lock(m_StageLock);
+    m_JobEnded = true;
+    m_StageReached.notify_all();
 }
 
 void FlatChains::Made(const BackgroundJob& Job, Stage Now) {
