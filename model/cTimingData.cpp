@@ -51,6 +51,15 @@ void cTimingData::ReleaseValidation() {
     m_ExecThreadStateCount = 0;
 }
 
+void cTimingData::DropValidation() {
+    Changed();
+    ReleaseValidation();
+    const std::int32_t n = NumberOfStates();
+    m_FirstStateByValid = m_LastStateByValid = n;
+    for (PerfIDStateIndex& index : m_PerfIDIndex) index.FirstState = index.LastState = n;
+    m_FirstStateByExecThread = m_LastStateByExecThread = n;
+}
+
 void cTimingData::Reserve(std::int32_t Count) {
     if (Count > 0) ReserveStates(static_cast<std::size_t>(Count));
 }
@@ -95,6 +104,8 @@ void cTimingData::Keep(std::size_t Count) {
         m_Data.resize(Count);
         m_Time.resize(Count);
         m_LogOfTheseStates = false;
+        // Its chains would lead past the states there are.
+        DropValidation();
     }
     if (m_Data.empty()) return;
     m_IsDirty = true;

@@ -217,6 +217,9 @@ private:
     void ReserveStates(std::size_t Count);
     // Every state reads as not validated, every chain as empty.
     void ReleaseValidation();
+    // The same for states that are kept: a new generation, and every first
+    // and last state of a chain is the number of states.
+    void DropValidation();
     void CheckState(std::int32_t Index) const;
     static void CheckPerfID(std::int32_t PerfID);
     const StateLinks& Links(std::int32_t Index) const;

@@ -33,13 +33,9 @@ void cTimingData::Refresh(const std::function<void()>& BeforeSummary) {
         m_LogOfTheseStates = true;
     } catch (...) {
         // Nothing made of the validation that is undone is taken for this trace.
-        Changed();
+        DropValidation();
         m_ErrorLog = keep ? std::move(previous) : cErrorLog(*m_Desktop);
         m_LogOfTheseStates = keep;
-        ReleaseValidation();
-        m_FirstStateByValid = m_LastStateByValid = n;
-        for (PerfIDStateIndex& index : m_PerfIDIndex) index.FirstState = index.LastState = n;
-        m_FirstStateByExecThread = m_LastStateByExecThread = n;
         throw;
     }
 }

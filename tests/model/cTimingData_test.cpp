@@ -1,6 +1,7 @@
 #include "TimingFixture.h"
 
 #include "model/Errors.h"
+#include "model/FlatChains.h"
 #include "model/cPerfIDData.h"
 #include "model/cTimingData.h"
 #include "support/RecordingDesktop.h"
@@ -165,6 +166,25 @@ TEST_F(TimingDataTest, AFailedRefreshRestoresTheLogOnlyOfTheStatesThereAre) {
         EXPECT_THROW(timing.Refresh([] { throw std::bad_alloc(); }), std::bad_alloc);
         EXPECT_EQ(timing.ErrorLog().NumberOfEntries(), change.LogOfTheseStates ? entries : 0);
     }
+}
+
+// States cut from a validated trace take its chains with them: no link,
+// list or copy of them reaches past the states there are.
+TEST_F(TimingDataTest, StatesCutByKeepLeaveNoChainPastTheEnd) {
+    const std::int32_t a = AddPerfID("A", 0x10);
+    timing.Clear();
+    for (std::int32_t i = 0; i < 20000; ++i) timing.Add(i % 2 == 0 ? 0x10 : Exit(0x10), 1, 1);
+    timing.Refresh();
+    timing.Keep(5000);
+    const std::int32_t n = timing.NumberOfStates();
+    ASSERT_EQ(n, 5000);
+    EXPECT_LE(timing.ValidStateCount(), n);
+    EXPECT_LE(timing.PerfIDStateCount(a), n);
+    for (const std::int32_t state : timing.StatesOfPerfID(a)) ASSERT_LT(state, n);
+    std::int32_t steps = 0;
+    for (std::int32_t s = timing.FirstStateByValid(); s >= 0 && s < n; s = timing.NextStateByValid(s))
+        ASSERT_LE(++steps, n) << "the valid states never end";
+    for (const std::int32_t state : FlatChains::Of(timing)->PerfID(a).States) ASSERT_LT(state, n);
 }
 
 TEST_F(TimingDataTest, OneEntryAndExit) {
