@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
+#include "support/FolderContents.h"
 
 #include "ReplacedNew.h"
 
@@ -12,9 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <new>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -30,19 +29,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_Folder); }
 
-    static std::ptrdiff_t OpenDescriptors() {
-        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
-    }
-    std::string Content() const {
-        std::ifstream in(m_Target, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::ptrdiff_t Files() const {
-        return std::distance(fs::directory_iterator(m_Folder), fs::directory_iterator());
-    }
-
     fs::path m_Folder = fs::temp_directory_path() / "zvr_atomic_file_allocations";
     fs::path m_Target = m_Folder / "target.txt";
 };
@@ -54,7 +40,7 @@ TEST_F(AtomicFileAllocations, AnAllocationThatFailsInTheConstructorLeavesNothing
     for (long nth = 0; nth < 200 && !made; ++nth) {
         SCOPED_TRACE("allocation " + std::to_string(nth));
         const std::string told = InChildProcess([&]() -> std::string {
-            const std::ptrdiff_t before = OpenDescriptors();
+            const std::size_t before = FolderContents::Names("/proc/self/fd").size();
             bool threw = false;
             {
                 const fs::path target = m_Target;
@@ -66,8 +52,8 @@ TEST_F(AtomicFileAllocations, AnAllocationThatFailsInTheConstructorLeavesNothing
                 }
                 ReplacedNew::FailNone();
             }
-            if (OpenDescriptors() != before) return "a descriptor was left open";
-            if (Files() != 1) return "a file was left behind";
+            if (FolderContents::Names("/proc/self/fd").size() != before) return "a descriptor was left open";
+            if (FolderContents::Names(m_Folder).size() != 1) return "a file was left behind";
             return threw ? "" : "made";
         });
         made = told == "made";
@@ -97,7 +83,7 @@ TEST_F(AtomicFileAllocations, AFailureThatCannotBeToldIsNotCommitted) {
                           committed = file.Commit();
                       }
                       if (committed) return "the save succeeded";
-                      return Content() == "old" ? "" : "the file was changed";
+                      return FolderContents::ReadAll(m_Target) == "old" ? "" : "the file was changed";
                   }),
                   "");
     }

@@ -14,6 +14,7 @@
 #include "platform/ProgramFolder.h"
 #include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
+#include "support/FolderContents.h"
 #include "support/RecordingDesktop.h"
 
 #include "ReplacedNew.h"
@@ -24,7 +25,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -38,13 +38,6 @@ protected:
         fs::create_directories(m_Folder);
     }
     void TearDown() override { fs::remove_all(m_Folder); }
-
-    static std::string Read(const fs::path& Path) {
-        std::ifstream in(Path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
 
     // Writes "old" to Path, then Write(file) through an AtomicFile of it
     // while the writes fail (the file may grow to 50000 bytes only) and no
@@ -66,7 +59,7 @@ protected:
             }
         }
         if (committed) return "the save succeeded";
-        return Read(Path) == "old" ? "" : "the file was changed";
+        return FolderContents::ReadAll(Path) == "old" ? "" : "the file was changed";
     }
 
     fs::path m_Folder = fs::temp_directory_path() / "zvr_threads_out_of_memory";
@@ -190,7 +183,7 @@ TEST_F(ThreadsOutOfMemory, AnImportLogThatCannotBeWrittenOnItsThreadIsReported) 
         }
         ReplacedNew::FailNone();
         if (written) return "the log was written";
-        if (Read(path) != "old") return "the log was changed";
+        if (FolderContents::ReadAll(path) != "old") return "the log was changed";
         const std::string expected = "Error Writing File " + path.string() + ", Out Of Memory     ";
         if (desktop.Boxes.size() != 1 || desktop.Boxes[0].Text != expected || desktop.Boxes[0].Title != "Open File")
             return "no box that says why";
